@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class CReporter;
+
+// Why a read failed: the bytes ran out, or they cannot be what the format says.
+class CArchiveException : public std::runtime_error
+{
+public:
+    enum class Kind { EndOfFile, BadFormat };
+
+    CArchiveException(Kind kind, const std::string& what) : std::runtime_error(what), m_kind(kind) {}
+    Kind GetKind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// A byte stream that either stores into a growing buffer or loads from a fixed one.
+// Numbers are little-endian; strings and dword arrays carry the length prefixes of our
+// file formats. Loading distrusts its input: every count is checked against the bytes
+// that remain before anything is allocated.
+class CArchive
+{
+public:
+    CArchive();                                            // storing
+    explicit CArchive(const std::vector<std::uint8_t>& bytes); // loading
+
+    bool IsStoring() const { return m_bStoring; }
+    bool IsLoading() const { return !m_bStoring; }
+
+    // Messages met while reading go to the reporter, if one is set.
+    void SetReporter(CReporter* pReporter) { m_pReporter = pReporter; }
+    void Notify(const std::string& text) const;
+
+    const std::vector<std::uint8_t>& GetBuffer() const { return m_buffer; }
+    std::size_t GetRemaining() const { return m_buffer.size() - m_nPos; }
+
+    // Symmetric transfer: writes the value when storing, reads into it when loading.
+    void Transfer(std::int32_t& value);
+    void Transfer(std::uint32_t& value);
+    void Transfer(std::uint16_t& value);
+    void Transfer(std::uint8_t& value);
+    void Transfer(double& value);
+    void Transfer(std::string& value);
+    void TransferBytes(std::vector<std::uint8_t>& bytes, std::size_t count); // zero-pads short blocks when storing
+    void TransferDwordArray(std::vector<std::uint32_t>& values);
+
+    // Reads an element count: negative counts mean no elements; a count whose elements
+    // cannot fit in the remaining bytes (at least minBytesEach per element) is a format error.
+    std::int32_t ReadCount(std::size_t minBytesEach);
+    void WriteCount(std::size_t count);
+
+    // Throws unless `count` elements of `bytesEach` bytes can still be read.
+    void RequireBytes(std::uint64_t count, std::uint64_t bytesEach) const;
+
+    [[noreturn]] static void FailFormat(const std::string& what);
+
+private:
+    void Write(const void* data, std::size_t size);
+    void Read(void* data, std::size_t size);
+    std::uint64_t ReadLittleEndian(int size);
+    void WriteLittleEndian(std::uint64_t value, int size);
+    void WriteStringLength(std::size_t length);
+    std::size_t ReadStringLength(bool& bWide, bool allowWide);
+
+    bool m_bStoring;
+    std::vector<std::uint8_t> m_buffer;
+    std::size_t m_nPos = 0;
+    CReporter* m_pReporter = nullptr;
+};

@@ -1,0 +1,129 @@
+#include "DocumentFile.h"
+
+#include "Archive.h"
+#include "Reporter.h"
+#include "TalvexDoc.h"
+#include "TxShape.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace fs = std::filesystem;
+
+ELoadResult ReadDocumentBytes(CTalvexDoc& doc, const std::vector<std::uint8_t>& bytes, CReporter& reporter)
+{
+    CArchive ar(bytes);
+    ar.SetReporter(&reporter);
+    try {
+        doc.Serialize(ar);
+    } catch (const CArchiveException&) {
+        doc.OnNewDocument();
+        reporter.Notify(kUnexpectedFormatMessage);
+        return ELoadResult::BadFormat;
+    }
+    doc.SetModifiedFlag(false);
+    return ELoadResult::Loaded;
+}
+
+std::vector<std::uint8_t> WriteDocumentBytes(CTalvexDoc& doc)
+{
+    CArchive ar;
+    doc.Serialize(ar);
+    return ar.GetBuffer();
+}
+
+ELoadResult LoadDocumentFile(CTalvexDoc& doc, const std::string& path, CReporter& reporter)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) {
+        reporter.Notify(kFailedToOpenMessage);
+        return ELoadResult::CannotOpen;
+    }
+    return ReadDocumentBytes(doc, bytes, reporter);
+}
+
+bool SaveDocumentFile(CTalvexDoc& doc, const std::string& path, CReporter& reporter)
+{
+    if (!WriteFileAtomically(path, WriteDocumentBytes(doc))) {
+        reporter.Notify(kFailedToSaveMessage);
+        return false;
+    }
+    doc.SetModifiedFlag(false);
+    return true;
+}
+
+ELoadResult ReadShapeBytes(CTxShape& shape, const std::vector<std::uint8_t>& bytes, CReporter& reporter)
+{
+    CArchive ar(bytes);
+    ar.SetReporter(&reporter);
+    try {
+        return shape.Serialize(ar) ? ELoadResult::Loaded : ELoadResult::NotAShape;
+    } catch (const CArchiveException&) {
+        reporter.Notify(kUnexpectedFormatMessage);
+        return ELoadResult::BadFormat;
+    }
+}
+
+std::vector<std::uint8_t> WriteShapeBytes(CTxShape& shape)
+{
+    CArchive ar;
+    shape.Serialize(ar);
+    return ar.GetBuffer();
+}
+
+ELoadResult LoadShapeFile(CTxShape& shape, const std::string& path, CReporter& reporter)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes))
+        return ELoadResult::CannotOpen;
+    return ReadShapeBytes(shape, bytes, reporter);
+}
+
+bool SaveShapeFile(CTxShape& shape, const std::string& path)
+{
+    return WriteFileAtomically(path, WriteShapeBytes(shape));
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    const fs::path target(path);
+    std::random_device random;
+    const fs::path temp = target.string() + ".tmp" + std::to_string(random());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    // Keep the permissions of the file being replaced.
+    const auto status = fs::status(target, error);
+    if (!error && fs::exists(status))
+        fs::permissions(temp, status.permissions(), error);
+    fs::rename(temp, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return false;
+    }
+    return true;
+}

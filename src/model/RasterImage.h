@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A decoded picture (colour picture or alpha mask of a raster seed). The editors decode
+// files into it; the core keeps it as plain pixels, 4 bytes each (red, green, blue,
+// alpha), rows from the top. It is never stored in documents.
+class CRasterImage
+{
+public:
+    int m_nBitmapWidth = 0;  // 0 until a picture is loaded
+    int m_nBitmapHeight = 0;
+    std::vector<std::uint8_t> m_pixels;
+
+    bool HasPicture() const { return m_nBitmapWidth > 0 && m_nBitmapHeight > 0; }
+};

@@ -1,0 +1,76 @@
+#include "TalvexDoc.h"
+
+#include "Archive.h"
+
+namespace {
+
+const std::string kDocumentMagic = "TLVX0106";
+
+// The smallest object record: fixed fields, an empty picture, an empty shape record,
+// empty reserved text, no records, keys, frame positions or seeds.
+constexpr std::size_t kObjectMinBytes = 7 * 4 + 2 * 4 + 8 + 4 * 4 + 4 + 24 + 1 + 4 + 3 * 4 + 2 * 2;
+
+} // namespace
+
+bool CTalvexDoc::OnNewDocument()
+{
+    m_nWidth = 550;
+    m_nHeight = 400;
+    m_byBgRed = m_byBgBlue = m_byBgGreen = 255;
+    m_nLength = 200;
+    DeleteAllObjects();
+    m_bModified = false;
+    return true;
+}
+
+void CTalvexDoc::DeleteAllObjects()
+{
+    m_objects.clear();
+}
+
+void CTalvexDoc::ClearKeySelection()
+{
+    for (auto& object : m_objects)
+        object->SelectKey(-1);
+}
+
+CTxObject* CTalvexDoc::AddObjectFromPoints(const std::vector<CTxPoint>& points)
+{
+    auto object = std::make_unique<CTxObject>();
+    object->BuildPathFromPoints(points);
+    m_objects.push_back(std::move(object));
+    return m_objects.back().get();
+}
+
+void CTalvexDoc::Serialize(CArchive& ar)
+{
+    std::string magic = kDocumentMagic;
+    if (ar.IsLoading()) {
+        OnNewDocument();
+        ar.Transfer(magic);
+        if (magic != kDocumentMagic) {
+            ar.Notify(kNotTalvexFileMessage);
+            return;
+        }
+    } else {
+        ar.Transfer(magic);
+    }
+    ar.Transfer(m_nWidth);
+    ar.Transfer(m_nHeight);
+    ar.Transfer(m_byBgRed);
+    ar.Transfer(m_byBgBlue);
+    ar.Transfer(m_byBgGreen);
+    ar.Transfer(m_nLength);
+    if (ar.IsStoring()) {
+        ar.WriteCount(m_objects.size());
+        for (auto& object : m_objects)
+            object->Serialize(ar);
+        return;
+    }
+    const std::int32_t count = ar.ReadCount(kObjectMinBytes);
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto object = std::make_unique<CTxObject>();
+        object->Serialize(ar);
+        m_objects.push_back(std::move(object));
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "TxObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CArchive;
+
+// The one movie: its size, length, background and objects in drawing and file order.
+class CTalvexDoc
+{
+public:
+    CTalvexDoc() = default;
+    CTalvexDoc(const CTalvexDoc&) = delete;
+    CTalvexDoc& operator=(const CTalvexDoc&) = delete;
+
+    std::vector<std::unique_ptr<CTxObject>> m_objects;
+    std::int32_t m_nWidth = 550;
+    std::int32_t m_nHeight = 400;
+    std::uint8_t m_byBgRed = 255; // held and stored red, blue, green
+    std::uint8_t m_byBgBlue = 255;
+    std::uint8_t m_byBgGreen = 255;
+    std::int32_t m_nLength = 200;
+
+    // Back to a new scene: default size, length and background, no objects.
+    bool OnNewDocument();
+    void DeleteAllObjects();
+    void ClearKeySelection();
+
+    // Appends an object whose path runs through the points (at least two).
+    CTxObject* AddObjectFromPoints(const std::vector<CTxPoint>& points);
+
+    // Storing writes the document. Loading first resets it; a wrong magic is reported
+    // and leaves it empty; a truncated or malformed stream throws CArchiveException.
+    void Serialize(CArchive& ar);
+
+    void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+    bool IsModified() const { return m_bModified; }
+
+private:
+    bool m_bModified = false;
+};
+
+inline constexpr const char* kNotTalvexFileMessage = "This is not a valid Talvex file.";

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "RasterImage.h"
+#include "TxPoint.h"
+#include "TxSegInfo.h"
+#include "TxShape.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CArchive;
+
+// A particle emitter travelling along a path of Bezier keys. Keys come in groups:
+// anchors at multiples of 3, each followed by two control points; one segment record
+// per anchor. Frame positions sample the path, one per frame of the object.
+class CTxObject
+{
+public:
+    CTxObject();
+    ~CTxObject();
+    CTxObject(const CTxObject&) = delete;
+    CTxObject& operator=(const CTxObject&) = delete;
+
+    std::int32_t m_nGravity = 5;
+    std::int32_t m_nWind = 0;
+    std::int32_t m_nSpringExplode = 1;
+    std::int32_t m_nExplode = 30;
+    std::int32_t m_nExplodeDirection = 90;
+    std::int32_t m_nExplodeRange = 60;
+    std::int32_t m_nImageSize = 64;
+    std::int32_t m_nStartFrame = 0;
+    std::int32_t m_nSeedNumber = 50;
+    double m_dSeedDiagonal = 0.0;
+    std::uint32_t m_dwSeedMaxX = 0;
+    std::uint32_t m_dwSeedMaxY = 0;
+    std::uint32_t m_dwSeedMinX = 0;
+    std::uint32_t m_dwSeedMinY = 0;
+    std::int32_t m_bVectorSeed = 1;
+    CTxShape m_seedShape;
+    std::vector<std::uint8_t> m_pImageBits; // m_nImageSize squared pixels: red, green, blue, alpha
+    std::unique_ptr<CRasterImage> m_pColorImage;
+    std::unique_ptr<CRasterImage> m_pAlphaImage;
+    std::string m_strReserved;
+    std::int32_t m_nSelectedKey = -1;
+    std::vector<std::unique_ptr<CTxSegInfo>> m_segments;
+    std::vector<double> m_keyX, m_keyY;
+    std::vector<double> m_frameX, m_frameY;
+    std::vector<std::uint32_t> m_seedX, m_seedY;
+
+    // Keys
+    void AddKey(double x, double y);
+    void ClearKeys();
+    int GetKeyCount() const { return static_cast<int>(m_keyX.size()); }
+    double GetKeyX(int i) const { return m_keyX[static_cast<std::size_t>(i)]; }
+    double GetKeyY(int i) const { return m_keyY[static_cast<std::size_t>(i)]; }
+    void SetKey(int i, double x, double y);
+    void OffsetKeyX(int i, double d);
+    void OffsetKeyY(int i, double d);
+    void DeleteKey(int i);
+    bool SelectKey(int i);
+    int GetSelectedKey() const { return m_nSelectedKey; }
+
+    // Builds the path through the clicked points: straight legs travelled at constant
+    // speed, default records, the last one with 1 frame. Needs at least two points.
+    void BuildPathFromPoints(const std::vector<CTxPoint>& points);
+
+    // Frame positions
+    void AddFramePoint(double x, double y);
+    void ClearFramePoints();
+    void RebuildFramePath();
+    int GetFrameCount() const { return static_cast<int>(m_frameX.size()); }
+    double GetFrameX(int i) const;
+    double GetFrameY(int i) const;
+
+    // Segment records
+    void AddSegment(std::unique_ptr<CTxSegInfo> pSegment);
+    int GetSegmentCount() const { return static_cast<int>(m_segments.size()); }
+    CTxSegInfo* GetSegment(int i) const;
+    int GetSegmentStartFrame(int i) const;
+    CTxSegInfo* GetSegmentAtSample(int j) const;
+    bool IsAnchorSample(int j) const;
+
+    // Seeds, in seed space
+    void AddSeed(std::uint32_t x, std::uint32_t y);
+    void ClearSeeds();
+    // A file may carry seed arrays of different lengths; only complete pairs count.
+    int GetSeedCount() const { return static_cast<int>(std::min(m_seedX.size(), m_seedY.size())); }
+    double GetSeedX(int k) const;
+    double GetSeedY(int k) const;
+    std::uint32_t GetSeedCenterX() const;
+    std::uint32_t GetSeedCenterY() const;
+    double GetSeedDistance(int k) const;
+
+    void Serialize(CArchive& ar);
+};

@@ -1,0 +1,135 @@
+#include "TxShape.h"
+
+#include "Archive.h"
+
+namespace {
+
+const std::string kShapeMagic = "TXSHP01";
+
+// Smallest encoded sizes of one element, for checking counts against the bytes left.
+constexpr std::size_t kBoxBytes = 4 * 2;
+constexpr std::size_t kPolygonMinBytes = 4 + 8 + 8 + 4;
+constexpr std::size_t kTextMinBytes = 1 + 2 + 2 + 1 + 28;
+
+// Ellipses and rectangles are stored second corner first.
+void SerializeBoxes(CArchive& ar, std::vector<std::uint16_t>& x1, std::vector<std::uint16_t>& y1,
+                    std::vector<std::uint16_t>& x2, std::vector<std::uint16_t>& y2)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(x1.size());
+        for (std::size_t i = 0; i < x1.size(); ++i) {
+            ar.Transfer(x2[i]);
+            ar.Transfer(y2[i]);
+            ar.Transfer(x1[i]);
+            ar.Transfer(y1[i]);
+        }
+        return;
+    }
+    const std::int32_t count = ar.ReadCount(kBoxBytes);
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::uint16_t values[4];
+        for (auto& value : values)
+            ar.Transfer(value);
+        x2.push_back(values[0]);
+        y2.push_back(values[1]);
+        x1.push_back(values[2]);
+        y1.push_back(values[3]);
+    }
+}
+
+// The font fields follow the alphabetical order of their names.
+void SerializeFontFields(CArchive& ar, CTxFontDesc& font)
+{
+    ar.Transfer(font.lfCharSet);
+    ar.Transfer(font.lfClipPrecision);
+    ar.Transfer(font.lfEscapement);
+    ar.Transfer(font.lfHeight);
+    ar.Transfer(font.lfItalic);
+    ar.Transfer(font.lfOrientation);
+    ar.Transfer(font.lfOutPrecision);
+    ar.Transfer(font.lfPitchAndFamily);
+    ar.Transfer(font.lfQuality);
+    ar.Transfer(font.lfStrikeOut);
+    ar.Transfer(font.lfUnderline);
+    ar.Transfer(font.lfWeight);
+    ar.Transfer(font.lfWidth);
+}
+
+} // namespace
+
+CTxShape::CTxShape()
+{
+    m_ellipseX1.push_back(SHAPE_BIAS - 10);
+    m_ellipseY1.push_back(SHAPE_BIAS + 10);
+    m_ellipseX2.push_back(SHAPE_BIAS + 10);
+    m_ellipseY2.push_back(SHAPE_BIAS - 10);
+}
+
+void CTxShape::RemoveAllElements()
+{
+    m_polygons.clear();
+    for (auto* array : {&m_ellipseX1, &m_ellipseY1, &m_ellipseX2, &m_ellipseY2, &m_textX, &m_textY,
+                        &m_rectX1, &m_rectY1, &m_rectX2, &m_rectY2})
+        array->clear();
+    m_fonts.clear();
+    m_texts.clear();
+}
+
+bool CTxShape::Serialize(CArchive& ar)
+{
+    std::string magic = kShapeMagic;
+    ar.Transfer(magic);
+    if (ar.IsLoading()) {
+        if (magic != kShapeMagic) {
+            ar.Notify(kNotShapeFileMessage);
+            return false;
+        }
+        RemoveAllElements();
+    }
+
+    SerializeBoxes(ar, m_ellipseX1, m_ellipseY1, m_ellipseX2, m_ellipseY2);
+    SerializeBoxes(ar, m_rectX1, m_rectY1, m_rectX2, m_rectY2);
+
+    if (ar.IsStoring()) {
+        ar.WriteCount(m_polygons.size());
+        for (auto& polygon : m_polygons)
+            polygon.Serialize(ar);
+    } else {
+        const std::int32_t count = ar.ReadCount(kPolygonMinBytes);
+        for (std::int32_t i = 0; i < count; ++i) {
+            CTxShapePolygon polygon;
+            polygon.Serialize(ar);
+            m_polygons.push_back(std::move(polygon));
+        }
+    }
+
+    if (ar.IsStoring()) {
+        ar.WriteCount(m_texts.size());
+        for (std::size_t i = 0; i < m_texts.size(); ++i) {
+            std::string face = m_fonts[i].GetFaceName();
+            ar.Transfer(m_texts[i]);
+            ar.Transfer(m_textX[i]);
+            ar.Transfer(m_textY[i]);
+            ar.Transfer(face);
+            SerializeFontFields(ar, m_fonts[i]);
+        }
+    } else {
+        const std::int32_t count = ar.ReadCount(kTextMinBytes);
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::string text, face;
+            std::uint16_t x = 0, y = 0;
+            CTxFontDesc font;
+            ar.Transfer(text);
+            ar.Transfer(x);
+            ar.Transfer(y);
+            ar.Transfer(face);
+            font.SetFaceName(face);
+            SerializeFontFields(ar, font);
+            m_texts.push_back(std::move(text));
+            m_textX.push_back(x);
+            m_textY.push_back(y);
+            m_fonts.push_back(font);
+        }
+    }
+    return true;
+}

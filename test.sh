@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the test tree with AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs every test; then builds and runs the fuzzers.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+
+jobs=$(nproc)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVEX_SANITIZE=ON -DTALVEX_TESTS=ON
+cmake --build build/test -j "$jobs"
+
+run_ctest() {
+  if [[ -z "${DISPLAY:-}" ]]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$1" --output-on-failure -j "$jobs"
+  else
+    ctest --test-dir "$1" --output-on-failure -j "$jobs"
+  fi
+}
+run_ctest build/test
+
+# The readers' fuzzers need clang's libFuzzer.
+if command -v clang++ >/dev/null; then
+  CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTALVEX_SANITIZE=ON -DTALVEX_TESTS=OFF -DTALVEX_FUZZ=ON
+  cmake --build build/fuzz -j "$jobs" --target fuzz_document fuzz_shape
+  ctest --test-dir build/fuzz --output-on-failure
+else
+  echo "clang++ not found: fuzzers skipped" >&2
+fi
