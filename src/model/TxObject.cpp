@@ -3,6 +3,7 @@
 #include "Archive.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -176,10 +177,10 @@ int CTxObject::GetSegmentStartFrame(int i) const
 {
     if (i < 0 || i >= GetSegmentCount())
         return -1;
-    int start = m_nStartFrame;
+    std::int64_t start = m_nStartFrame;
     for (int r = 0; r < i; ++r)
         start += m_segments[static_cast<std::size_t>(r)]->m_nFrames;
-    return start;
+    return static_cast<int>(std::clamp<std::int64_t>(start, INT32_MIN, INT32_MAX));
 }
 
 CTxSegInfo* CTxObject::GetSegmentAtSample(int j) const

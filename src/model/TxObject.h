@@ -94,5 +94,24 @@ public:
     std::uint32_t GetSeedCenterY() const;
     double GetSeedDistance(int k) const;
 
+    // Per-frame evaluation for movie frame f: pure functions of the fields and f.
+    double GetSeedScaleX(int f) const;
+    double GetSeedScaleY(int f) const;
+    std::uint8_t GetSeedRed(int f) const;
+    std::uint8_t GetSeedGreen(int f) const;
+    std::uint8_t GetSeedBlue(int f) const;
+    std::uint8_t GetSeedAlpha(int f) const;
+    void GetSeedPosition(int f, int k, double& x, double& y) const;
+    // The positions of the drawn seeds 0 to GetDrawnSeedCount() - 1 in frame f, as
+    // GetSeedPosition gives them.
+    void GetSeedPositions(int f, std::vector<double>& xs, std::vector<double>& ys) const;
+    // m_nSeedNumber within 0..kMaxDrawnSeeds: the editors allow up to 1000, and a file
+    // asking for billions must not stall or exhaust memory.
+    static constexpr int kMaxDrawnSeeds = 100000;
+    int GetDrawnSeedCount() const { return std::clamp(m_nSeedNumber, 0, kMaxDrawnSeeds); }
+    // Whether there is anything to evaluate: an object without frame positions or
+    // records has no seeds to show.
+    bool HasTimeline() const { return GetFrameCount() > 0 && !m_segments.empty(); }
+
     void Serialize(CArchive& ar);
 };

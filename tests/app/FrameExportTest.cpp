@@ -1,0 +1,51 @@
+#include "FrameExport.h"
+#include "model/TalvexDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+TEST(FrameRange, ParsesOnlyRangesInsideTheMovie)
+{
+    struct Case { const char* text; int length; bool ok; int first; int last; };
+    const Case cases[] = {
+        {"", 200, true, 0, 199}, {"0-199", 200, true, 0, 199}, {"7-7", 200, true, 7, 7},
+        {"0-200", 200, false, 0, 0}, {"9-3", 200, false, 0, 0}, {"-1-3", 200, false, 0, 0},
+        {"3", 200, false, 0, 0}, {"a-b", 200, false, 0, 0}, {"1-2x", 200, false, 0, 0}, {" 1-2", 200, false, 0, 0},
+        {"", 0, true, 0, -1},
+    };
+    for (const auto& c : cases) {
+        const auto range = ParseFrameRange(c.text, c.length);
+        ASSERT_EQ(range.has_value(), c.ok) << c.text;
+        if (range) {
+            EXPECT_EQ(range->first, c.first) << c.text;
+            EXPECT_EQ(range->last, c.last) << c.text;
+        }
+    }
+}
+
+TEST(FrameExport, WritesEveryObjectAndSeedOfEachFrame)
+{
+    CTalvexDoc doc;
+    CTxObject* object = doc.AddObjectFromPoints({{0, 0}, {100, 0}});
+    object->m_nSeedNumber = 3;
+    doc.m_objects.push_back(std::make_unique<CTxObject>()); // no path: no seeds
+    std::ostringstream out;
+    WriteFramesJson(doc, {20, 21}, out);
+    const std::string json = out.str();
+
+    EXPECT_EQ(json.find("{\"width\":550,\"height\":400,\"length\":200,\"frames\":[{\"frame\":20,"), 0u);
+    EXPECT_NE(json.find("{\"frame\":21,"), std::string::npos);
+    EXPECT_EQ(json.find("\"frame\":22"), std::string::npos);
+    EXPECT_NE(json.find("\"seedX\":[],\"seedY\":[]"), std::string::npos);
+
+    // The second seed's x in frame 20 reads back exactly.
+    double x = 0, y = 0;
+    object->GetSeedPosition(20, 1, x, y);
+    const char* seedX = json.c_str() + json.find("\"seedX\":[") + 9;
+    char* end = nullptr;
+    std::strtod(seedX, &end);
+    EXPECT_EQ(std::strtod(end + 1, nullptr), x);
+    EXPECT_NE(json.find("\"red\":255,\"green\":0,\"blue\":0,\"alpha\":255"), std::string::npos);
+}
