@@ -10,6 +10,9 @@ jobs=$(nproc)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# Mesa's shader disk cache writes from a thread of its own; LeakSanitizer's exit-time
+# scan crashes when it meets that thread still at work.
+export MESA_SHADER_CACHE_DISABLE=true
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVEX_SANITIZE=ON -DTALVEX_TESTS=ON
 cmake --build build/test -j "$jobs"

@@ -1,12 +1,14 @@
 #include "CliScene.h"
 #include "FrameExport.h"
+#include "HeadlessRender.h"
 #include "SceneInfo.h"
 #include "model/DocumentFile.h"
 #include "model/TalvexDoc.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -47,9 +49,12 @@ int ExportJson(const std::string& file, const std::string& out, const std::strin
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("Talvex");
-    QCoreApplication::setApplicationVersion(TALVEX_VERSION);
+    // The headless modes never touch a display: Qt's offscreen platform still rasterises
+    // fonts, and OpenGL comes from a surfaceless EGL context.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName("Talvex");
+    QGuiApplication::setApplicationVersion(TALVEX_VERSION);
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Talvex: particle animations along Bezier paths.");
@@ -58,20 +63,33 @@ int main(int argc, char* argv[])
     const QCommandLineOption infoOption("info", "Print the scene of FILE as JSON on stdout.");
     const QCommandLineOption exportJsonOption("export-json", "Write every seed of every frame of FILE as JSON to OUT.",
                                               "OUT");
+    const QCommandLineOption snapshotOption("snapshot", "Render the stage as the editor shows it into the PNG OUT.",
+                                            "OUT");
+    const QCommandLineOption exportPngOption("export-png", "Render the movie, one PNG per frame, into DIR.", "DIR");
     const QCommandLineOption framesOption("frames", "Only frames A to B (default: the whole movie).", "A-B");
-    parser.addOptions({infoOption, exportJsonOption, framesOption});
+    const QCommandLineOption frameOption("frame", "The frame of the snapshot (default 0).", "N");
+    const QCommandLineOption sizeOption("size", "The view size of the snapshot (default 800x600).", "WxH");
+    parser.addOptions({infoOption, exportJsonOption, snapshotOption, exportPngOption, framesOption, frameOption,
+                       sizeOption});
     parser.addPositionalArgument("FILE", "A Talvex document (.tlvx).");
     parser.process(app);
 
     const QStringList files = parser.positionalArguments();
-    const bool bHeadless = parser.isSet(infoOption) || parser.isSet(exportJsonOption);
+    const std::string file = files.isEmpty() ? std::string() : files.first().toStdString();
+    const bool bHeadless = parser.isSet(infoOption) || parser.isSet(exportJsonOption) || parser.isSet(snapshotOption)
+                           || parser.isSet(exportPngOption);
     if (bHeadless && files.size() != 1)
         return Fail("this mode needs exactly one FILE");
     if (parser.isSet(infoOption))
-        return PrintInfo(files.first().toStdString());
+        return PrintInfo(file);
     if (parser.isSet(exportJsonOption))
-        return ExportJson(files.first().toStdString(), parser.value(exportJsonOption).toStdString(),
-                          parser.value(framesOption).toStdString());
+        return ExportJson(file, parser.value(exportJsonOption).toStdString(), parser.value(framesOption).toStdString());
+    if (parser.isSet(snapshotOption))
+        return RenderSnapshot(file, parser.value(snapshotOption).toStdString(), parser.value(frameOption).toStdString(),
+                              parser.value(sizeOption).toStdString());
+    if (parser.isSet(exportPngOption))
+        return ExportMoviePngs(file, parser.value(exportPngOption).toStdString(),
+                               parser.value(framesOption).toStdString());
 
     return Fail("the editor window is not available yet; see --help for the headless modes");
 }

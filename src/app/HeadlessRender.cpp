@@ -1,0 +1,116 @@
+#include "HeadlessRender.h"
+
+#include "CliScene.h"
+#include "FrameRange.h"
+#include "HeadlessGl.h"
+#include "StageRenderer.h"
+#include "model/TalvexDoc.h"
+
+#include <QDir>
+#include <QString>
+
+#include <charconv>
+#include <iostream>
+
+namespace {
+
+constexpr int kMaxImageSide = 16384;
+
+int Fail(const std::string& message)
+{
+    std::cerr << "talvex: " << message << '\n';
+    return 1;
+}
+
+bool ParseInt(const std::string& text, int& value)
+{
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height)
+{
+    const auto x = text.find('x');
+    return x != std::string::npos && ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height)
+           && width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+}
+
+// A context with the stage's fixed state and glyphs, or nothing after an error message.
+std::unique_ptr<CHeadlessGl> CreateStageContext(int width, int height)
+{
+    std::string error;
+    auto gl = CHeadlessGl::Create(width, height, error);
+    if (!gl) {
+        Fail("no OpenGL context available: " + error);
+        return nullptr;
+    }
+    CStageRenderer::BuildGlyphLists();
+    CStageRenderer::InitGlState();
+    return gl;
+}
+
+CViewTransform TransformOfSize(int width, int height)
+{
+    CViewTransform transform;
+    transform.m_nOuterWidth = transform.m_nClientWidth = width;
+    transform.m_nOuterHeight = transform.m_nClientHeight = height;
+    return transform;
+}
+
+} // namespace
+
+int RenderSnapshot(const std::string& file, const std::string& out, const std::string& frame, const std::string& size)
+{
+    CStageViewState view;
+    if (!frame.empty() && (!ParseInt(frame, view.m_nCurFrame) || view.m_nCurFrame < 0))
+        return Fail("bad frame \"" + frame + "\": use a frame number of 0 or more");
+    int width = 800, height = 600;
+    if (!size.empty() && !ParseSize(size, width, height))
+        return Fail("bad size \"" + size + "\": use WxH, each from 1 to " + std::to_string(kMaxImageSide));
+    CTalvexDoc doc;
+    if (!LoadSceneForCli(doc, file))
+        return 1;
+    const auto gl = CreateStageContext(width, height);
+    if (!gl)
+        return 1;
+    view.m_transform = TransformOfSize(width, height);
+    CStageRenderer::UpdateProjection(view.m_transform);
+    CStageRenderer renderer;
+    renderer.RenderFrame(doc, view);
+    if (!gl->ReadImage().save(QString::fromStdString(out), "PNG"))
+        return Fail("cannot write " + out);
+    return 0;
+}
+
+int ExportMoviePngs(const std::string& file, const std::string& dir, const std::string& frames)
+{
+    CTalvexDoc doc;
+    if (!LoadSceneForCli(doc, file))
+        return 1;
+    const auto range = ParseFrameRange(frames, doc.m_nLength);
+    if (!range)
+        return Fail("bad frame range \"" + frames + "\": use A-B with 0 <= A <= B < " + std::to_string(doc.m_nLength));
+    if (doc.m_nWidth <= 0 || doc.m_nHeight <= 0 || doc.m_nWidth > kMaxImageSide || doc.m_nHeight > kMaxImageSide)
+        return Fail("a movie of " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
+                    + " pixels cannot be exported");
+    const QDir folder(QString::fromStdString(dir));
+    if (!folder.mkpath("."))
+        return Fail("cannot create " + dir);
+    const auto gl = CreateStageContext(doc.m_nWidth, doc.m_nHeight);
+    if (!gl)
+        return 1;
+    CStageRenderer::UpdateProjection(TransformOfSize(doc.m_nWidth, doc.m_nHeight));
+    CStageRenderer renderer;
+    const int total = range->last - range->first + 1;
+    for (int f = range->first; f <= range->last; ++f) {
+        renderer.RenderMovieFrame(doc, f);
+        const QString name = QString("frame_%1.png").arg(f, 5, 10, QChar('0'));
+        if (!gl->ReadImage().save(folder.filePath(name), "PNG"))
+            return Fail("cannot write " + folder.filePath(name).toStdString());
+        const int done = f - range->first + 1;
+        if (total >= 50 && (done % 25 == 0 || done == total))
+            std::cerr << "talvex: exported " << done << " of " << total << " frames\n";
+    }
+    return 0;
+}

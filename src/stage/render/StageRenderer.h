@@ -1,0 +1,44 @@
+#pragma once
+
+#include "StageViewState.h"
+
+class CTalvexDoc;
+class CTxObject;
+class CViewTransform;
+
+// Draws one frame of a document into whatever OpenGL context is current. The context
+// must have been prepared once with InitGlState and BuildGlyphLists.
+class CStageRenderer
+{
+public:
+    static constexpr unsigned FONT_LIST_BASE = 1000;
+
+    // The fixed GL state of the stage: depth test, the light that makes textured seeds
+    // show their own colours, texturing, blending, line stipple.
+    static void InitGlState();
+    // Display lists for the glyphs of character codes 0 to 254 at FONT_LIST_BASE.
+    static void BuildGlyphLists();
+    // Viewport and orthographic projection of the transform; leaves model-view current.
+    static void UpdateProjection(const CViewTransform& transform);
+
+    // The stage as the editor shows it. Does nothing when called inside another render.
+    void RenderFrame(const CTalvexDoc& doc, const CStageViewState& view);
+    // The movie itself: background and seeds only, in a projection the caller has set.
+    void RenderMovieFrame(const CTalvexDoc& doc, int frame);
+
+    void DrawStageGrid(const CTalvexDoc& doc);
+    void DrawZoomBox(const CStageViewState& view);
+    void DrawPaths(const CTalvexDoc& doc, const CStageViewState& view);
+    void DrawSeeds(const CTalvexDoc& doc, int frame);
+    void DrawNewPath(const CStageViewState& view);
+    void DrawFrameCounter(const CTalvexDoc& doc, const CStageViewState& view);
+
+private:
+    void ClearStage(const CTalvexDoc& doc);
+    void DrawVectorSeeds(const CTxObject& object, int frame);
+    void DrawTexturedSeeds(const CTxObject& object, int frame);
+
+    // Reused between frames so that drawing allocates nothing.
+    std::vector<double> m_seedX, m_seedY;
+    std::vector<unsigned char> m_texture;
+};

@@ -1,0 +1,37 @@
+#include "ViewTransform.h"
+
+CViewTransform::CProjection CViewTransform::GetProjection() const
+{
+    const double halfWidth = m_nOuterWidth * m_dZoom * 0.5;
+    const double halfHeight = m_nOuterHeight * m_dZoom * 0.5;
+    return {-m_dPanX - halfWidth, -m_dPanX + halfWidth, -m_dPanY - halfHeight, -m_dPanY + halfHeight};
+}
+
+void CViewTransform::WindowToScene(int x, int y, double& sx, double& sy) const
+{
+    sx = (x - m_nOuterWidth / 2) * m_dZoom - m_dPanX;
+    sy = -m_dPanY - (y - m_nOuterHeight / 2) * m_dZoom;
+}
+
+void CViewTransform::Reset()
+{
+    m_dZoom = 1.0;
+    m_dPanX = 0.0;
+    m_dPanY = 0.0;
+}
+
+CViewSizeTracker::EAction CViewSizeTracker::OnSize(int cx, int cy)
+{
+    if (m_nSizeCount < 3) {
+        ++m_nSizeCount;
+        m_nLastWidth = cx;
+        m_nLastHeight = cy;
+        return EAction::ResetAndRender;
+    }
+    if (cy <= 0)
+        return EAction::Ignore;
+    const bool bShrank = m_nLastWidth > cx || m_nLastHeight > cy;
+    m_nLastWidth = cx;
+    m_nLastHeight = cy;
+    return bShrank ? EAction::RepaintAndRender : EAction::Render;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// How the stage maps the scene to the window: zoom (scene units per window pixel) and
+// pan (the window centre shows scene point (-m_dPanX, -m_dPanY)). W and H are the view's
+// outer size (client area plus border); they set the viewport and the pointer mapping.
+class CViewTransform
+{
+public:
+    double m_dZoom = 1.0;
+    double m_dPanX = 0.0;
+    double m_dPanY = 0.0;
+    int m_nOuterWidth = 0;   // W
+    int m_nOuterHeight = 0;  // H
+    int m_nClientWidth = 0;  // Wc
+    int m_nClientHeight = 0; // Hc
+
+    struct CProjection
+    {
+        double left, right, bottom, top;
+    };
+
+    // The orthographic bounds of the projection for the current size, zoom and pan.
+    CProjection GetProjection() const;
+
+    // Maps a client pixel (y downward) to scene coordinates.
+    void WindowToScene(int x, int y, double& sx, double& sy) const;
+
+    // Zoom 1 and pan 0.
+    void Reset();
+};
+
+// The resize rule: the first three size notifications recentre the stage at zoom 1;
+// later ones keep zoom and pan, and are ignored while the height is 0.
+class CViewSizeTracker
+{
+public:
+    enum class EAction
+    {
+        ResetAndRender,  // recentre at zoom 1, then draw
+        RepaintAndRender, // the view shrank: repaint the whole window at once, then draw
+        Render,           // update the projection and draw
+        Ignore,
+    };
+
+    EAction OnSize(int cx, int cy);
+
+    int m_nSizeCount = 0;
+    int m_nLastWidth = 0;  // right and bottom of the last handled size
+    int m_nLastHeight = 0;
+};

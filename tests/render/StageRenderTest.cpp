@@ -1,0 +1,267 @@
+#include "HeadlessGl.h"
+#include "StageRenderer.h"
+#include "model/TalvexDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+struct CRgb
+{
+    int r, g, b;
+};
+
+// One headless context for the whole suite, with the stage's fixed state.
+class StageRender : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        s_gl = CHeadlessGl::Create(kWidth, kHeight, error).release();
+        ASSERT_NE(s_gl, nullptr) << error;
+        CStageRenderer::BuildGlyphLists();
+        CStageRenderer::InitGlState();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_gl;
+        s_gl = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(s_gl, nullptr);
+        m_view.m_transform.m_nOuterWidth = m_view.m_transform.m_nClientWidth = kWidth;
+        m_view.m_transform.m_nOuterHeight = m_view.m_transform.m_nClientHeight = kHeight;
+    }
+
+    QImage Render()
+    {
+        CStageRenderer::UpdateProjection(m_view.m_transform);
+        CStageRenderer renderer;
+        renderer.RenderFrame(m_doc, m_view);
+        return s_gl->ReadImage();
+    }
+
+    // The pixel covering scene point (x, y) at zoom 1 and pan 0.
+    static CRgb At(const QImage& image, double x, double y)
+    {
+        const QRgb pixel = image.pixel(static_cast<int>(std::floor(kWidth / 2 + x)),
+                                       static_cast<int>(std::floor(kHeight / 2 - y)));
+        return {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+    }
+
+    static bool Near(const CRgb& a, const CRgb& b, int slack = 2)
+    {
+        return std::abs(a.r - b.r) <= slack && std::abs(a.g - b.g) <= slack && std::abs(a.b - b.b) <= slack;
+    }
+
+    // Runs of `colour` along the image row through scene y, over all columns.
+    static int RunsInRow(const QImage& image, double y, const CRgb& colour)
+    {
+        int runs = 0;
+        bool bInRun = false;
+        for (int column = 0; column < kWidth; ++column) {
+            const bool bMatch = Near(At(image, column - kWidth / 2 + 0.5, y), colour);
+            runs += bMatch && !bInRun;
+            bInRun = bMatch;
+        }
+        return runs;
+    }
+
+    static int RunsInColumn(const QImage& image, double x, const CRgb& colour)
+    {
+        int runs = 0;
+        bool bInRun = false;
+        for (int row = 0; row < kHeight; ++row) {
+            const bool bMatch = Near(At(image, x, kHeight / 2 - row - 0.5), colour);
+            runs += bMatch && !bInRun;
+            bInRun = bMatch;
+        }
+        return runs;
+    }
+
+    // Whether a pixel of `colour` lies in the row through y, from column x0 to x1 (scene units).
+    static bool AnyInRow(const QImage& image, int x0, int x1, double y, const CRgb& colour)
+    {
+        for (int x = x0; x <= x1; ++x) {
+            if (Near(At(image, x + 0.5, y), colour))
+                return true;
+        }
+        return false;
+    }
+
+    // An object resting on `from` with its path to `to`, one seed on the object itself,
+    // drawn at natural size.
+    CTxObject* AddObject(CTxPoint from, CTxPoint to, int seeds = 1)
+    {
+        CTxObject* object = m_doc.AddObjectFromPoints({from, to});
+        for (auto& segment : object->m_segments)
+            segment->m_nScaleX = segment->m_nScaleY = 50;
+        object->ClearSeeds();
+        object->AddSeed(SHAPE_BIAS, SHAPE_BIAS);
+        object->m_nSeedNumber = seeds;
+        return object;
+    }
+
+    static CHeadlessGl* s_gl;
+    CTalvexDoc m_doc;
+    CStageViewState m_view;
+};
+
+CHeadlessGl* StageRender::s_gl = nullptr;
+
+const CRgb kWhite {255, 255, 255};
+const CRgb kOutline {128, 128, 128};
+const CRgb kAxis {128, 128, 204};
+const CRgb kGrid {204, 204, 204};
+const CRgb kSelected {230, 51, 51};
+const CRgb kUnselected {51, 51, 230};
+const CRgb kAnchor {51, 77, 204};
+const CRgb kControl {204, 77, 51};
+const CRgb kSeedRed {255, 0, 0};
+
+} // namespace
+
+TEST_F(StageRender, NewDocumentOutlineGridAndCounter)
+{
+    const QImage image = Render();
+    // Between grid lines, a row crosses the outline twice, the vertical axis once and
+    // 10 grid lines on each side (the 11th lies on the outline).
+    EXPECT_EQ(RunsInRow(image, -110.5, kOutline), 2);
+    EXPECT_EQ(RunsInRow(image, -110.5, kAxis), 1);
+    EXPECT_EQ(RunsInRow(image, -110.5, kGrid), 20);
+    EXPECT_EQ(RunsInColumn(image, 110.5, kOutline), 2);
+    EXPECT_EQ(RunsInColumn(image, 110.5, kAxis), 1);
+    EXPECT_EQ(RunsInColumn(image, 110.5, kGrid), 14);
+    // The outline runs from (-275, -200) to (275, 200), give or take the rasteriser's pixel.
+    for (const double x : {-275.5, 274.5}) {
+        EXPECT_TRUE(Near(At(image, x, 50.5), kOutline) || Near(At(image, x + 1, 50.5), kOutline)) << x;
+        EXPECT_TRUE(Near(At(image, x + (x < 0 ? -1.5 : 1.5), 50.5), kWhite)) << x;
+    }
+    for (const double y : {-200.5, 199.5}) {
+        EXPECT_TRUE(Near(At(image, 60.5, y), kOutline) || Near(At(image, 60.5, y + 1), kOutline)) << y;
+        EXPECT_TRUE(Near(At(image, 60.5, y + (y < 0 ? -1.5 : 1.5)), kWhite)) << y;
+    }
+
+    // The counter sits just above the outline's top-left corner and changes with the frame.
+    const QImage counter = image.copy(kWidth / 2 - 275, kHeight / 2 - 230, 200, 28);
+    int textPixels = 0;
+    for (int y = 0; y < counter.height(); ++y)
+        for (int x = 0; x < counter.width(); ++x)
+            textPixels += qRed(counter.pixel(x, y)) < 200;
+    EXPECT_GT(textPixels, 40);
+    m_view.m_nCurFrame = 7;
+    EXPECT_NE(Render().copy(kWidth / 2 - 275, kHeight / 2 - 230, 200, 28), counter);
+}
+
+TEST_F(StageRender, NarrowMovieHasNoVerticalGridLines)
+{
+    m_doc.m_nWidth = 40;
+    const QImage image = Render();
+    EXPECT_EQ(RunsInRow(image, -110.5, kGrid), 0);
+    EXPECT_EQ(RunsInRow(image, -110.5, kOutline), 2);
+    EXPECT_EQ(RunsInRow(image, -110.5, kAxis), 1);
+    EXPECT_EQ(RunsInColumn(image, 10.5, kGrid), 14);
+}
+
+TEST_F(StageRender, FrameMarkersShowSelectionAndCurrentFrame)
+{
+    CTxObject* first = AddObject({-100, 60}, {-50, 60}, 0);
+    first->m_nStartFrame = 10;
+    AddObject({-100, -60}, {-50, -60}, 0);
+    m_view.m_nSelObject = 0;
+    m_view.m_nCurFrame = 5;
+
+    // Frame position 1 lies at x = -99; its marker square reaches 2 units out, or 3 when current.
+    QImage image = Render();
+    EXPECT_TRUE(Near(At(image, -99 + 2.5, 60 + 0.5), kSelected) || Near(At(image, -99 + 1.5, 60 + 0.5), kSelected));
+    EXPECT_TRUE(Near(At(image, -99 + 0.5, -58 + 0.5), kUnselected) || Near(At(image, -99 + 0.5, -59 + 0.5), kUnselected));
+
+    // Frame 11 is the first object's position 1: its square grows to half-size 3, 2 pixels wide.
+    m_view.m_nCurFrame = 11;
+    image = Render();
+    int selected = 0;
+    for (double x = -99 - 4.5; x <= -99 + 4.5; x += 1)
+        selected += Near(At(image, x, 60 + 3.5), kSelected) || Near(At(image, x, 60 - 3.5), kSelected);
+    EXPECT_GE(selected, 5);
+    // The second object starts at frame 0: frame 11 is its position 11, nothing larger at position 1.
+    EXPECT_TRUE(Near(At(image, -99 + 0.5, -60 + 3.5), kWhite));
+}
+
+TEST_F(StageRender, KeysShowDiamondsAndSquares)
+{
+    AddObject({-150, 30.5}, {150, 30.5}, 0); // keys at x = -150, -50, 50, 150, between grid lines
+    CStageViewState& view = m_view;
+    view.m_nCurFrame = 500; // no current-frame marker in sight
+    const QImage image = Render();
+    // Anchor diamonds of radius 7 and 9: their left tips.
+    EXPECT_TRUE(AnyInRow(image, -150 - 10, -150 - 8, 30.5, kAnchor));
+    EXPECT_TRUE(AnyInRow(image, 150 + 8, 150 + 10, 30.5, kAnchor));
+    EXPECT_FALSE(AnyInRow(image, -150 - 14, -150 - 11, 30.5, kAnchor));
+    // Control squares of half-size 5: their top edges, beside the grid line through them.
+    for (const double x : {-50.0, 50.0}) {
+        EXPECT_TRUE(AnyInRow(image, x - 4, x - 2, 35.5, kControl)) << x;
+        EXPECT_FALSE(AnyInRow(image, x - 4, x - 2, 38.5, kControl)) << x;
+    }
+}
+
+TEST_F(StageRender, DefaultCircleFollowsTheScale)
+{
+    struct Case { int scaleX, scaleY; int width, height; };
+    for (const Case c : {Case {50, 50, 20, 20}, Case {100, 50, 40, 20}}) {
+        m_doc.DeleteAllObjects();
+        CTxObject* object = AddObject({60, 60}, {100, 60});
+        object->m_segments[0]->m_nScaleX = c.scaleX;
+        object->m_segments[0]->m_nScaleY = c.scaleY;
+        const QImage image = Render();
+        int width = 0, height = 0;
+        for (double x = 60 - 30.5; x < 60 + 30; x += 1)
+            width += Near(At(image, x, 60.5), kSeedRed, 8);
+        for (double y = 60 - 30.5; y < 60 + 30; y += 1)
+            height += Near(At(image, 60.5, y), kSeedRed, 8);
+        EXPECT_NEAR(width, c.width, 1) << c.scaleX;
+        EXPECT_NEAR(height, c.height, 1) << c.scaleX;
+    }
+}
+
+TEST_F(StageRender, TransparentSeedHidesLaterSeedsAndTextureShowsItsColours)
+{
+    CTxObject* hidden = AddObject({60, 60}, {100, 60});
+    AddObject({60, 60}, {100, 60});
+    // Away from the frame markers, which show through a transparent seed.
+    EXPECT_TRUE(Near(At(Render(), 65.5, 55.5), kSeedRed));
+    hidden->m_segments[0]->m_byAlpha = 0;
+    EXPECT_TRUE(Near(At(Render(), 65.5, 55.5), kWhite));
+
+    m_doc.DeleteAllObjects();
+    CTxObject* textured = AddObject({60, 60}, {100, 60});
+    textured->m_bVectorSeed = 0;
+    textured->m_nImageSize = 2;
+    // Top row green, bottom row blue; the picture hangs below the seed position.
+    textured->m_pImageBits = {0, 255, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    const QImage image = Render();
+    EXPECT_TRUE(Near(At(image, 70.5, 55.5), {0, 255, 0}));
+    EXPECT_TRUE(Near(At(image, 70.5, 45.5), {0, 0, 255}));
+    EXPECT_TRUE(Near(At(image, 70.5, 62.5), kWhite));
+}
+
+TEST_F(StageRender, ZeroSeedsShowOnlyThePath)
+{
+    AddObject({60, 60}, {100, 60}, 0);
+    const QImage image = Render();
+    int red = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            red += Near({qRed(image.pixel(x, y)), qGreen(image.pixel(x, y)), qBlue(image.pixel(x, y))}, kSeedRed, 30);
+    EXPECT_EQ(red, 0);
+    EXPECT_TRUE(Near(At(image, 60.5, 62.5), kUnselected) || Near(At(image, 60.5, 61.5), kUnselected));
+}
