@@ -8,8 +8,8 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # Mesa's shader disk cache writes from a thread of its own; LeakSanitizer's exit-time
 # scan crashes when it meets that thread still at work.
 export MESA_SHADER_CACHE_DISABLE=true

@@ -5,6 +5,9 @@
 #include "model/DocumentFile.h"
 #include "model/TalvexDoc.h"
 
+#include "TalvexApp.h"
+
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QGuiApplication>
 
@@ -45,9 +48,43 @@ int ExportJson(const std::string& file, const std::string& out, const std::strin
     return 0;
 }
 
-} // namespace
+const char* const kHeadlessOptions[] = {"--info", "--export-json", "--snapshot", "--export-png", "--help", "-h",
+                                        "--help-all", "--version", "-v"};
 
-int main(int argc, char* argv[])
+bool WantsHeadless(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : kHeadlessOptions) {
+            const std::size_t length = std::strlen(option);
+            if (std::strncmp(argv[i], option, length) == 0 && (argv[i][length] == '\0' || argv[i][length] == '='))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+int RunEditor(int argc, char* argv[])
+{
+    if (!HasDisplay())
+        return Fail("no display to open the editor on (DISPLAY is not set). The headless modes need none:\n"
+                    "  talvex --info FILE | --export-json OUT.json FILE | --snapshot OUT.png FILE | "
+                    "--export-png DIR FILE\n  (see talvex --help)");
+    QApplication app(argc, argv);
+    QApplication::setApplicationVersion(TALVEX_VERSION);
+    QStringList files = QApplication::arguments().mid(1);
+    CTalvexApp talvex;
+    if (!talvex.InitInstance(files))
+        return 1;
+    return QApplication::exec();
+}
+
+int RunHeadless(int argc, char* argv[])
 {
     // The headless modes never touch a display: Qt's offscreen platform still rasterises
     // fonts, and OpenGL comes from a surfaceless EGL context.
@@ -91,5 +128,12 @@ int main(int argc, char* argv[])
         return ExportMoviePngs(file, parser.value(exportPngOption).toStdString(),
                                parser.value(framesOption).toStdString());
 
-    return Fail("the editor window is not available yet; see --help for the headless modes");
+    return Fail("unknown arguments; see --help");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return WantsHeadless(argc, argv) ? RunHeadless(argc, argv) : RunEditor(argc, argv);
 }

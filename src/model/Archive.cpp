@@ -245,6 +245,25 @@ void CArchive::TransferDwordArray(std::vector<std::uint32_t>& values)
         value = static_cast<std::uint32_t>(ReadLittleEndian(4));
 }
 
+bool CArchive::TransferMagic(const std::string& magic)
+{
+    if (m_bStoring) {
+        std::string value = magic;
+        Transfer(value);
+        return true;
+    }
+    std::vector<std::uint8_t> expected {static_cast<std::uint8_t>(magic.size())};
+    expected.insert(expected.end(), magic.begin(), magic.end());
+    const std::size_t available = std::min(GetRemaining(), expected.size());
+    if (!std::equal(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(available),
+                    m_buffer.begin() + static_cast<std::ptrdiff_t>(m_nPos)))
+        return false;
+    // A stream that ends inside the magic is truncated, not foreign.
+    RequireBytes(expected.size(), 1);
+    m_nPos += expected.size();
+    return true;
+}
+
 std::int32_t CArchive::ReadCount(std::size_t minBytesEach)
 {
     std::int32_t count = 0;

@@ -51,6 +51,11 @@ public:
     void TransferBytes(std::vector<std::uint8_t>& bytes, std::size_t count); // zero-pads short blocks when storing
     void TransferDwordArray(std::vector<std::uint32_t>& values);
 
+    // Stores a magic string, or checks that the stream starts with it: compared byte for
+    // byte with its length prefix; on a match it is consumed, otherwise nothing is. A
+    // stream that ends inside a matching magic is truncated (CArchiveException).
+    bool TransferMagic(const std::string& magic);
+
     // Reads an element count: negative counts mean no elements; a count whose elements
     // cannot fit in the remaining bytes (at least minBytesEach per element) is a format error.
     std::int32_t ReadCount(std::size_t minBytesEach);

@@ -44,16 +44,11 @@ CTxObject* CTalvexDoc::AddObjectFromPoints(const std::vector<CTxPoint>& points)
 
 void CTalvexDoc::Serialize(CArchive& ar)
 {
-    std::string magic = kDocumentMagic;
-    if (ar.IsLoading()) {
+    if (ar.IsLoading())
         OnNewDocument();
-        ar.Transfer(magic);
-        if (magic != kDocumentMagic) {
-            ar.Notify(kNotTalvexFileMessage);
-            return;
-        }
-    } else {
-        ar.Transfer(magic);
+    if (!ar.TransferMagic(kDocumentMagic)) {
+        ar.Notify(kNotTalvexFileMessage);
+        return;
     }
     ar.Transfer(m_nWidth);
     ar.Transfer(m_nHeight);

@@ -77,15 +77,12 @@ void CTxShape::RemoveAllElements()
 
 bool CTxShape::Serialize(CArchive& ar)
 {
-    std::string magic = kShapeMagic;
-    ar.Transfer(magic);
-    if (ar.IsLoading()) {
-        if (magic != kShapeMagic) {
-            ar.Notify(kNotShapeFileMessage);
-            return false;
-        }
-        RemoveAllElements();
+    if (!ar.TransferMagic(kShapeMagic)) {
+        ar.Notify(kNotShapeFileMessage);
+        return false;
     }
+    if (ar.IsLoading())
+        RemoveAllElements();
 
     SerializeBoxes(ar, m_ellipseX1, m_ellipseY1, m_ellipseX2, m_ellipseY2);
     SerializeBoxes(ar, m_rectX1, m_rectY1, m_rectX2, m_rectY2);

@@ -150,6 +150,12 @@ TEST(DocumentFile, LongSeedArraysRoundTrip)
 
 TEST(DocumentFile, WrongMagicOpensAsEmptyScene)
 {
+    for (const std::string& text : {std::string("not a scene"), std::string("\x08TLVX0105"), std::string("\x07")}) {
+        CTalvexDoc doc;
+        CRecordingReporter reporter;
+        EXPECT_EQ(ReadDocumentBytes(doc, std::vector<std::uint8_t>(text.begin(), text.end()), reporter), ELoadResult::Loaded);
+        EXPECT_EQ(reporter.m_messages, std::vector<std::string> {"This is not a valid Talvex file."});
+    }
     auto bytes = RichDocument();
     bytes[4] = 'v';
     CTalvexDoc doc;
@@ -178,7 +184,7 @@ TEST(DocumentFile, WrongShapeMagicStopsTheRead)
 TEST(DocumentFile, EveryTruncationIsAFormatError)
 {
     const auto bytes = RichDocument();
-    for (std::size_t size = kMagic.size(); size < bytes.size(); ++size) {
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
         CTalvexDoc doc;
         doc.m_nHeight = 1;
         CRecordingReporter reporter;

@@ -116,7 +116,7 @@ TEST(ShapeFile, TruncatedRecordIsAFormatError)
 {
     CTxShape source = ShapeWithEveryKind();
     const auto bytes = WriteShapeBytes(source);
-    for (std::size_t size = kMagic.size(); size < bytes.size(); ++size) {
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
         CTxShape shape;
         CRecordingReporter reporter;
         const std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));

@@ -76,9 +76,10 @@ void CStageRenderer::InitGlState()
     glLineStipple(1, 0xFFFF);
 }
 
-void CStageRenderer::UpdateProjection(const CViewTransform& transform)
+void CStageRenderer::UpdateProjection(const CViewTransform& transform, double devicePixelRatio)
 {
-    glViewport(0, 0, transform.m_nOuterWidth, transform.m_nOuterHeight);
+    glViewport(0, 0, static_cast<GLsizei>(std::lround(transform.m_nOuterWidth * devicePixelRatio)),
+               static_cast<GLsizei>(std::lround(transform.m_nOuterHeight * devicePixelRatio)));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const auto projection = transform.GetProjection();

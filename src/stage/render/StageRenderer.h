@@ -19,7 +19,8 @@ public:
     // Display lists for the glyphs of character codes 0 to 254 at FONT_LIST_BASE.
     static void BuildGlyphLists();
     // Viewport and orthographic projection of the transform; leaves model-view current.
-    static void UpdateProjection(const CViewTransform& transform);
+    // The viewport covers the view in device pixels.
+    static void UpdateProjection(const CViewTransform& transform, double devicePixelRatio = 1.0);
 
     // The stage as the editor shows it. Does nothing when called inside another render.
     void RenderFrame(const CTalvexDoc& doc, const CStageViewState& view);

@@ -17,6 +17,7 @@ struct CWindowPoint
 struct CStageViewState
 {
     int m_nCurFrame = 0;
+    bool m_bPlaying = false;
     StageTool m_nTool = ToolDrawPath;
     bool m_bDragging = false;
     int m_nSelObject = -1;

@@ -1,0 +1,233 @@
+#include "MainFrame.h"
+
+#include "AboutDialog.h"
+#include "Resources.h"
+#include "TalvexView.h"
+#include "toolkit/CommandActions.h"
+#include "toolkit/CommandTable.h"
+#include "toolkit/DocumentController.h"
+#include "toolkit/UserPrompts.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+const QString kReady = "Ready";
+
+const std::pair<ECommandId, StageTool> kToolCommands[] = {
+    {ID_TOOL_PAN, ToolPan},
+    {ID_TOOL_ZOOM, ToolZoom},
+    {ID_TOOL_WINDOW_ZOOM, ToolWindowZoom},
+    {ID_TOOL_EDIT_OBJECT, ToolEditObject},
+    {ID_TOOL_DRAW_PATH, ToolDrawPath},
+    {ID_TOOL_MOVE_KEY, ToolMoveKey},
+    {ID_TOOL_MOVE_OBJECT, ToolMoveObject},
+    {ID_TOOL_DELETE_KEY, ToolDeleteKey},
+    {ID_TOOL_DELETE_OBJECT, ToolDeleteObject},
+};
+
+QString DroppedDocument(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile() && url.toLocalFile().endsWith(".tlvx", Qt::CaseInsensitive))
+            return url.toLocalFile();
+    }
+    return {};
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
+    : m_prompts(prompts), m_pActions((InitTalvexResources(), new CCommandActions(this))),
+      m_pController(new CDocumentController(doc, prompts, this)), m_pView(new CTalvexView(doc, prompts, this))
+{
+    setCentralWidget(m_pView);
+    setWindowIcon(QIcon(":/icons/talvex.svg"));
+    setAcceptDrops(true);
+    CreateMenus();
+    CreateToolBars();
+    CreateStatusBar();
+    BindCommands();
+    setWindowTitle(m_pController->WindowTitle());
+    resize(900, 680);
+
+    connect(m_pController, &CDocumentController::TitleChanged, this, &QWidget::setWindowTitle);
+    connect(m_pController, &CDocumentController::DocumentReplaced, m_pView, &CTalvexView::OnDocumentReplaced);
+    connect(m_pController, &CDocumentController::RecentFilesChanged, this, &CMainFrame::UpdateRecentFileMenu);
+    connect(m_pView, &CTalvexView::PlayingChanged, m_pActions->Action(ID_PLAY), &QAction::setChecked);
+    connect(m_pView, &CTalvexView::ToolChanged, this, &CMainFrame::UpdateToolChecks);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::CreateMenus()
+{
+    m_pFileMenu = menuBar()->addMenu("&File");
+    m_pActions->FillMenu(m_pFileMenu, FileMenuLayout());
+    QMenu* help = menuBar()->addMenu("&Help");
+    m_pActions->FillMenu(help, HelpMenuLayout());
+    for (QMenu* menu : {m_pFileMenu, help}) {
+        menu->setAccessibleName(PlainMenuText(menu->title()));
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                action->setIconVisibleInMenu(false);
+        }
+    }
+    UpdateRecentFileMenu();
+}
+
+void CMainFrame::CreateToolBars()
+{
+    const auto makeToolBar = [this](const QString& name, const std::vector<ECommandId>& layout) {
+        QToolBar* toolbar = addToolBar(name);
+        toolbar->setObjectName(name);
+        toolbar->setAccessibleName(name);
+        toolbar->setMovable(false);
+        toolbar->setFloatable(false);
+        toolbar->setIconSize(QSize(20, 20));
+        m_pActions->FillToolBar(toolbar, layout);
+    };
+    makeToolBar("File toolbar", FileToolbarLayout());
+    makeToolBar("Stage toolbar", StageToolbarLayout());
+
+    auto* tools = new QActionGroup(this);
+    for (const auto& [id, tool] : kToolCommands) {
+        QAction* action = m_pActions->Action(id);
+        action->setCheckable(true);
+        tools->addAction(action);
+    }
+    m_pActions->Action(ID_PLAY)->setCheckable(true);
+    UpdateToolChecks();
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setAccessibleName("Status bar");
+    // The lock states of the keyboard are not observable here: the panes stay dim.
+    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+        auto* pane = new QLabel(indicator, bar);
+        pane->setEnabled(false);
+        pane->setAccessibleName(indicator);
+        bar->addPermanentWidget(pane);
+    }
+    bar->showMessage(kReady);
+    connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString& message) {
+        if (message.isEmpty())
+            bar->showMessage(kReady);
+    });
+}
+
+void CMainFrame::BindCommands()
+{
+    CDocumentController& controller = *m_pController;
+    m_pActions->Bind(ID_FILE_NEW, [&controller] { controller.OnFileNew(); });
+    m_pActions->Bind(ID_FILE_OPEN, [&controller] { controller.OnFileOpen(); });
+    m_pActions->Bind(ID_FILE_SAVE, [&controller] { controller.OnFileSave(); });
+    m_pActions->Bind(ID_FILE_SAVE_AS, [&controller] { controller.OnFileSaveAs(); });
+    m_pActions->Bind(ID_APP_EXIT, [this] { close(); });
+    m_pActions->Bind(ID_APP_ABOUT, [this] { OnAbout(); });
+    m_pActions->Bind(ID_HELP_CONTENT, [this] { OnHelp(); });
+    m_pActions->Bind(ID_EXPORT_SWF, [this] {
+        m_prompts.Notify("Exporting swf files is not available in this version of Talvex.");
+    });
+
+    m_pActions->Bind(ID_VIEW_RESET, [this] { m_pView->ResetView(); });
+    m_pActions->Bind(ID_PLAY, [this] { m_pView->OnPlay(); });
+    m_pActions->Bind(ID_REWIND, [this] { m_pView->OnRewind(); });
+    m_pActions->Bind(ID_FORWARD, [this] { m_pView->OnForward(); });
+    m_pActions->Bind(ID_BACKWARD, [this] { m_pView->OnBackward(); });
+    for (const auto& [id, tool] : kToolCommands)
+        m_pActions->Bind(id, [this, tool = tool] { m_pView->SetTool(tool); });
+    // Print, Undo, Cut, Copy, Paste, Next Pane and Previous Pane: their keys are taken
+    // and do nothing; the stage has no page to print and nothing to undo.
+}
+
+void CMainFrame::UpdateToolChecks()
+{
+    for (const auto& [id, tool] : kToolCommands)
+        m_pActions->Action(id)->setChecked(m_pView->Tool() == tool);
+}
+
+void CMainFrame::UpdateRecentFileMenu()
+{
+    QAction* placeholder = m_pActions->Action(ID_FILE_MRU_FILE1);
+    for (QAction* action : m_recentFileActions) {
+        m_pFileMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_recentFileActions.clear();
+    const QStringList& files = m_pController->RecentFiles().Files();
+    placeholder->setVisible(files.isEmpty());
+    placeholder->setEnabled(false);
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)), this);
+        action->setStatusTip(FindCommand(ID_FILE_MRU_FILE1).prompt);
+        connect(action, &QAction::triggered, this, [this, path] { m_pController->OpenDocumentFile(path); });
+        m_pFileMenu->insertAction(placeholder, action);
+        m_recentFileActions.append(action);
+    }
+}
+
+void CMainFrame::OnAbout()
+{
+    CAboutDialog about(this);
+    about.exec();
+}
+
+QString CMainFrame::HelpPath()
+{
+    const QDir dir(QCoreApplication::applicationDirPath());
+    for (const QString& candidate : {dir.filePath("help.chm"), dir.filePath("help/index.html"),
+                                     dir.filePath("../share/talvex/help/index.html")}) {
+        if (QFileInfo::exists(candidate))
+            return QFileInfo(candidate).absoluteFilePath();
+    }
+    // Nothing there: the desktop reports the missing file.
+    return dir.absoluteFilePath("help.chm");
+}
+
+void CMainFrame::OnHelp()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPath()));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_pController->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    m_pView->StopPlayback();
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedDocument(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedDocument(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_pController->OpenDocumentFile(path);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "toolkit/CommandIds.h"
+
+#include <QMainWindow>
+
+class CCommandActions;
+class CDocumentController;
+class CTalvexDoc;
+class CTalvexView;
+class CUserPrompts;
+class QLabel;
+class QMenu;
+
+// The main window: menus, the file and stage toolbars, the status bar and the stage.
+// Commands are routed here: file commands to the document flow, the rest to the view.
+class CMainFrame : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts);
+    ~CMainFrame() override;
+
+    CTalvexView* View() const { return m_pView; }
+    CDocumentController& Controller() const { return *m_pController; }
+    CCommandActions& Actions() const { return *m_pActions; }
+    QMenu* FileMenu() const { return m_pFileMenu; }
+
+    // The help to open: "help.chm" beside the executable, else the HTML manual we ship.
+    static QString HelpPath();
+    void OnHelp();
+    void OnAbout();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateStatusBar();
+    void BindCommands();
+    void UpdateRecentFileMenu();
+    void UpdateToolChecks();
+
+    CUserPrompts& m_prompts;
+    CCommandActions* m_pActions;
+    CDocumentController* m_pController;
+    CTalvexView* m_pView;
+    QMenu* m_pFileMenu = nullptr;
+    QList<QAction*> m_recentFileActions;
+};

@@ -1,0 +1,37 @@
+#include "Playback.h"
+
+#include "StageViewState.h"
+
+#include <algorithm>
+
+namespace Playback {
+
+void Advance(CStageViewState& view, int length)
+{
+    if (view.m_nCurFrame < length - 1)
+        ++view.m_nCurFrame;
+    else
+        view.m_nCurFrame = 0;
+}
+
+bool Forward(CStageViewState& view, int length)
+{
+    if (view.m_bPlaying)
+        return false;
+    Advance(view, length);
+    return true;
+}
+
+bool Backward(CStageViewState& view, int length)
+{
+    if (view.m_bPlaying)
+        return false;
+    // A movie without frames still has a frame 0 to show.
+    if (view.m_nCurFrame == 0)
+        view.m_nCurFrame = std::max(length - 1, 0);
+    else
+        --view.m_nCurFrame;
+    return true;
+}
+
+} // namespace Playback

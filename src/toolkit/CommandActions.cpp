@@ -1,0 +1,75 @@
+#include "CommandActions.h"
+
+#include "CommandTable.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QToolBar>
+#include <QWidget>
+
+QString PlainMenuText(const QString& menuText)
+{
+    QString text = menuText.section('\t', 0, 0);
+    text.replace("&&", "\x01");
+    text.remove('&');
+    text.replace("\x01", "&");
+    return text;
+}
+
+CCommandActions::CCommandActions(QWidget* owner) : QObject(owner)
+{
+    for (const auto& command : CommandTable()) {
+        auto* action = new QAction(QString::fromUtf8(command.menuText), owner);
+        action->setObjectName(QString("command%1").arg(command.id));
+        action->setData(static_cast<int>(command.id));
+        action->setStatusTip(QString::fromUtf8(command.prompt));
+        if (*command.tooltip)
+            action->setToolTip(QString::fromUtf8(command.tooltip));
+        if (*command.icon)
+            action->setIcon(QIcon(QString(":/icons/%1.svg").arg(command.icon)));
+        QList<QKeySequence> keys;
+        for (const QString& key : QString::fromUtf8(command.shortcuts).split("; ", Qt::SkipEmptyParts))
+            keys.append(QKeySequence(key));
+        action->setShortcuts(keys);
+        // Keys work anywhere in the window, also for commands that are in no menu.
+        action->setShortcutContext(Qt::WindowShortcut);
+        owner->addAction(action);
+        m_actions[command.id] = action;
+    }
+}
+
+QAction* CCommandActions::Action(ECommandId id) const
+{
+    return m_actions.at(id);
+}
+
+void CCommandActions::Bind(ECommandId id, std::function<void()> handler)
+{
+    connect(Action(id), &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+}
+
+void CCommandActions::FillMenu(QMenu* menu, const std::vector<ECommandId>& layout) const
+{
+    for (const ECommandId id : layout) {
+        if (id == ID_NONE) {
+            menu->addSeparator();
+            continue;
+        }
+        menu->addAction(Action(id));
+    }
+}
+
+void CCommandActions::FillToolBar(QToolBar* toolbar, const std::vector<ECommandId>& layout) const
+{
+    for (const ECommandId id : layout) {
+        if (id == ID_NONE) {
+            toolbar->addSeparator();
+            continue;
+        }
+        QAction* action = Action(id);
+        toolbar->addAction(action);
+        if (QWidget* button = toolbar->widgetForAction(action))
+            button->setAccessibleName(action->toolTip());
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "CommandIds.h"
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QWidget;
+
+// The QActions of the command table, one per command, owned by a window. Menus,
+// toolbars and accelerators are built from them; handlers are bound by id.
+class CCommandActions : public QObject
+{
+public:
+    explicit CCommandActions(QWidget* owner);
+
+    QAction* Action(ECommandId id) const;
+    void Bind(ECommandId id, std::function<void()> handler);
+
+    // Appends the commands of a layout; ID_NONE becomes a separator.
+    void FillMenu(QMenu* menu, const std::vector<ECommandId>& layout) const;
+    void FillToolBar(QToolBar* toolbar, const std::vector<ECommandId>& layout) const;
+
+private:
+    std::map<ECommandId, QAction*> m_actions;
+};
+
+// A menu text without its mnemonic marks and its accelerator: what a screen reader says.
+QString PlainMenuText(const QString& menuText);

@@ -1,0 +1,44 @@
+#include "MessageBoxPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+QWidget* CMessageBoxPrompts::Parent() const
+{
+    return m_pParent ? m_pParent : QApplication::activeWindow();
+}
+
+void CMessageBoxPrompts::Notify(const std::string& text)
+{
+    QMessageBox::warning(Parent(), QApplication::applicationName(), QString::fromStdString(text));
+}
+
+CUserPrompts::EAnswer CMessageBoxPrompts::AskYesNoCancel(const QString& text)
+{
+    const auto answer = QMessageBox::warning(Parent(), QApplication::applicationName(), text,
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                             QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        return EAnswer::Yes;
+    return answer == QMessageBox::No ? EAnswer::No : EAnswer::Cancel;
+}
+
+bool CMessageBoxPrompts::AskYesNo(const QString& text)
+{
+    return QMessageBox::question(Parent(), QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes)
+           == QMessageBox::Yes;
+}
+
+std::optional<QString> CMessageBoxPrompts::ChooseOpenPath(const QString& filter)
+{
+    const QString path = QFileDialog::getOpenFileName(Parent(), "Open", QString(), filter);
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+std::optional<QString> CMessageBoxPrompts::ChooseSavePath(const QString& filter, const QString& suggestedName)
+{
+    const QString path = QFileDialog::getSaveFileName(Parent(), "Save As", suggestedName, filter);
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}

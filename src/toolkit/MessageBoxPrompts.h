@@ -1,0 +1,24 @@
+#pragma once
+
+#include "UserPrompts.h"
+
+class QWidget;
+
+// The real prompts: message boxes titled with the application name, and file dialogs.
+class CMessageBoxPrompts : public CUserPrompts
+{
+public:
+    // Without a parent, boxes belong to the active window.
+    explicit CMessageBoxPrompts(QWidget* parent) : m_pParent(parent) {}
+
+    void Notify(const std::string& text) override;
+    EAnswer AskYesNoCancel(const QString& text) override;
+    bool AskYesNo(const QString& text) override;
+    std::optional<QString> ChooseOpenPath(const QString& filter) override;
+    std::optional<QString> ChooseSavePath(const QString& filter, const QString& suggestedName) override;
+
+private:
+    QWidget* Parent() const;
+
+    QWidget* m_pParent;
+};

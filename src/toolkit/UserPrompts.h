@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/Reporter.h"
+
+#include <QString>
+
+#include <optional>
+
+// Every question and notice the application puts to the user. The application shows
+// message boxes and file dialogs; tests script the answers.
+class CUserPrompts : public CReporter
+{
+public:
+    enum class EAnswer { Yes, No, Cancel };
+
+    virtual EAnswer AskYesNoCancel(const QString& text) = 0;
+    virtual bool AskYesNo(const QString& text) = 0;
+    // A file to open or to save under, or nothing when the user cancels.
+    virtual std::optional<QString> ChooseOpenPath(const QString& filter) = 0;
+    virtual std::optional<QString> ChooseSavePath(const QString& filter, const QString& suggestedName) = 0;
+};

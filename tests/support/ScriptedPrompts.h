@@ -1,0 +1,59 @@
+#pragma once
+
+#include "toolkit/UserPrompts.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// Answers every question from a script and records what was said; an unscripted
+// question answers Cancel / No / nothing.
+class CScriptedPrompts : public CUserPrompts
+{
+public:
+    void Notify(const std::string& text) override { m_notices.push_back(text); }
+
+    EAnswer AskYesNoCancel(const QString& text) override
+    {
+        m_questions.append(text);
+        return Next(m_answers, EAnswer::Cancel);
+    }
+
+    bool AskYesNo(const QString& text) override
+    {
+        m_questions.append(text);
+        return Next(m_answers, EAnswer::No) == EAnswer::Yes;
+    }
+
+    std::optional<QString> ChooseOpenPath(const QString& filter) override
+    {
+        m_filters.append(filter);
+        return Next(m_paths, std::optional<QString>());
+    }
+
+    std::optional<QString> ChooseSavePath(const QString& filter, const QString& suggestedName) override
+    {
+        m_filters.append(filter);
+        m_suggestedNames.append(suggestedName);
+        return Next(m_paths, std::optional<QString>());
+    }
+
+    std::deque<EAnswer> m_answers;
+    std::deque<std::optional<QString>> m_paths;
+    std::vector<std::string> m_notices;
+    QStringList m_questions;
+    QStringList m_filters;
+    QStringList m_suggestedNames;
+
+private:
+    template <typename T> static T Next(std::deque<T>& queue, T fallback)
+    {
+        if (queue.empty())
+            return fallback;
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};

@@ -1,0 +1,77 @@
+#include "MainFrame.h"
+#include "Playback.h"
+#include "TalvexApp.h"
+#include "TalvexView.h"
+#include "model/TalvexDoc.h"
+#include "support/ScriptedPrompts.h"
+#include "toolkit/CommandActions.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(Playback, SteppingLoopsOverTheMovie)
+{
+    struct Case { int length; int from; bool bPlaying; int advanced; int forward; int backward; };
+    const Case cases[] = {
+        {200, 0, false, 1, 1, 199},
+        {200, 198, false, 199, 199, 197},
+        {200, 199, false, 0, 0, 198},
+        {1, 0, false, 0, 0, 0},
+        {200, 5, true, 6, 5, 5},    // stepping while playing changes nothing
+        {200, 250, false, 0, 0, 249}, // a frame beyond a shortened movie wraps forward
+        {0, 0, false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        CStageViewState view;
+        view.m_bPlaying = c.bPlaying;
+        view.m_nCurFrame = c.from;
+        Playback::Advance(view, c.length);
+        EXPECT_EQ(view.m_nCurFrame, c.advanced) << c.length << " " << c.from;
+        view.m_nCurFrame = c.from;
+        EXPECT_EQ(Playback::Forward(view, c.length), !c.bPlaying);
+        EXPECT_EQ(view.m_nCurFrame, c.forward) << c.length << " " << c.from;
+        view.m_nCurFrame = c.from;
+        EXPECT_EQ(Playback::Backward(view, c.length), !c.bPlaying);
+        EXPECT_EQ(view.m_nCurFrame, c.backward) << c.length << " " << c.from;
+    }
+
+    CStageViewState view;
+    for (int tick = 0; tick < 401; ++tick)
+        Playback::Advance(view, 200);
+    EXPECT_EQ(view.m_nCurFrame, 1);
+}
+
+TEST(Playback, PlayButtonTimerAndStops)
+{
+    CTalvexApp app(std::make_unique<CScriptedPrompts>());
+    ASSERT_TRUE(app.InitInstance({}));
+    CTalvexView* view = app.Frame().View();
+    QAction* play = app.Frame().Actions().Action(ID_PLAY);
+
+    play->trigger();
+    EXPECT_TRUE(view->IsPlaying());
+    EXPECT_TRUE(play->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(view->ViewState().m_nCurFrame >= 2, 5000);
+
+    app.Frame().Actions().Action(ID_REWIND)->trigger();
+    EXPECT_EQ(view->ViewState().m_nCurFrame, 0);
+    EXPECT_TRUE(view->IsPlaying());
+    const int frame = view->ViewState().m_nCurFrame;
+    app.Frame().Actions().Action(ID_FORWARD)->trigger();
+    EXPECT_EQ(view->ViewState().m_nCurFrame, frame);
+
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_FALSE(view->IsPlaying());
+    EXPECT_FALSE(play->isChecked());
+    const int stopped = view->ViewState().m_nCurFrame;
+    QTest::qWait(200);
+    EXPECT_EQ(view->ViewState().m_nCurFrame, stopped);
+
+    app.Frame().Actions().Action(ID_BACKWARD)->trigger();
+    EXPECT_EQ(view->ViewState().m_nCurFrame, stopped == 0 ? 199 : stopped - 1);
+    play->trigger();
+    play->trigger();
+    EXPECT_FALSE(view->IsPlaying());
+}

@@ -1,0 +1,362 @@
+#include "AboutDialog.h"
+#include "LinkLabel.h"
+#include "MainFrame.h"
+#include "TalvexApp.h"
+#include "TalvexView.h"
+#include "model/DocumentFile.h"
+#include "model/TalvexDoc.h"
+#include "support/RecordingReporter.h"
+#include "support/ScriptedPrompts.h"
+#include "toolkit/CommandActions.h"
+#include "toolkit/CommandTable.h"
+#include "toolkit/DocumentController.h"
+#include "toolkit/RecentFileList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+// Readable failure messages for Qt strings.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+using EAnswer = CUserPrompts::EAnswer;
+
+class Shell : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QSettings().clear();
+        MakeApp();
+    }
+
+    // A new application object; the settings stay.
+    void MakeApp()
+    {
+        m_app.reset();
+        auto prompts = std::make_unique<CScriptedPrompts>();
+        m_prompts = prompts.get();
+        m_app = std::make_unique<CTalvexApp>(std::move(prompts));
+    }
+
+    // A document with one object, saved under `name` in the temporary folder.
+    QString SavedScene(const QString& name, int objects = 1)
+    {
+        CTalvexDoc doc;
+        for (int i = 0; i < objects; ++i)
+            doc.AddObjectFromPoints({{0, 0}, {10.0 * i, 10}});
+        CRecordingReporter reporter;
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(SaveDocumentFile(doc, path.toStdString(), reporter));
+        return path;
+    }
+
+    QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    CTalvexDoc& Doc() { return m_app->Document(); }
+    CMainFrame& Frame() { return m_app->Frame(); }
+    CDocumentController& Controller() { return Frame().Controller(); }
+    void Trigger(ECommandId id) { Frame().Actions().Action(id)->trigger(); }
+
+    QTemporaryDir m_dir;
+    CScriptedPrompts* m_prompts = nullptr;
+    std::unique_ptr<CTalvexApp> m_app;
+};
+
+QStringList ActionTexts(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (const QAction* action : actions) {
+        if (action->isVisible() || action->isSeparator()) {
+            texts.append(action->isSeparator() ? QString("|") : action->text());
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST_F(Shell, StartsWithANewDocument)
+{
+    ASSERT_TRUE(m_app->InitInstance({}));
+    EXPECT_EQ(Frame().windowTitle(), "Untitled - Talvex");
+    EXPECT_TRUE(Doc().m_objects.empty());
+    EXPECT_EQ(Doc().m_nWidth, 550);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(QCoreApplication::organizationName(), "Local AppWizard-Generated Applications");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Talvex");
+}
+
+TEST_F(Shell, StartsWithAFileOrFailsWithItsMessage)
+{
+    const QString path = SavedScene("scene.tlvx", 2);
+    ASSERT_TRUE(m_app->InitInstance({path}));
+    EXPECT_EQ(Frame().windowTitle(), "scene.tlvx - Talvex");
+    EXPECT_EQ(Doc().m_objects.size(), 2u);
+
+    struct Case { QString path; const char* message; };
+    QFile truncated(m_dir.filePath("truncated.tlvx"));
+    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+    truncated.write(Bytes(path).left(20));
+    truncated.close();
+    for (const Case& c : {Case {m_dir.filePath("missing.tlvx"), "Failed to open document."},
+                          Case {truncated.fileName(), "Unexpected file format."}}) {
+        MakeApp();
+        EXPECT_FALSE(m_app->InitInstance({c.path}));
+        EXPECT_EQ(m_prompts->m_notices, std::vector<std::string> {c.message});
+    }
+}
+
+TEST_F(Shell, ModifiedDocumentAsksBeforeItIsDropped)
+{
+    ASSERT_TRUE(m_app->InitInstance({}));
+    const auto modify = [this] {
+        Doc().AddObjectFromPoints({{0, 0}, {5, 5}});
+        Doc().SetModifiedFlag();
+    };
+
+    modify();
+    m_prompts->m_answers = {EAnswer::Cancel};
+    Trigger(ID_FILE_NEW);
+    EXPECT_EQ(m_prompts->m_questions, QStringList {"Save changes to Untitled?"});
+    EXPECT_EQ(Doc().m_objects.size(), 1u);
+    EXPECT_TRUE(Doc().IsModified());
+
+    m_prompts->m_answers = {EAnswer::No};
+    Trigger(ID_FILE_NEW);
+    EXPECT_TRUE(Doc().m_objects.empty());
+    EXPECT_FALSE(Doc().IsModified());
+
+    modify();
+    const QString path = m_dir.filePath("kept");
+    m_prompts->m_answers = {EAnswer::Yes};
+    m_prompts->m_paths = {path};
+    Trigger(ID_FILE_NEW);
+    EXPECT_EQ(m_prompts->m_filters.last(), "Talvex Files (*.tlvx)");
+    EXPECT_EQ(m_prompts->m_suggestedNames.last(), "Untitled.tlvx");
+    EXPECT_TRUE(Doc().m_objects.empty());
+    CTalvexDoc saved;
+    CRecordingReporter reporter;
+    ASSERT_EQ(LoadDocumentFile(saved, (path + ".tlvx").toStdString(), reporter), ELoadResult::Loaded);
+    EXPECT_EQ(saved.m_objects.size(), 1u);
+
+    // Closing the window asks too; Cancel keeps it open.
+    Frame().show();
+    modify();
+    m_prompts->m_answers = {EAnswer::Cancel};
+    EXPECT_FALSE(Frame().close());
+    EXPECT_TRUE(Frame().isVisible());
+    m_prompts->m_answers = {EAnswer::No};
+    EXPECT_TRUE(Frame().close());
+}
+
+TEST_F(Shell, FailedSaveKeepsTheDocumentModifiedAndTheOldFile)
+{
+    const QString path = SavedScene("scene.tlvx");
+    const QByteArray before = Bytes(path);
+    ASSERT_TRUE(m_app->InitInstance({path}));
+    Doc().AddObjectFromPoints({{1, 1}, {2, 2}});
+    Doc().SetModifiedFlag();
+
+    // Files may not grow past 1000 bytes for a moment: the write fails half-way, as on
+    // a full disk, whoever runs the test.
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    Trigger(ID_FILE_SAVE);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(m_prompts->m_notices, std::vector<std::string> {"Failed to save document."});
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList {"scene.tlvx"}); // no temporary left
+}
+
+TEST_F(Shell, BrokenFileGivesANewDocument)
+{
+    ASSERT_TRUE(m_app->InitInstance({}));
+    QFile broken(m_dir.filePath("broken.tlvx"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(Bytes(SavedScene("good.tlvx")).left(100));
+    broken.close();
+    m_prompts->m_paths = {broken.fileName()};
+    Trigger(ID_FILE_OPEN);
+    EXPECT_EQ(m_prompts->m_notices, std::vector<std::string> {"Unexpected file format."});
+    EXPECT_TRUE(Doc().m_objects.empty());
+    EXPECT_EQ(Frame().windowTitle(), "Untitled - Talvex");
+
+    // A file without the document's magic opens as an empty scene under its own name.
+    const QString other = m_dir.filePath("other.tlvx");
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a scene");
+    file.close();
+    ASSERT_TRUE(Controller().OpenDocumentFile(other));
+    EXPECT_EQ(m_prompts->m_notices.back(), "This is not a valid Talvex file.");
+    EXPECT_EQ(Frame().windowTitle(), "other.tlvx - Talvex");
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(Shell, RecentFilesKeepFourAndSurviveARestart)
+{
+    ASSERT_TRUE(m_app->InitInstance({}));
+    QStringList opened;
+    for (int i = 0; i < 5; ++i) {
+        opened.prepend(SavedScene(QString("scene%1.tlvx").arg(i)));
+        ASSERT_TRUE(Controller().OpenDocumentFile(opened.first()));
+    }
+    opened.removeLast();
+    EXPECT_EQ(Controller().RecentFiles().Files(), opened);
+
+    QStringList menuEntries;
+    for (QAction* action : Frame().FileMenu()->actions()) {
+        if (action->text().startsWith('&') && action->text().at(1).isDigit())
+            menuEntries.append(action->text());
+    }
+    EXPECT_EQ(menuEntries.size(), 4);
+    EXPECT_EQ(menuEntries.first(), "&1 " + QDir::toNativeSeparators(opened.first()));
+
+    MakeApp();
+    ASSERT_TRUE(m_app->InitInstance({}));
+    EXPECT_EQ(Controller().RecentFiles().Files(), opened);
+}
+
+TEST_F(Shell, MenusAndToolbarsFollowTheCommandTable)
+{
+    ASSERT_TRUE(m_app->InitInstance({}));
+    const QList<QAction*> menus = Frame().menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), "&File");
+    EXPECT_EQ(menus[1]->text(), "&Help");
+    EXPECT_EQ(ActionTexts(menus[0]->menu()->actions()),
+              (QStringList {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "Export swf file...", "|",
+                            "Recent File", "|", "E&xit"}));
+    EXPECT_EQ(ActionTexts(menus[1]->menu()->actions()), (QStringList {"&About Talvex...", "Help Content..."}));
+
+    const QList<QToolBar*> toolbars = Frame().findChildren<QToolBar*>();
+    ASSERT_EQ(toolbars.size(), 2);
+    QStringList tips;
+    for (const QToolBar* toolbar : toolbars) {
+        for (QAction* action : toolbar->actions()) {
+            tips.append(action->isSeparator() ? QString("|") : action->toolTip());
+            if (!action->isSeparator()) {
+                EXPECT_EQ(toolbar->widgetForAction(action)->accessibleName(), action->toolTip());
+            }
+        }
+        tips.append("||");
+    }
+    EXPECT_EQ(tips, (QStringList {"New", "Open", "Save", "Export Flash swf file", "|", "Set background color",
+                                  "Set movie parameter", "|", "About", "||", "Pan", "Zoom", "Window zoom", "Reset", "|",
+                                  "Edit object", "Draw path", "Move path key", "Move object", "Delete path key",
+                                  "Delete object", "|", "Play movie", "Rewind", "Forward", "Backward", "||"}));
+
+    for (const CCommandInfo& command : CommandTable()) {
+        QAction* action = Frame().Actions().Action(command.id);
+        EXPECT_EQ(action->statusTip(), command.prompt) << command.id;
+    }
+    EXPECT_EQ(Frame().Actions().Action(ID_FILE_OPEN)->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(Frame().Actions().Action(ID_EDIT_UNDO)->shortcuts().size(), 2);
+    EXPECT_EQ(Frame().statusBar()->currentMessage(), "Ready");
+    EXPECT_TRUE(Frame().Actions().Action(ID_TOOL_DRAW_PATH)->isChecked());
+    Trigger(ID_TOOL_PAN);
+    EXPECT_TRUE(Frame().Actions().Action(ID_TOOL_PAN)->isChecked());
+    EXPECT_FALSE(Frame().Actions().Action(ID_TOOL_DRAW_PATH)->isChecked());
+    EXPECT_EQ(Frame().View()->Tool(), ToolPan);
+}
+
+TEST_F(Shell, EditingKeysDoNothingAndSwfExportDoesNotPretend)
+{
+    ASSERT_TRUE(m_app->InitInstance({}));
+    Doc().AddObjectFromPoints({{0, 0}, {5, 5}});
+    for (const char* key : {"Ctrl+Z", "Ctrl+X", "Ctrl+C", "Ctrl+V", "F6", "Shift+F6", "Ctrl+P"}) {
+        const QKeySequence sequence(key);
+        QTest::keyClick(&Frame(), sequence[0].key(), sequence[0].keyboardModifiers());
+    }
+    EXPECT_EQ(Doc().m_objects.size(), 1u);
+    EXPECT_TRUE(m_prompts->m_notices.empty() || m_prompts->m_notices.front().find("PixelFormat") != std::string::npos);
+    m_prompts->m_notices.clear();
+    Trigger(ID_EXPORT_SWF);
+    ASSERT_EQ(m_prompts->m_notices.size(), 1u);
+    EXPECT_NE(m_prompts->m_notices[0].find("not available"), std::string::npos);
+}
+
+TEST_F(Shell, DroppedDocumentOpens)
+{
+    ASSERT_TRUE(m_app->InitInstance({}));
+    const QString path = SavedScene("dropped.tlvx", 3);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    // Qt delivers a drop only to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &drop);
+    EXPECT_EQ(Doc().m_objects.size(), 3u);
+    EXPECT_EQ(Frame().windowTitle(), "dropped.tlvx - Talvex");
+}
+
+TEST_F(Shell, AboutBoxLinkAndHelp)
+{
+    ASSERT_TRUE(m_app->InitInstance({}));
+    CAboutDialog about;
+    EXPECT_EQ(about.windowTitle(), "About Talvex");
+    CLinkLabel* link = about.LinkLabel();
+    EXPECT_EQ(link->Url(), CAboutDialog::kWebAddress);
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_NE(about.cursor().shape(), Qt::PointingHandCursor);
+    const QFont font = CLinkLabel::LinkFont();
+    EXPECT_EQ(font.pixelSize(), 15);
+    EXPECT_TRUE(font.underline());
+
+    QString opened;
+    link->m_openUrl = [&opened](const QString& url) { opened = url; };
+    about.show();
+    QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(opened, CAboutDialog::kWebAddress);
+    const QImage picture = link->grab().toImage();
+    bool bBlue = false;
+    for (int y = 0; y < picture.height() && !bBlue; ++y) {
+        for (int x = 0; x < picture.width() && !bBlue; ++x)
+            bBlue = picture.pixelColor(x, y) == QColor(0, 0, 255);
+    }
+    EXPECT_TRUE(bBlue);
+
+    // Help looks beside the executable, not in the current folder.
+    const QString chm = QDir(QCoreApplication::applicationDirPath()).filePath("help.chm");
+    QFile file(chm);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(CMainFrame::HelpPath(), chm);
+    QFile::remove(chm);
+}
