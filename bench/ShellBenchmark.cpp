@@ -1,0 +1,85 @@
+// The editor under a (virtual) display: time from start-up to the first painted frame,
+// and the playback rate of a heavy scene against the 60 ms tick.
+#include "MainFrame.h"
+#include "TalvexApp.h"
+#include "TalvexView.h"
+#include "model/TalvexDoc.h"
+#include "toolkit/CommandActions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+// Runs the event loop until the view has shown a frame.
+void WaitForFrame(CTalvexView* view)
+{
+    QEventLoop loop;
+    QObject::connect(view, &QOpenGLWidget::frameSwapped, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void StartupToFirstFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        CTalvexApp app;
+        app.InitInstance({});
+        WaitForFrame(app.Frame().View());
+        state.SetIterationTime(clock.nsecsElapsed() * 1e-9);
+    }
+}
+
+void PlaybackRate(benchmark::State& state)
+{
+    CTalvexApp app;
+    app.InitInstance({});
+    std::mt19937 random(3);
+    std::uniform_int_distribution<std::uint32_t> spread(9950, 10050);
+    for (int i = 0; i < 20; ++i) {
+        CTxObject* object = app.Document().AddObjectFromPoints({{-250.0 + 20 * i, -150}, {0, 150}, {250, -150.0}});
+        object->m_nSeedNumber = 1000;
+        object->ClearSeeds();
+        for (int k = 0; k < 1000; ++k)
+            object->AddSeed(spread(random), spread(random));
+    }
+    app.Frame().resize(1280, 800);
+    WaitForFrame(app.Frame().View());
+    CTalvexView* view = app.Frame().View();
+    for (auto _ : state) {
+        const int first = view->ViewState().m_nCurFrame;
+        QElapsedTimer clock;
+        clock.start();
+        app.Frame().Actions().Action(ID_PLAY)->trigger();
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        app.Frame().Actions().Action(ID_PLAY)->trigger();
+        const int frames = view->ViewState().m_nCurFrame - first;
+        state.counters["frames_per_second"] = frames / (clock.nsecsElapsed() * 1e-9);
+        state.counters["ms_per_tick"] = clock.nsecsElapsed() * 1e-6 / std::max(frames, 1);
+    }
+}
+
+} // namespace
+
+BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PlaybackRate)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
