@@ -61,6 +61,7 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();
+    CreateContextMenu();
     BindCommands();
     setWindowTitle(m_pController->WindowTitle());
     resize(900, 680);
@@ -114,6 +115,17 @@ void CMainFrame::CreateToolBars()
     UpdateToolChecks();
 }
 
+void CMainFrame::CreateContextMenu()
+{
+    m_pContextMenu = new QMenu("POP_MENU", this);
+    m_pActions->FillMenu(m_pContextMenu, ContextMenuLayout());
+    m_pView->m_showContextMenu = [this](const QPoint& globalPos, bool bAnchorKey) {
+        m_pActions->Action(ID_SET_SEGMENT_PROPERTY)->setEnabled(bAnchorKey);
+        m_prompts.PopupMenu(*m_pContextMenu, globalPos);
+        m_pActions->Action(ID_SET_SEGMENT_PROPERTY)->setEnabled(true);
+    };
+}
+
 void CMainFrame::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
@@ -152,7 +164,7 @@ void CMainFrame::BindCommands()
     m_pActions->Bind(ID_FORWARD, [this] { m_pView->OnForward(); });
     m_pActions->Bind(ID_BACKWARD, [this] { m_pView->OnBackward(); });
     for (const auto& [id, tool] : kToolCommands)
-        m_pActions->Bind(id, [this, tool = tool] { m_pView->SetTool(tool); });
+        m_pActions->Bind(id, [this, tool = tool] { m_pView->OnToolCommand(tool); });
     // Print, Undo, Cut, Copy, Paste, Next Pane and Previous Pane: their keys are taken
     // and do nothing; the stage has no page to print and nothing to undo.
 }

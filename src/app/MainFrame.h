@@ -26,6 +26,7 @@ public:
     CDocumentController& Controller() const { return *m_pController; }
     CCommandActions& Actions() const { return *m_pActions; }
     QMenu* FileMenu() const { return m_pFileMenu; }
+    QMenu* ContextMenu() const { return m_pContextMenu; }
 
     // The help to open: "help.chm" beside the executable, else the HTML manual we ship.
     static QString HelpPath();
@@ -41,6 +42,7 @@ private:
     void CreateMenus();
     void CreateToolBars();
     void CreateStatusBar();
+    void CreateContextMenu();
     void BindCommands();
     void UpdateRecentFileMenu();
     void UpdateToolChecks();
@@ -50,5 +52,6 @@ private:
     CDocumentController* m_pController;
     CTalvexView* m_pView;
     QMenu* m_pFileMenu = nullptr;
+    QMenu* m_pContextMenu = nullptr;
     QList<QAction*> m_recentFileActions;
 };

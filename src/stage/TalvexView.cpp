@@ -1,6 +1,7 @@
 #include "TalvexView.h"
 
 #include "Playback.h"
+#include "ToolCursors.h"
 #include "model/TalvexDoc.h"
 #include "toolkit/UserPrompts.h"
 
@@ -11,7 +12,7 @@
 #include <QTimer>
 
 CTalvexView::CTalvexView(CTalvexDoc& doc, CUserPrompts& prompts, QWidget* parent)
-    : QOpenGLWidget(parent), m_doc(doc), m_prompts(prompts)
+    : QOpenGLWidget(parent), m_doc(doc), m_prompts(prompts), m_pTool(CreateStageTool(m_view.m_nTool))
 {
     // Double-buffered RGBA with depth, and the compatibility profile: the stage draws
     // with fixed-function OpenGL.
@@ -27,6 +28,7 @@ CTalvexView::CTalvexView(CTalvexDoc& doc, CUserPrompts& prompts, QWidget* parent
     setMouseTracking(true);
     setAccessibleName("Stage");
     setFocusPolicy(Qt::StrongFocus);
+    setCursor(CursorForTool(m_view.m_nTool));
 }
 
 CTalvexView::~CTalvexView()
@@ -103,10 +105,23 @@ void CTalvexView::ResetView()
     RenderFrame();
 }
 
-void CTalvexView::SetTool(StageTool tool)
+void CTalvexView::OnToolCommand(StageTool tool)
 {
     m_view.m_nTool = tool;
+    m_pTool = CreateStageTool(tool);
+    setCursor(CursorForTool(tool));
     emit ToolChanged(tool);
+    // Draw path keeps the points clicked so far; every other tool drops them.
+    if (tool == ToolDrawPath)
+        return;
+    ClearNewPath();
+    RenderFrame();
+}
+
+void CTalvexView::ClearNewPath()
+{
+    m_view.m_newPathX.clear();
+    m_view.m_newPathY.clear();
 }
 
 void CTalvexView::OnPlay()
@@ -160,15 +175,60 @@ void CTalvexView::OnDocumentReplaced()
     RenderFrame();
 }
 
+namespace {
+
+CWindowPoint WindowPoint(const QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    return {p.x(), p.y()};
+}
+
+} // namespace
+
 void CTalvexView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    const CWindowPoint p = WindowPoint(event);
+    if (event->button() == Qt::LeftButton) {
         StopPlayback();
+        m_view.m_ptLast = m_view.m_ptZoomStart = m_view.m_ptZoomEnd = p;
+        m_view.m_bDragging = true;
+        m_doc.ClearKeySelection();
+        m_view.m_nSelObject = -1;
+        if (m_pTool->OnLeftDown(*this, p))
+            return;
+    } else if (event->button() == Qt::RightButton) {
+        m_pTool->OnRightDown(*this, p);
+    }
     QOpenGLWidget::mousePressEvent(event);
 }
 
 void CTalvexView::mouseMoveEvent(QMouseEvent* event)
 {
-    m_view.m_ptLast = {event->position().toPoint().x(), event->position().toPoint().y()};
+    const CWindowPoint p = WindowPoint(event);
+    if (m_view.m_nTool == ToolDrawPath) {
+        // The dashed line to the pointer follows it.
+        m_view.m_ptLast = p;
+        RenderFrame();
+    }
+    const bool bLeftAlone = event->buttons() == Qt::LeftButton
+                            && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+    if (bLeftAlone)
+        m_pTool->OnLeftDrag(*this, p);
     QOpenGLWidget::mouseMoveEvent(event);
+}
+
+void CTalvexView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_view.m_bDragging = false;
+        m_pTool->OnLeftUp(*this);
+        RenderFrame();
+    }
+    QOpenGLWidget::mouseReleaseEvent(event);
+}
+
+void CTalvexView::ShowContextMenu(CWindowPoint p, bool bAnchorKey)
+{
+    if (m_showContextMenu)
+        m_showContextMenu(mapToGlobal(QPoint(p.x, p.y)), bAnchorKey);
 }

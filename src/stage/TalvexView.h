@@ -1,16 +1,19 @@
 #pragma once
 
 #include "StageRenderer.h"
+#include "StageTools.h"
 #include "StageViewState.h"
 
 #include <QBasicTimer>
 #include <QOpenGLWidget>
 
+#include <functional>
+
 class CTalvexDoc;
 class CUserPrompts;
 
 // The stage: an OpenGL view of the document at any zoom and pan, with playback.
-class CTalvexView : public QOpenGLWidget
+class CTalvexView : public QOpenGLWidget, private CStageToolHost
 {
     Q_OBJECT
 
@@ -23,11 +26,17 @@ public:
     const CStageViewState& ViewState() const { return m_view; }
     int m_nSelKey = -1; // key picked for the context menu
 
+    // Shows the object context menu at a screen position; Set Segment Property is
+    // usable only for anchor keys. Set by the main window, which owns the commands.
+    std::function<void(const QPoint& globalPos, bool bAnchorKey)> m_showContextMenu;
+
     // Draws the current frame now.
-    void RenderFrame();
+    void RenderFrame() override;
     void ResetView();
-    void SetTool(StageTool tool);
+    // A tool command: every tool but Draw path drops the pending points.
+    void OnToolCommand(StageTool tool);
     StageTool Tool() const { return m_view.m_nTool; }
+    void ClearNewPath();
 
     void OnPlay();
     void OnRewind();
@@ -51,16 +60,25 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void ReleaseStage();
     void CheckContext();
+
+    // CStageToolHost
+    CTalvexDoc& Document() override { return m_doc; }
+    CStageViewState& State() override { return m_view; }
+    CUserPrompts& Prompts() override { return m_prompts; }
+    int& SelectedKeyForMenu() override { return m_nSelKey; }
+    void ShowContextMenu(CWindowPoint p, bool bAnchorKey) override;
 
     CTalvexDoc& m_doc;
     CUserPrompts& m_prompts;
     CStageViewState m_view;
     CViewSizeTracker m_sizeTracker;
     CStageRenderer m_renderer;
+    std::unique_ptr<CStageTool> m_pTool;
     QBasicTimer m_playbackTimer;
     bool m_bContextChecked = false;
 };

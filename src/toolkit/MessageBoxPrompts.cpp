@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 QWidget* CMessageBoxPrompts::Parent() const
@@ -41,4 +42,9 @@ std::optional<QString> CMessageBoxPrompts::ChooseSavePath(const QString& filter,
 {
     const QString path = QFileDialog::getSaveFileName(Parent(), "Save As", suggestedName, filter);
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+void CMessageBoxPrompts::PopupMenu(QMenu& menu, const QPoint& globalPos)
+{
+    menu.exec(globalPos);
 }

@@ -16,6 +16,7 @@ public:
     bool AskYesNo(const QString& text) override;
     std::optional<QString> ChooseOpenPath(const QString& filter) override;
     std::optional<QString> ChooseSavePath(const QString& filter, const QString& suggestedName) override;
+    void PopupMenu(QMenu& menu, const QPoint& globalPos) override;
 
 private:
     QWidget* Parent() const;

@@ -2,12 +2,15 @@
 
 #include "model/Reporter.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <optional>
 
 // Every question and notice the application puts to the user. The application shows
 // message boxes and file dialogs; tests script the answers.
+class QMenu;
+
 class CUserPrompts : public CReporter
 {
 public:
@@ -18,4 +21,6 @@ public:
     // A file to open or to save under, or nothing when the user cancels.
     virtual std::optional<QString> ChooseOpenPath(const QString& filter) = 0;
     virtual std::optional<QString> ChooseSavePath(const QString& filter, const QString& suggestedName) = 0;
+    // A popup menu at a screen position; the chosen item triggers its action.
+    virtual void PopupMenu(QMenu& menu, const QPoint& globalPos) = 0;
 };

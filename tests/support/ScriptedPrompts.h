@@ -2,6 +2,8 @@
 
 #include "toolkit/UserPrompts.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QStringList>
 
 #include <deque>
@@ -40,6 +42,25 @@ public:
         return Next(m_paths, std::optional<QString>());
     }
 
+    // Records the menu and its enabled items; triggers the item of m_menuChoice, if any.
+    void PopupMenu(QMenu& menu, const QPoint& globalPos) override
+    {
+        m_menuPositions.append(globalPos);
+        QStringList enabled;
+        for (QAction* action : menu.actions()) {
+            if (!action->isSeparator() && action->isEnabled())
+                enabled.append(action->text());
+        }
+        m_menuEnabledItems.append(enabled.join('|'));
+        for (QAction* action : menu.actions()) {
+            if (!m_menuChoice.isEmpty() && action->text() == m_menuChoice)
+                action->trigger();
+        }
+    }
+
+    QString m_menuChoice;
+    QList<QPoint> m_menuPositions;
+    QStringList m_menuEnabledItems;
     std::deque<EAnswer> m_answers;
     std::deque<std::optional<QString>> m_paths;
     std::vector<std::string> m_notices;

@@ -1,0 +1,310 @@
+#include "StageTools.h"
+
+#include "model/TalvexDoc.h"
+#include "toolkit/UserPrompts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kMinZoom = 0.1;
+constexpr double kMaxZoom = 20.0;
+constexpr double kZoomPerPixel = 0.05;
+constexpr double kPanLimit = 10000.0;
+
+struct CScenePoint
+{
+    double x, y;
+};
+
+CScenePoint ToScene(const CStageViewState& view, CWindowPoint p)
+{
+    CScenePoint scene {};
+    view.m_transform.WindowToScene(p.x, p.y, scene.x, scene.y);
+    return scene;
+}
+
+// Searches the keys under p in document order, then in key order. `visit` gets the
+// object's index and the key, with the key already selected, and says whether to stop.
+template <typename Visit> bool SearchKeys(CStageToolHost& host, CWindowPoint p, Visit visit)
+{
+    CTalvexDoc& doc = host.Document();
+    const CScenePoint at = ToScene(host.State(), p);
+    for (std::size_t i = 0; i < doc.m_objects.size(); ++i) {
+        CTxObject& object = *doc.m_objects[i];
+        object.SelectKey(-1);
+        for (int k = 0; k < object.GetKeyCount(); ++k) {
+            if (!KeyHit(object.GetKeyX(k), object.GetKeyY(k), at.x, at.y))
+                continue;
+            object.SelectKey(k);
+            host.State().m_nSelObject = static_cast<int>(i);
+            host.RenderFrame();
+            if (visit(static_cast<int>(i), k))
+                return true;
+        }
+    }
+    host.State().m_nSelObject = -1;
+    return false;
+}
+
+// The first key under p: selects it and its object.
+bool Pick(CStageToolHost& host, CWindowPoint p, int* pKey = nullptr)
+{
+    return SearchKeys(host, p, [pKey](int, int k) {
+        if (pKey)
+            *pKey = k;
+        return true;
+    });
+}
+
+class CDrawPathTool : public CStageTool
+{
+public:
+    bool OnLeftDown(CStageToolHost& host, CWindowPoint p) override
+    {
+        const CScenePoint at = ToScene(host.State(), p);
+        host.State().m_newPathX.push_back(at.x);
+        host.State().m_newPathY.push_back(at.y);
+        return false;
+    }
+
+    void OnRightDown(CStageToolHost& host, CWindowPoint) override
+    {
+        CStageViewState& view = host.State();
+        if (view.m_newPathX.empty())
+            return;
+        CommitNewPath(host.Document(), view.m_newPathX, view.m_newPathY, host.Prompts());
+        view.m_newPathX.clear();
+        view.m_newPathY.clear();
+        host.Document().SetModifiedFlag();
+        host.RenderFrame();
+    }
+};
+
+class CPanTool : public CStageTool
+{
+public:
+    void OnLeftDrag(CStageToolHost& host, CWindowPoint p) override
+    {
+        CStageViewState& view = host.State();
+        CViewTransform& transform = view.m_transform;
+        transform.m_dPanX = std::clamp(transform.m_dPanX + (p.x - view.m_ptLast.x) * transform.m_dZoom, -kPanLimit,
+                                       kPanLimit);
+        transform.m_dPanY = std::clamp(transform.m_dPanY - (p.y - view.m_ptLast.y) * transform.m_dZoom, -kPanLimit,
+                                       kPanLimit);
+        host.RenderFrame();
+        view.m_ptLast = p;
+    }
+};
+
+class CZoomTool : public CStageTool
+{
+public:
+    void OnLeftDrag(CStageToolHost& host, CWindowPoint p) override
+    {
+        CStageViewState& view = host.State();
+        double& zoom = view.m_transform.m_dZoom;
+        zoom = std::clamp(zoom + (p.y - view.m_ptLast.y) * kZoomPerPixel, kMinZoom, kMaxZoom);
+        view.m_ptLast = p;
+        host.RenderFrame();
+    }
+};
+
+class CWindowZoomTool : public CStageTool
+{
+public:
+    void OnLeftDrag(CStageToolHost& host, CWindowPoint p) override
+    {
+        host.State().m_ptZoomEnd = p;
+        host.State().m_ptLast = p;
+        host.RenderFrame();
+    }
+
+    void OnLeftUp(CStageToolHost& host) override
+    {
+        ApplyWindowZoom(host.State());
+        host.RenderFrame();
+    }
+};
+
+// Move key and Move object: a press picks a key, drags move it, the release rebuilds.
+class CMoveTool : public CStageTool
+{
+public:
+    explicit CMoveTool(bool bWholeObject) : m_bWholeObject(bWholeObject) {}
+
+    bool OnLeftDown(CStageToolHost& host, CWindowPoint p) override { return Pick(host, p); }
+
+    void OnLeftDrag(CStageToolHost& host, CWindowPoint p) override
+    {
+        CStageViewState& view = host.State();
+        CTalvexDoc& doc = host.Document();
+        const CScenePoint at = ToScene(view, p);
+        if (view.m_nSelObject >= 0 && view.m_nSelObject < static_cast<int>(doc.m_objects.size())) {
+            CTxObject& object = *doc.m_objects[static_cast<std::size_t>(view.m_nSelObject)];
+            const int key = object.GetSelectedKey();
+            if (!m_bWholeObject) {
+                object.SetKey(key, at.x, at.y);
+            } else if (key >= 0) {
+                const double dx = at.x - object.GetKeyX(key);
+                const double dy = at.y - object.GetKeyY(key);
+                for (int k = 0; k < object.GetKeyCount(); ++k) {
+                    object.OffsetKeyX(k, dx);
+                    object.OffsetKeyY(k, dy);
+                }
+            }
+        }
+        host.RenderFrame();
+        view.m_ptLast = p;
+    }
+
+    void OnLeftUp(CStageToolHost& host) override
+    {
+        // The frame path follows the keys only once the drag ends.
+        for (auto& object : host.Document().m_objects) {
+            if (object->GetSelectedKey() < 0)
+                continue;
+            object->RebuildFramePath();
+            host.Document().SetModifiedFlag();
+        }
+    }
+
+private:
+    bool m_bWholeObject;
+};
+
+// Delete path key and Delete object: every key under the pointer is offered in turn.
+class CDeleteTool : public CStageTool
+{
+public:
+    explicit CDeleteTool(bool bWholeObject) : m_bWholeObject(bWholeObject) {}
+
+    bool OnLeftDown(CStageToolHost& host, CWindowPoint p) override
+    {
+        const QString question =
+            m_bWholeObject ? "Really want to delete this object?" : "Really want to delete this path segment?";
+        CTalvexDoc& doc = host.Document();
+        return SearchKeys(host, p, [&](int i, int k) {
+            if (!host.Prompts().AskYesNo(question))
+                return false;
+            CTxObject& object = *doc.m_objects[static_cast<std::size_t>(i)];
+            if (m_bWholeObject || object.GetKeyCount() < 4) {
+                doc.m_objects.erase(doc.m_objects.begin() + i);
+                host.State().m_nSelObject = -1;
+            } else {
+                object.DeleteKey(k);
+                object.RebuildFramePath();
+            }
+            doc.SetModifiedFlag();
+            host.RenderFrame();
+            return true;
+        });
+    }
+
+private:
+    bool m_bWholeObject;
+};
+
+class CEditObjectTool : public CStageTool
+{
+public:
+    bool OnLeftDown(CStageToolHost& host, CWindowPoint p) override
+    {
+        PickForMenu(host, p);
+        return false;
+    }
+
+    void OnRightDown(CStageToolHost& host, CWindowPoint p) override
+    {
+        host.Document().ClearKeySelection();
+        host.State().m_nSelObject = -1;
+        PickForMenu(host, p);
+    }
+
+private:
+    static void PickForMenu(CStageToolHost& host, CWindowPoint p)
+    {
+        int key = -1;
+        if (!Pick(host, p, &key))
+            return;
+        host.SelectedKeyForMenu() = key;
+        host.ShowContextMenu(p, key % 3 == 0);
+    }
+};
+
+} // namespace
+
+bool CStageTool::OnLeftDown(CStageToolHost&, CWindowPoint)
+{
+    return false;
+}
+
+void CStageTool::OnLeftDrag(CStageToolHost&, CWindowPoint) {}
+void CStageTool::OnLeftUp(CStageToolHost&) {}
+void CStageTool::OnRightDown(CStageToolHost&, CWindowPoint) {}
+
+std::unique_ptr<CStageTool> CreateStageTool(StageTool tool)
+{
+    switch (tool) {
+    case ToolDrawPath:
+        return std::make_unique<CDrawPathTool>();
+    case ToolPan:
+        return std::make_unique<CPanTool>();
+    case ToolZoom:
+        return std::make_unique<CZoomTool>();
+    case ToolWindowZoom:
+        return std::make_unique<CWindowZoomTool>();
+    case ToolMoveKey:
+        return std::make_unique<CMoveTool>(false);
+    case ToolMoveObject:
+        return std::make_unique<CMoveTool>(true);
+    case ToolDeleteKey:
+        return std::make_unique<CDeleteTool>(false);
+    case ToolDeleteObject:
+        return std::make_unique<CDeleteTool>(true);
+    case ToolEditObject:
+        return std::make_unique<CEditObjectTool>();
+    }
+    return std::make_unique<CStageTool>();
+}
+
+bool KeyHit(double keyX, double keyY, double x, double y)
+{
+    return keyX - 6 < x && x < keyX + 6 && keyY - 3 < y && y < keyY + 9;
+}
+
+void CommitNewPath(CTalvexDoc& doc, const std::vector<double>& xs, const std::vector<double>& ys,
+                   CUserPrompts& prompts)
+{
+    const std::size_t count = std::min(xs.size(), ys.size());
+    if (count < 2)
+        return;
+    std::vector<CTxPoint> points;
+    for (std::size_t i = 0; i < count; ++i)
+        points.push_back({xs[i], ys[i]});
+    const CTxObject* object = doc.AddObjectFromPoints(points);
+    if (object->GetFrameCount() > doc.m_nLength
+        && prompts.AskYesNo("The playing-time of new object is longer than the length of scene,do you want to "
+                            "increase the length of the scene?"))
+        doc.m_nLength = object->GetFrameCount();
+}
+
+void ApplyWindowZoom(CStageViewState& view)
+{
+    CViewTransform& transform = view.m_transform;
+    const CWindowPoint start = view.m_ptZoomStart;
+    const CWindowPoint end = view.m_ptZoomEnd;
+    // A reversed rectangle zooms like its normalised form; one without extent, or a
+    // client area without size, changes nothing.
+    const double rx = transform.m_nClientWidth > 0 ? std::abs(end.x - start.x) / double(transform.m_nClientWidth) : 0;
+    const double ry = transform.m_nClientHeight > 0 ? std::abs(end.y - start.y) / double(transform.m_nClientHeight) : 0;
+    const double factor = rx > ry ? rx : ry;
+    if (factor <= 0)
+        return;
+    double cx = 0, cy = 0;
+    transform.WindowToScene((start.x + end.x) / 2, (start.y + end.y) / 2, cx, cy);
+    transform.m_dZoom *= factor;
+    transform.m_dPanX = -cx;
+    transform.m_dPanY = -cy;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "StageViewState.h"
+
+#include <memory>
+
+class CTalvexDoc;
+class CUserPrompts;
+
+// What the mouse tools need of the view they work in.
+class CStageToolHost
+{
+public:
+    virtual ~CStageToolHost() = default;
+    virtual CTalvexDoc& Document() = 0;
+    virtual CStageViewState& State() = 0;
+    virtual CUserPrompts& Prompts() = 0;
+    virtual int& SelectedKeyForMenu() = 0; // m_nSelKey
+    virtual void RenderFrame() = 0;
+    // The object context menu at window point p; Set Segment Property only for anchors.
+    virtual void ShowContextMenu(CWindowPoint p, bool bAnchorKey) = 0;
+};
+
+// One mouse tool. The view does what every left press shares (stop playback, start the
+// drag, clear the selection) and then hands the event to the active tool.
+class CStageTool
+{
+public:
+    virtual ~CStageTool() = default;
+    // Returns true when the press was consumed (a move tool picked a key).
+    virtual bool OnLeftDown(CStageToolHost& host, CWindowPoint p);
+    // Only for movements with exactly the left button down, no Shift or Ctrl.
+    virtual void OnLeftDrag(CStageToolHost& host, CWindowPoint p);
+    virtual void OnLeftUp(CStageToolHost& host);
+    virtual void OnRightDown(CStageToolHost& host, CWindowPoint p);
+};
+
+std::unique_ptr<CStageTool> CreateStageTool(StageTool tool);
+
+// The key pick box: 12 x 12 scene units around the key, shifted 3 units upward.
+bool KeyHit(double keyX, double keyY, double x, double y);
+
+// The object built from the clicked points (at least two), appended to the document;
+// asks to lengthen the movie when the object plays longer. Nothing for a single point.
+void CommitNewPath(CTalvexDoc& doc, const std::vector<double>& xs, const std::vector<double>& ys,
+                   CUserPrompts& prompts);
+
+// Zooms to the window rectangle from m_ptZoomStart to m_ptZoomEnd: its centre moves to
+// the view's centre and its larger relative side fills the view.
+void ApplyWindowZoom(CStageViewState& view);

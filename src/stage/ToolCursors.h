@@ -1,0 +1,8 @@
+#pragma once
+
+#include "StageTool.h"
+
+#include <QCursor>
+
+// The pointer over the stage for each tool, drawn from our cursor artwork.
+QCursor CursorForTool(StageTool tool);

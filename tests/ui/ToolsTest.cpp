@@ -1,0 +1,252 @@
+#include "MainFrame.h"
+#include "StageTools.h"
+#include "TalvexApp.h"
+#include "TalvexView.h"
+#include "model/TalvexDoc.h"
+#include "support/ScriptedPrompts.h"
+#include "toolkit/CommandActions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using EAnswer = CUserPrompts::EAnswer;
+
+class Tools : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto prompts = std::make_unique<CScriptedPrompts>();
+        m_prompts = prompts.get();
+        m_app = std::make_unique<CTalvexApp>(std::move(prompts));
+        ASSERT_TRUE(m_app->InitInstance({}));
+        m_app->Frame().resize(900, 700);
+        QApplication::processEvents();
+        m_prompts->m_notices.clear();
+    }
+
+    CTalvexDoc& Doc() { return m_app->Document(); }
+    CTalvexView* View() { return m_app->Frame().View(); }
+    const CStageViewState& State() { return View()->ViewState(); }
+    void Command(ECommandId id) { m_app->Frame().Actions().Action(id)->trigger(); }
+
+    // The window pixel showing scene point (x, y) in the current transform.
+    QPoint At(double x, double y)
+    {
+        const CViewTransform& t = State().m_transform;
+        return QPoint(static_cast<int>(std::lround((x + t.m_dPanX) / t.m_dZoom + t.m_nOuterWidth / 2)),
+                      static_cast<int>(std::lround(t.m_nOuterHeight / 2 - (y + t.m_dPanY) / t.m_dZoom)));
+    }
+
+    void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, QPointF(p), QPointF(View()->mapToGlobal(p)), button, buttons, modifiers);
+        QApplication::sendEvent(View(), &event);
+    }
+    void Press(QPoint p, Qt::MouseButton button = Qt::LeftButton) { Send(QEvent::MouseButtonPress, p, button, button); }
+    void Release(QPoint p) { Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+    void Drag(QPoint p) { Send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
+    void Click(QPoint p) { Press(p); Release(p); }
+    void DragFromTo(QPoint from, QPoint to)
+    {
+        Press(from);
+        Drag(to);
+        Release(to);
+    }
+
+    CScriptedPrompts* m_prompts = nullptr;
+    std::unique_ptr<CTalvexApp> m_app;
+};
+
+} // namespace
+
+TEST(KeyPick, StrictShiftedBox)
+{
+    struct Case { double x, y; bool bHit; };
+    for (const Case c : {Case {-5, 8, true}, Case {0, 0, true}, Case {5.9, -2.9, true}, Case {0, -3, false},
+                         Case {6, 0, false}, Case {-6, 0, false}, Case {0, 9, false}})
+        EXPECT_EQ(KeyHit(100, 200, 100 + c.x, 200 + c.y), c.bHit) << c.x << "," << c.y;
+}
+
+TEST_F(Tools, DrawPathMakesObjectsAndAsksAboutTheLength)
+{
+    for (int x : {-150, -50, 50, 150})
+        Click(At(x, 20));
+    EXPECT_EQ(State().m_newPathX.size(), 4u);
+    Press(At(0, 0), Qt::RightButton);
+    ASSERT_EQ(Doc().m_objects.size(), 1u);
+    const CTxObject& object = *Doc().m_objects[0];
+    EXPECT_EQ(object.GetKeyCount(), 10);
+    EXPECT_EQ(object.GetSegmentCount(), 4);
+    EXPECT_EQ(object.m_segments.back()->m_nFrames, 1);
+    EXPECT_EQ(object.GetFrameCount(), 151);
+    EXPECT_NEAR(object.GetKeyX(0), -150, 1);
+    EXPECT_TRUE(m_prompts->m_questions.isEmpty());
+    EXPECT_TRUE(State().m_newPathX.empty());
+    EXPECT_TRUE(Doc().IsModified());
+
+    for (int x : {-200, -100, 0, 100, 200})
+        Click(At(x, -50));
+    m_prompts->m_answers = {EAnswer::Yes};
+    Press(At(0, 0), Qt::RightButton);
+    EXPECT_EQ(Doc().m_objects.back()->GetFrameCount(), 201);
+    EXPECT_EQ(m_prompts->m_questions, QStringList {"The playing-time of new object is longer than the length of "
+                                                   "scene,do you want to increase the length of the scene?"});
+    EXPECT_EQ(Doc().m_nLength, 201);
+
+    // One point makes nothing, but counts as an edit.
+    Doc().SetModifiedFlag(false);
+    Click(At(10, 10));
+    Press(At(0, 0), Qt::RightButton);
+    EXPECT_EQ(Doc().m_objects.size(), 2u);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(State().m_newPathX.empty());
+}
+
+TEST_F(Tools, PendingPointsStayOnlyForDrawPath)
+{
+    Click(At(0, 0));
+    Click(At(50, 0));
+    Command(ID_TOOL_DRAW_PATH);
+    EXPECT_EQ(State().m_newPathX.size(), 2u);
+    Command(ID_TOOL_PAN);
+    EXPECT_TRUE(State().m_newPathX.empty());
+    EXPECT_EQ(View()->cursor().hotSpot(), QPoint(12, 1));
+    Command(ID_TOOL_EDIT_OBJECT);
+    EXPECT_EQ(View()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(Tools, EditObjectPicksTheFirstKeyAndOffersTheMenu)
+{
+    Doc().AddObjectFromPoints({{0, 0}, {90, 0}});   // keys at 0, 30, 60, 90
+    Doc().AddObjectFromPoints({{30, 0}, {120, 0}}); // its anchor lies on the first object's control key
+    Command(ID_TOOL_EDIT_OBJECT);
+    Press(At(30, 0), Qt::RightButton);
+    EXPECT_EQ(State().m_nSelObject, 0);
+    EXPECT_EQ(View()->m_nSelKey, 1);
+    EXPECT_EQ(Doc().m_objects[0]->GetSelectedKey(), 1);
+    ASSERT_EQ(m_prompts->m_menuEnabledItems.size(), 1);
+    EXPECT_EQ(m_prompts->m_menuEnabledItems[0],
+              "Set Object Property|Set Seed Shape|Set All Segment Color|Set Seed Distribution");
+
+    Press(At(90, 0));
+    Release(At(90, 0));
+    EXPECT_EQ(View()->m_nSelKey, 3);
+    EXPECT_EQ(m_prompts->m_menuEnabledItems.last(),
+              "Set Object Property|Set Seed Shape|Set All Segment Color|Set Seed Distribution|Set Segment Property");
+    EXPECT_EQ(m_prompts->m_menuPositions.last(), View()->mapToGlobal(At(90, 0)));
+
+    Press(At(-100, -100), Qt::RightButton);
+    EXPECT_EQ(State().m_nSelObject, -1);
+    EXPECT_EQ(m_prompts->m_menuEnabledItems.size(), 2);
+}
+
+TEST_F(Tools, DeleteSegmentThenObject)
+{
+    Doc().AddObjectFromPoints({{0, 0}, {90, 0}});
+    Command(ID_TOOL_DELETE_KEY);
+    m_prompts->m_answers = {EAnswer::Yes, EAnswer::Yes};
+    Click(At(90, 0));
+    ASSERT_EQ(Doc().m_objects.size(), 1u);
+    EXPECT_EQ(Doc().m_objects[0]->GetKeyCount(), 1);
+    EXPECT_EQ(Doc().m_objects[0]->GetFrameCount(), 1);
+    EXPECT_TRUE(Doc().IsModified());
+    Click(At(0, 0));
+    EXPECT_TRUE(Doc().m_objects.empty());
+    EXPECT_EQ(m_prompts->m_questions,
+              (QStringList {"Really want to delete this path segment?", "Really want to delete this path segment?"}));
+}
+
+TEST_F(Tools, NoOverOverlappingKeysAsksForEachObject)
+{
+    Doc().AddObjectFromPoints({{0, 0}, {90, 0}});
+    Doc().AddObjectFromPoints({{0, 0}, {0, 90}});
+    Command(ID_TOOL_DELETE_OBJECT);
+    m_prompts->m_answers = {EAnswer::No, EAnswer::No};
+    Click(At(0, 0));
+    EXPECT_EQ(m_prompts->m_questions,
+              (QStringList {"Really want to delete this object?", "Really want to delete this object?"}));
+    EXPECT_EQ(Doc().m_objects.size(), 2u);
+    EXPECT_EQ(State().m_nSelObject, -1);
+    EXPECT_FALSE(Doc().IsModified());
+
+    m_prompts->m_answers = {EAnswer::No, EAnswer::Yes};
+    Click(At(0, 0));
+    ASSERT_EQ(Doc().m_objects.size(), 1u);
+    EXPECT_EQ(Doc().m_objects[0]->GetKeyX(3), 90.0); // the second object went
+}
+
+TEST_F(Tools, MoveKeyAndMoveObject)
+{
+    CTxObject* object = Doc().AddObjectFromPoints({{0, 0}, {90, 0}});
+    Command(ID_TOOL_MOVE_KEY);
+    Click(At(90, 0));
+    EXPECT_TRUE(Doc().IsModified()); // even without movement
+
+    Press(At(90, 0));
+    Drag(At(90, 60));
+    EXPECT_NEAR(object->GetKeyY(3), 60, 1);
+    EXPECT_NEAR(object->GetFrameY(50), 0, 1e-9); // rebuilt only at release
+    Release(At(90, 60));
+    EXPECT_NEAR(object->GetFrameY(50), object->GetKeyY(3), 1e-9);
+
+    Command(ID_TOOL_MOVE_OBJECT);
+    const double x0 = object->GetKeyX(0);
+    Press(At(0, 0));
+    Send(QEvent::MouseMove, At(40, 0), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier); // not the left button alone
+    EXPECT_EQ(object->GetKeyX(0), x0);
+    Drag(At(40, 0));
+    Release(At(40, 0));
+    EXPECT_NEAR(object->GetKeyX(0), x0 + 40, 1);
+    EXPECT_NEAR(object->GetKeyX(3) - object->GetKeyX(0), 90, 1e-9);
+    EXPECT_NEAR(object->GetFrameX(0), object->GetKeyX(0), 1e-9);
+}
+
+TEST_F(Tools, ZoomAndPanLimits)
+{
+    Command(ID_TOOL_ZOOM);
+    DragFromTo(QPoint(100, 100), QPoint(100, 600));
+    EXPECT_EQ(State().m_transform.m_dZoom, 20.0);
+    DragFromTo(QPoint(100, 600), QPoint(100, 0));
+    EXPECT_EQ(State().m_transform.m_dZoom, 0.1);
+    DragFromTo(QPoint(100, 100), QPoint(100, 120));
+    EXPECT_NEAR(State().m_transform.m_dZoom, 1.1, 1e-12);
+
+    DragFromTo(QPoint(100, 100), QPoint(100, 600));
+    Command(ID_TOOL_PAN);
+    DragFromTo(QPoint(100, 100), QPoint(700, 600));
+    EXPECT_EQ(State().m_transform.m_dPanX, 10000.0);
+    EXPECT_EQ(State().m_transform.m_dPanY, -10000.0);
+    DragFromTo(QPoint(700, 600), QPoint(650, 600));
+    EXPECT_EQ(State().m_transform.m_dPanX, 9000.0);
+}
+
+TEST_F(Tools, WindowZoomFitsTheRectangle)
+{
+    Command(ID_TOOL_WINDOW_ZOOM);
+    const CViewTransform& t = State().m_transform;
+    const int w = t.m_nClientWidth, h = t.m_nClientHeight;
+    const QPoint from(w / 8, h / 8), to(w / 8 + w / 2, h / 8 + h / 4);
+    double cx = 0, cy = 0;
+    t.WindowToScene((from.x() + to.x()) / 2, (from.y() + to.y()) / 2, cx, cy);
+    DragFromTo(from, to);
+    EXPECT_DOUBLE_EQ(t.m_dZoom, (w / 2) / double(w)); // half the width: 0.5
+    EXPECT_DOUBLE_EQ(t.m_dPanX, -cx);
+    EXPECT_DOUBLE_EQ(t.m_dPanY, -cy);
+
+    // No movement, or no extent: nothing changes; reversed: as its normalised form.
+    const double zoom = t.m_dZoom;
+    Click(QPoint(50, 50));
+    EXPECT_EQ(t.m_dZoom, zoom);
+    DragFromTo(QPoint(50, 50), QPoint(50, 50));
+    EXPECT_EQ(t.m_dZoom, zoom);
+    DragFromTo(to, from);
+    EXPECT_GT(t.m_dZoom, 0);
+    EXPECT_DOUBLE_EQ(t.m_dZoom, zoom * (std::abs(to.x() - from.x()) / double(w)));
+}
