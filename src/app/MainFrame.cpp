@@ -158,6 +158,8 @@ void CMainFrame::BindCommands()
         m_prompts.Notify("Exporting swf files is not available in this version of Talvex.");
     });
 
+    m_pActions->Bind(ID_SET_BG_COLOR, [this] { m_pView->OnSetBackgroundColor(); });
+    m_pActions->Bind(ID_SET_MOVIE_PARAMETER, [this] { m_pView->OnSetMovieParameter(); });
     m_pActions->Bind(ID_VIEW_RESET, [this] { m_pView->ResetView(); });
     m_pActions->Bind(ID_PLAY, [this] { m_pView->OnPlay(); });
     m_pActions->Bind(ID_REWIND, [this] { m_pView->OnRewind(); });

@@ -1,6 +1,7 @@
 #include "TalvexView.h"
 
 #include "Playback.h"
+#include "dialogs/SceneParameterDlg.h"
 #include "ToolCursors.h"
 #include "model/TalvexDoc.h"
 #include "toolkit/UserPrompts.h"
@@ -166,6 +167,32 @@ void CTalvexView::OnBackward()
 {
     if (Playback::Backward(m_view, m_doc.m_nLength))
         RenderFrame();
+}
+
+void CTalvexView::OnSetBackgroundColor()
+{
+    StopPlayback();
+    ClearNewPath();
+    const auto color = m_prompts.ChooseColor();
+    if (!color)
+        return;
+    m_doc.m_byBgRed = static_cast<std::uint8_t>(color->red());
+    m_doc.m_byBgGreen = static_cast<std::uint8_t>(color->green());
+    m_doc.m_byBgBlue = static_cast<std::uint8_t>(color->blue());
+    m_doc.SetModifiedFlag();
+    RenderFrame();
+}
+
+void CTalvexView::OnSetMovieParameter()
+{
+    StopPlayback();
+    ClearNewPath();
+    CSceneParameterDlg dialog(m_prompts);
+    dialog.m_pDoc = &m_doc;
+    if (m_prompts.RunDialog(dialog) != QDialog::Accepted)
+        return;
+    m_doc.SetModifiedFlag();
+    RenderFrame();
 }
 
 void CTalvexView::OnDocumentReplaced()

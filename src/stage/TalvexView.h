@@ -45,6 +45,10 @@ public:
     void StopPlayback();
     bool IsPlaying() const { return m_view.m_bPlaying; }
 
+    // The scene commands: both stop playback and drop the pending points first.
+    void OnSetBackgroundColor();
+    void OnSetMovieParameter();
+
     // The document was replaced: zoom, pan, frame and tool stay; the selection goes.
     void OnDocumentReplaced();
 

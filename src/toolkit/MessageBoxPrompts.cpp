@@ -1,7 +1,9 @@
 #include "MessageBoxPrompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -47,4 +49,22 @@ std::optional<QString> CMessageBoxPrompts::ChooseSavePath(const QString& filter,
 void CMessageBoxPrompts::PopupMenu(QMenu& menu, const QPoint& globalPos)
 {
     menu.exec(globalPos);
+}
+
+std::optional<QColor> CMessageBoxPrompts::ChooseColor()
+{
+    const QColor color = QColorDialog::getColor(Qt::white, Parent());
+    return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
+}
+
+std::optional<QFont> CMessageBoxPrompts::ChooseFont()
+{
+    bool bChosen = false;
+    const QFont font = QFontDialog::getFont(&bChosen, Parent());
+    return bChosen ? std::optional<QFont>(font) : std::nullopt;
+}
+
+int CMessageBoxPrompts::RunDialog(QDialog& dialog)
+{
+    return dialog.exec();
 }

@@ -17,6 +17,9 @@ public:
     std::optional<QString> ChooseOpenPath(const QString& filter) override;
     std::optional<QString> ChooseSavePath(const QString& filter, const QString& suggestedName) override;
     void PopupMenu(QMenu& menu, const QPoint& globalPos) override;
+    std::optional<QColor> ChooseColor() override;
+    std::optional<QFont> ChooseFont() override;
+    int RunDialog(QDialog& dialog) override;
 
 private:
     QWidget* Parent() const;

@@ -2,6 +2,8 @@
 
 #include "model/Reporter.h"
 
+#include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QString>
 
@@ -9,6 +11,7 @@
 
 // Every question and notice the application puts to the user. The application shows
 // message boxes and file dialogs; tests script the answers.
+class QDialog;
 class QMenu;
 
 class CUserPrompts : public CReporter
@@ -23,4 +26,9 @@ public:
     virtual std::optional<QString> ChooseSavePath(const QString& filter, const QString& suggestedName) = 0;
     // A popup menu at a screen position; the chosen item triggers its action.
     virtual void PopupMenu(QMenu& menu, const QPoint& globalPos) = 0;
+    // The standard pickers; nothing when the user cancels.
+    virtual std::optional<QColor> ChooseColor() = 0;
+    virtual std::optional<QFont> ChooseFont() = 0;
+    // Runs a dialog modally and returns its result (QDialog::Accepted or Rejected).
+    virtual int RunDialog(QDialog& dialog) = 0;
 };

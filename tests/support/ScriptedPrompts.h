@@ -6,7 +6,10 @@
 #include <QMenu>
 #include <QStringList>
 
+#include <QDialog>
+
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,23 @@ public:
         }
     }
 
+    std::optional<QColor> ChooseColor() override { return Next(m_colors, std::optional<QColor>()); }
+    std::optional<QFont> ChooseFont() override { return Next(m_fonts, std::optional<QFont>()); }
+
+    // Runs the script's dialog handler, which fills fields and presses buttons; without
+    // one the dialog is rejected.
+    int RunDialog(QDialog& dialog) override
+    {
+        if (!m_runDialog)
+            return QDialog::Rejected;
+        dialog.show();
+        m_runDialog(dialog);
+        return dialog.result();
+    }
+
+    std::deque<std::optional<QColor>> m_colors;
+    std::deque<std::optional<QFont>> m_fonts;
+    std::function<void(QDialog&)> m_runDialog;
     QString m_menuChoice;
     QList<QPoint> m_menuPositions;
     QStringList m_menuEnabledItems;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+
+class CDataExchange;
+class CUserPrompts;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// A dialog laid out from its template: controls placed in dialog units, each with an
+// accessible name. Its members are exchanged with the fields through DoDataExchange;
+// OK validates them and keeps the dialog open on the first field that fails.
+class CTxDialog : public QDialog
+{
+public:
+    CTxDialog(CUserPrompts& prompts, const QString& caption, int width, int height);
+
+    // Fields from members (false) or members from fields (true); false when invalid.
+    bool UpdateData(bool bSaveAndValidate);
+
+    void accept() override;
+    void done(int result) override; // the next opening initialises again
+
+protected:
+    virtual void DoDataExchange(CDataExchange& dx);
+    // Runs once when the dialog first shows; by default shows the members.
+    virtual void OnInitDialog();
+    void showEvent(QShowEvent* event) override;
+    // Called once the fields validated, before the dialog closes with OK.
+    virtual void OnValidOk() {}
+
+    QLabel* AddLabel(const QString& text, int x, int y, int w, int h);
+    QLineEdit* AddEdit(int id, const QString& accessibleName, int x, int y, int w, int h);
+    QPushButton* AddButton(int id, const QString& text, int x, int y, int w, int h, bool bDefault = false);
+    void Place(QWidget* widget, int x, int y, int w, int h) const;
+
+    CUserPrompts& m_prompts;
+
+private:
+    bool m_bShown = false;
+};
