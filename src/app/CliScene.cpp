@@ -21,11 +21,27 @@ public:
 
 } // namespace
 
+int FailCli(const std::string& message)
+{
+    std::cerr << "talvex: " << message << '\n';
+    return 1;
+}
+
 bool LoadSceneForCli(CTalvexDoc& doc, const std::string& path)
 {
     CStderrReporter reporter;
     const ELoadResult result = LoadDocumentFile(doc, path, reporter);
     if (result == ELoadResult::CannotOpen)
-        std::cerr << "talvex: cannot read " << path << '\n';
+        FailCli("cannot read " + path);
     return result == ELoadResult::Loaded && !reporter.m_bNotified;
+}
+
+std::optional<CFrameRange> LoadSceneFramesForCli(CTalvexDoc& doc, const std::string& path, const std::string& frames)
+{
+    if (!LoadSceneForCli(doc, path))
+        return std::nullopt;
+    const auto range = ParseFrameRange(frames, doc.m_nLength);
+    if (!range)
+        FailCli("bad frame range \"" + frames + "\": use A-B with 0 <= A <= B < " + std::to_string(doc.m_nLength));
+    return range;
 }

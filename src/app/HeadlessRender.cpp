@@ -16,12 +16,6 @@ namespace {
 
 constexpr int kMaxImageSide = 16384;
 
-int Fail(const std::string& message)
-{
-    std::cerr << "talvex: " << message << '\n';
-    return 1;
-}
-
 bool ParseInt(const std::string& text, int& value)
 {
     const char* end = text.data() + text.size();
@@ -42,7 +36,7 @@ std::unique_ptr<CHeadlessGl> CreateStageContext(int width, int height)
     std::string error;
     auto gl = CHeadlessGl::Create(width, height, error);
     if (!gl) {
-        Fail("no OpenGL context available: " + error);
+        FailCli("no OpenGL context available: " + error);
         return nullptr;
     }
     CStageRenderer::BuildGlyphLists();
@@ -64,10 +58,10 @@ int RenderSnapshot(const std::string& file, const std::string& out, const std::s
 {
     CStageViewState view;
     if (!frame.empty() && (!ParseInt(frame, view.m_nCurFrame) || view.m_nCurFrame < 0))
-        return Fail("bad frame \"" + frame + "\": use a frame number of 0 or more");
+        return FailCli("bad frame \"" + frame + "\": use a frame number of 0 or more");
     int width = 800, height = 600;
     if (!size.empty() && !ParseSize(size, width, height))
-        return Fail("bad size \"" + size + "\": use WxH, each from 1 to " + std::to_string(kMaxImageSide));
+        return FailCli("bad size \"" + size + "\": use WxH, each from 1 to " + std::to_string(kMaxImageSide));
     CTalvexDoc doc;
     if (!LoadSceneForCli(doc, file))
         return 1;
@@ -79,24 +73,22 @@ int RenderSnapshot(const std::string& file, const std::string& out, const std::s
     CStageRenderer renderer;
     renderer.RenderFrame(doc, view);
     if (!gl->ReadImage().save(QString::fromStdString(out), "PNG"))
-        return Fail("cannot write " + out);
+        return FailCli("cannot write " + out);
     return 0;
 }
 
 int ExportMoviePngs(const std::string& file, const std::string& dir, const std::string& frames)
 {
     CTalvexDoc doc;
-    if (!LoadSceneForCli(doc, file))
-        return 1;
-    const auto range = ParseFrameRange(frames, doc.m_nLength);
+    const auto range = LoadSceneFramesForCli(doc, file, frames);
     if (!range)
-        return Fail("bad frame range \"" + frames + "\": use A-B with 0 <= A <= B < " + std::to_string(doc.m_nLength));
+        return 1;
     if (doc.m_nWidth <= 0 || doc.m_nHeight <= 0 || doc.m_nWidth > kMaxImageSide || doc.m_nHeight > kMaxImageSide)
-        return Fail("a movie of " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
+        return FailCli("a movie of " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
                     + " pixels cannot be exported");
     const QDir folder(QString::fromStdString(dir));
     if (!folder.mkpath("."))
-        return Fail("cannot create " + dir);
+        return FailCli("cannot create " + dir);
     const auto gl = CreateStageContext(doc.m_nWidth, doc.m_nHeight);
     if (!gl)
         return 1;
@@ -107,7 +99,7 @@ int ExportMoviePngs(const std::string& file, const std::string& dir, const std::
         renderer.RenderMovieFrame(doc, f);
         const QString name = QString("frame_%1.png").arg(f, 5, 10, QChar('0'));
         if (!gl->ReadImage().save(folder.filePath(name), "PNG"))
-            return Fail("cannot write " + folder.filePath(name).toStdString());
+            return FailCli("cannot write " + folder.filePath(name).toStdString());
         const int done = f - range->first + 1;
         if (total >= 50 && (done % 25 == 0 || done == total))
             std::cerr << "talvex: exported " << done << " of " << total << " frames\n";

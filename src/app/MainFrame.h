@@ -26,7 +26,6 @@ public:
     CDocumentController& Controller() const { return *m_pController; }
     CCommandActions& Actions() const { return *m_pActions; }
     QMenu* FileMenu() const { return m_pFileMenu; }
-    QMenu* ContextMenu() const { return m_pContextMenu; }
 
     // The help to open: "help.chm" beside the executable, else the HTML manual we ship.
     static QString HelpPath();

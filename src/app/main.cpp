@@ -17,12 +17,6 @@
 
 namespace {
 
-int Fail(const std::string& message)
-{
-    std::cerr << "talvex: " << message << '\n';
-    return 1;
-}
-
 int PrintInfo(const std::string& file)
 {
     CTalvexDoc doc;
@@ -35,16 +29,14 @@ int PrintInfo(const std::string& file)
 int ExportJson(const std::string& file, const std::string& out, const std::string& frames)
 {
     CTalvexDoc doc;
-    if (!LoadSceneForCli(doc, file))
-        return 1;
-    const auto range = ParseFrameRange(frames, doc.m_nLength);
+    const auto range = LoadSceneFramesForCli(doc, file, frames);
     if (!range)
-        return Fail("bad frame range \"" + frames + "\": use A-B with 0 <= A <= B < " + std::to_string(doc.m_nLength));
+        return 1;
     std::ostringstream json;
     WriteFramesJson(doc, *range, json);
     const std::string text = json.str();
     if (!WriteFileAtomically(out, std::vector<std::uint8_t>(text.begin(), text.end())))
-        return Fail("cannot write " + out);
+        return FailCli("cannot write " + out);
     return 0;
 }
 
@@ -72,7 +64,7 @@ bool HasDisplay()
 int RunEditor(int argc, char* argv[])
 {
     if (!HasDisplay())
-        return Fail("no display to open the editor on (DISPLAY is not set). The headless modes need none:\n"
+        return FailCli("no display to open the editor on (DISPLAY is not set). The headless modes need none:\n"
                     "  talvex --info FILE | --export-json OUT.json FILE | --snapshot OUT.png FILE | "
                     "--export-png DIR FILE\n  (see talvex --help)");
     QApplication app(argc, argv);
@@ -116,7 +108,7 @@ int RunHeadless(int argc, char* argv[])
     const bool bHeadless = parser.isSet(infoOption) || parser.isSet(exportJsonOption) || parser.isSet(snapshotOption)
                            || parser.isSet(exportPngOption);
     if (bHeadless && files.size() != 1)
-        return Fail("this mode needs exactly one FILE");
+        return FailCli("this mode needs exactly one FILE");
     if (parser.isSet(infoOption))
         return PrintInfo(file);
     if (parser.isSet(exportJsonOption))
@@ -128,7 +120,7 @@ int RunHeadless(int argc, char* argv[])
         return ExportMoviePngs(file, parser.value(exportPngOption).toStdString(),
                                parser.value(framesOption).toStdString());
 
-    return Fail("unknown arguments; see --help");
+    return FailCli("unknown arguments; see --help");
 }
 
 } // namespace

@@ -81,7 +81,8 @@ void CDataExchange::Fail(QLineEdit* field, const QString& message)
     field->selectAll();
 }
 
-void CDataExchange::Unsigned(QLineEdit* field, std::uint32_t& value, std::uint32_t min, std::uint32_t max)
+template <typename T, typename Parse>
+void CDataExchange::Number(QLineEdit* field, T& value, T min, T max, Parse parse, const char* formatMessage)
 {
     if (m_bFailed)
         return;
@@ -89,28 +90,22 @@ void CDataExchange::Unsigned(QLineEdit* field, std::uint32_t& value, std::uint32
         field->setText(QString::number(value));
         return;
     }
-    const auto parsed = ParseUnsignedField(field->text());
+    const auto parsed = parse(field->text());
     if (!parsed)
-        return Fail(field, "Please enter a positive integer.");
+        return Fail(field, formatMessage);
     if (*parsed < min || *parsed > max)
         return Fail(field, QString("Please enter an integer between %1 and %2.").arg(min).arg(max));
     value = *parsed;
 }
 
+void CDataExchange::Unsigned(QLineEdit* field, std::uint32_t& value, std::uint32_t min, std::uint32_t max)
+{
+    Number(field, value, min, max, ParseUnsignedField, "Please enter a positive integer.");
+}
+
 void CDataExchange::Signed(QLineEdit* field, std::int32_t& value, std::int32_t min, std::int32_t max)
 {
-    if (m_bFailed)
-        return;
-    if (!m_bSaveAndValidate) {
-        field->setText(QString::number(value));
-        return;
-    }
-    const auto parsed = ParseSignedField(field->text());
-    if (!parsed)
-        return Fail(field, "Please enter an integer.");
-    if (*parsed < min || *parsed > max)
-        return Fail(field, QString("Please enter an integer between %1 and %2.").arg(min).arg(max));
-    value = *parsed;
+    Number(field, value, min, max, ParseSignedField, "Please enter an integer.");
 }
 
 void CDataExchange::Text(QLineEdit* field, QString& value, int maxChars)

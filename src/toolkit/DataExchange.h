@@ -34,6 +34,8 @@ public:
     void Text(QLineEdit* field, QString& value, int maxChars);
 
 private:
+    template <typename T, typename Parse>
+    void Number(QLineEdit* field, T& value, T min, T max, Parse parse, const char* formatMessage);
     void Fail(QLineEdit* field, const QString& message);
 
     bool m_bSaveAndValidate;

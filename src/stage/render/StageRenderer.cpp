@@ -19,6 +19,24 @@ constexpr double kElementZ = 0.12;
 // loop) leaves the picture to the render under way.
 bool g_bRendering = false;
 
+// Marks a render in progress for its lifetime, unless one already is.
+class CRenderGuard
+{
+public:
+    CRenderGuard() : m_bEntered(!g_bRendering) { g_bRendering = true; }
+    ~CRenderGuard()
+    {
+        if (m_bEntered)
+            g_bRendering = false;
+    }
+    CRenderGuard(const CRenderGuard&) = delete;
+    CRenderGuard& operator=(const CRenderGuard&) = delete;
+    bool Entered() const { return m_bEntered; }
+
+private:
+    bool m_bEntered;
+};
+
 void ClosedSquare(double x, double y, double d, double z)
 {
     glBegin(GL_LINE_STRIP);
@@ -96,9 +114,9 @@ void CStageRenderer::ClearStage(const CTalvexDoc& doc)
 
 void CStageRenderer::RenderFrame(const CTalvexDoc& doc, const CStageViewState& view)
 {
-    if (g_bRendering)
+    const CRenderGuard guard;
+    if (!guard.Entered())
         return;
-    g_bRendering = true;
     ClearStage(doc);
     DrawStageGrid(doc);
     if (view.m_bDragging && view.m_nTool == ToolWindowZoom)
@@ -109,18 +127,16 @@ void CStageRenderer::RenderFrame(const CTalvexDoc& doc, const CStageViewState& v
         DrawNewPath(view);
     DrawFrameCounter(doc, view);
     glFinish(); // the host shows the finished picture
-    g_bRendering = false;
 }
 
 void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame)
 {
-    if (g_bRendering)
+    const CRenderGuard guard;
+    if (!guard.Entered())
         return;
-    g_bRendering = true;
     ClearStage(doc);
     DrawSeeds(doc, frame);
     glFinish();
-    g_bRendering = false;
 }
 
 void CStageRenderer::DrawStageGrid(const CTalvexDoc& doc)
