@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,25 @@ public:
 private:
     bool m_bEntered;
 };
+
+struct CUnitPoint
+{
+    double cos, sin;
+};
+
+// The 16 directions of an ellipse's outline, a = u * pi / 8, computed once.
+const std::array<CUnitPoint, 16>& EllipsePoints()
+{
+    static const std::array<CUnitPoint, 16> points = [] {
+        std::array<CUnitPoint, 16> table {};
+        for (int u = 0; u < 16; ++u) {
+            const double a = u * kPi / 8;
+            table[static_cast<std::size_t>(u)] = {std::cos(a), std::sin(a)};
+        }
+        return table;
+    }();
+    return points;
+}
 
 void ClosedSquare(double x, double y, double d, double z)
 {
@@ -287,10 +307,8 @@ void CStageRenderer::DrawVectorSeeds(const CTxObject& object, int frame)
             const double cy = (y1 + y2 - 20000) * sy * 0.5;
             const double z = kElementZ * static_cast<double>(e);
             glBegin(GL_POLYGON);
-            for (int u = 0; u < 16; ++u) {
-                const double a = u * kPi / 8;
-                glVertex3d(px + cx + rx * std::cos(a), py - (cy + ry * std::sin(a)), z);
-            }
+            for (const CUnitPoint& point : EllipsePoints())
+                glVertex3d(px + cx + rx * point.cos, py - (cy + ry * point.sin), z);
             glEnd();
         }
 
