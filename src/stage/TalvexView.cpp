@@ -129,7 +129,7 @@ void CTalvexView::OnPlay()
 {
     m_view.m_bPlaying = !m_view.m_bPlaying;
     if (m_view.m_bPlaying)
-        m_playbackTimer.start(kPlaybackPeriodMs, this);
+        m_playbackTimer.start(kPlaybackPeriodMs, Qt::PreciseTimer, this);
     else
         m_playbackTimer.stop();
     emit PlayingChanged(m_view.m_bPlaying);
