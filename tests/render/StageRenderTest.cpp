@@ -254,6 +254,41 @@ TEST_F(StageRender, TransparentSeedHidesLaterSeedsAndTextureShowsItsColours)
     EXPECT_TRUE(Near(At(image, 70.5, 62.5), kWhite));
 }
 
+TEST_F(StageRender, PathBeingDrawnIsDashedAndTheZoomBoxFollowsTheDrag)
+{
+    const CRgb newPath {26, 191, 26};
+    // From scene (-200, 110.5) to the pointer at window pixel (600, 189), scene (200, 111).
+    m_view.m_newPathX = {-200};
+    m_view.m_newPathY = {110.5};
+    m_view.m_ptLast = {600, 189};
+    QImage image = Render();
+    int on = 0, runs = 0;
+    bool bInRun = false;
+    for (double x = -199.5; x < 200; x += 1) {
+        const bool bGreen = Near(At(image, x, 110.5), newPath, 3) || Near(At(image, x, 111.5), newPath, 3);
+        on += bGreen;
+        runs += bGreen && !bInRun;
+        bInRun = bGreen;
+    }
+    // Pattern 0x0F0F: four pixels on, four off, with a pixel of slack per run.
+    EXPECT_NEAR(on, 200, 2 + runs);
+    EXPECT_NEAR(runs, 50, 5); // the rasteriser shifts the stipple phase now and then
+    m_view.m_nTool = ToolPan; // only Draw path shows it
+    EXPECT_FALSE(AnyInRow(Render(), -150, -140, 110.5, newPath));
+
+    m_view.m_nTool = ToolWindowZoom;
+    m_view.m_bDragging = true;
+    m_view.m_ptZoomStart = {100, 100}; // scene (-300, 200)
+    m_view.m_ptZoomEnd = {700, 450};   // scene (300, -150)
+    m_doc.m_nWidth = 40;               // no vertical grid lines in the way
+    image = Render();
+    // The box takes the colour the grid left behind.
+    EXPECT_TRUE(AnyInRow(image, -301, -299, -60.5, kGrid));
+    EXPECT_TRUE(AnyInRow(image, 299, 301, -60.5, kGrid));
+    m_view.m_bDragging = false;
+    EXPECT_FALSE(AnyInRow(Render(), -301, -299, -60.5, kGrid));
+}
+
 TEST_F(StageRender, ZeroSeedsShowOnlyThePath)
 {
     AddObject({60, 60}, {100, 60}, 0);
