@@ -24,17 +24,3 @@ void CTxObject::RebuildFramePath()
     }
     AddFramePoint(m_keyX.back(), m_keyY.back());
 }
-
-double CTxObject::GetFrameX(int i) const
-{
-    if (i < 0 || m_frameX.empty())
-        return SHAPE_BIAS;
-    return m_frameX[static_cast<std::size_t>(std::min(i, GetFrameCount() - 1))];
-}
-
-double CTxObject::GetFrameY(int i) const
-{
-    if (i < 0 || m_frameY.empty())
-        return SHAPE_BIAS;
-    return m_frameY[static_cast<std::size_t>(std::min(i, GetFrameCount() - 1))];
-}

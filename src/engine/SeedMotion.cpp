@@ -19,22 +19,11 @@ struct CSeedFrame
     std::int64_t last; // last frame position, 0 for an empty path
     double centerX;    // centre of the seed bounding box
     double centerY;
-    int seedCount;
 
     CSeedFrame(const CTxObject& o, int f)
         : object(o), d(static_cast<std::int64_t>(f) - o.m_nStartFrame), last(std::max(o.GetFrameCount() - 1, 0)),
-          centerX(o.GetSeedCenterX()), centerY(o.GetSeedCenterY()), seedCount(o.GetSeedCount())
+          centerX(o.GetSeedCenterX()), centerY(o.GetSeedCenterY())
     {
-    }
-
-    // The object's position p (p >= 0), clamped to the path; the neutral 10000 without one.
-    double FrameX(std::int64_t p) const { return FrameAt(object.m_frameX, p); }
-    double FrameY(std::int64_t p) const { return FrameAt(object.m_frameY, p); }
-
-private:
-    double FrameAt(const std::vector<double>& frames, std::int64_t p) const
-    {
-        return frames.empty() ? SHAPE_BIAS : frames[static_cast<std::size_t>(std::min(p, last))];
     }
 };
 
@@ -53,12 +42,8 @@ std::int64_t FlightDegrees(const CTxObject& object, int k)
 inline void SeedPosition(const CSeedFrame& frame, int k, double& x, double& y)
 {
     const CTxObject& object = frame.object;
-    // Base point of seed k spread by its index; seed space's origin without a stored one.
-    double baseX = SHAPE_BIAS, baseY = SHAPE_BIAS;
-    if (k >= 0 && k < frame.seedCount) {
-        baseX = object.m_seedX[static_cast<std::size_t>(k)] + (k % 19) * 0.2;
-        baseY = object.m_seedY[static_cast<std::size_t>(k)] + (k % 19) * 0.2;
-    }
+    const double baseX = object.GetSeedX(k);
+    const double baseY = object.GetSeedY(k);
     const double ox = baseX - SHAPE_BIAS;
     const double oy = baseY - SHAPE_BIAS; // measured downward
 
@@ -72,11 +57,11 @@ inline void SeedPosition(const CSeedFrame& frame, int k, double& x, double& y)
     } else if (frame.d >= 0) {
         const std::int64_t launchFrame = k / object.m_nSpringExplode;
         age = std::max<std::int64_t>(frame.d - launchFrame, 0);
-        launch = age > 0 ? std::min(launchFrame, frame.last) : frame.d;
+        launch = std::min(age > 0 ? launchFrame : frame.d, frame.last);
     }
 
-    x = ox + frame.FrameX(launch);
-    y = frame.FrameY(launch) - oy;
+    x = ox + object.GetFrameX(static_cast<int>(launch));
+    y = object.GetFrameY(static_cast<int>(launch)) - oy;
     if (age == 0)
         return;
 

@@ -232,20 +232,6 @@ void CTxObject::ClearSeeds()
     m_seedY.clear();
 }
 
-double CTxObject::GetSeedX(int k) const
-{
-    if (k < 0 || k >= GetSeedCount())
-        return SHAPE_BIAS;
-    return m_seedX[static_cast<std::size_t>(k)] + (k % 19) * 0.2;
-}
-
-double CTxObject::GetSeedY(int k) const
-{
-    if (k < 0 || k >= GetSeedCount())
-        return SHAPE_BIAS;
-    return m_seedY[static_cast<std::size_t>(k)] + (k % 19) * 0.2;
-}
-
 std::uint32_t CTxObject::GetSeedCenterX() const
 {
     return (m_dwSeedMinX + m_dwSeedMaxX) / 2;

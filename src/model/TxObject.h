@@ -72,8 +72,9 @@ public:
     void ClearFramePoints();
     void RebuildFramePath();
     int GetFrameCount() const { return static_cast<int>(m_frameX.size()); }
-    double GetFrameX(int i) const;
-    double GetFrameY(int i) const;
+    // Clamped to the last position; the neutral 10000.0 for a negative i or no path.
+    double GetFrameX(int i) const { return FrameCoordinate(m_frameX, i); }
+    double GetFrameY(int i) const { return FrameCoordinate(m_frameY, i); }
 
     // Segment records
     void AddSegment(std::unique_ptr<CTxSegInfo> pSegment);
@@ -88,8 +89,9 @@ public:
     void ClearSeeds();
     // A file may carry seed arrays of different lengths; only complete pairs count.
     int GetSeedCount() const { return static_cast<int>(std::min(m_seedX.size(), m_seedY.size())); }
-    double GetSeedX(int k) const;
-    double GetSeedY(int k) const;
+    // The stored base spread by the index, (k mod 19) * 0.2; 10000.0 without a stored base.
+    double GetSeedX(int k) const { return SeedCoordinate(m_seedX, k); }
+    double GetSeedY(int k) const { return SeedCoordinate(m_seedY, k); }
     std::uint32_t GetSeedCenterX() const;
     std::uint32_t GetSeedCenterY() const;
     double GetSeedDistance(int k) const;
@@ -114,4 +116,19 @@ public:
     bool HasTimeline() const { return GetFrameCount() > 0 && !m_segments.empty(); }
 
     void Serialize(CArchive& ar);
+
+private:
+    // Inline: the per-seed evaluation of every frame reads these.
+    double FrameCoordinate(const std::vector<double>& frames, int i) const
+    {
+        if (i < 0 || frames.empty())
+            return SHAPE_BIAS;
+        return frames[static_cast<std::size_t>(std::min(i, GetFrameCount() - 1))];
+    }
+    double SeedCoordinate(const std::vector<std::uint32_t>& seeds, int k) const
+    {
+        if (k < 0 || k >= GetSeedCount())
+            return SHAPE_BIAS;
+        return seeds[static_cast<std::size_t>(k)] + (k % 19) * 0.2;
+    }
 };
