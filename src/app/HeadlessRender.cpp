@@ -1,5 +1,6 @@
 #include "HeadlessRender.h"
 
+#include "BackgroundPngWriter.h"
 #include "CliScene.h"
 #include "FrameRange.h"
 #include "HeadlessGl.h"
@@ -94,15 +95,22 @@ int ExportMoviePngs(const std::string& file, const std::string& dir, const std::
         return 1;
     CStageRenderer::UpdateProjection(TransformOfSize(doc.m_nWidth, doc.m_nHeight));
     CStageRenderer renderer;
+    // Two pictures in turn: one is encoded while the next frame is read into the other.
+    QImage pictures[2];
+    CBackgroundPngWriter writer;
     const int total = range->last - range->first + 1;
     for (int f = range->first; f <= range->last; ++f) {
         renderer.RenderMovieFrame(doc, f);
+        QImage& picture = pictures[f % 2];
+        gl->ReadImage(picture);
         const QString name = QString("frame_%1.png").arg(f, 5, 10, QChar('0'));
-        if (!gl->ReadImage().save(folder.filePath(name), "PNG"))
-            return FailCli("cannot write " + folder.filePath(name).toStdString());
+        if (!writer.Write(picture, folder.filePath(name)))
+            break;
         const int done = f - range->first + 1;
         if (total >= 50 && (done % 25 == 0 || done == total))
             std::cerr << "talvex: exported " << done << " of " << total << " frames\n";
     }
+    if (!writer.Finish())
+        return FailCli("cannot write " + writer.FailedPath().toStdString());
     return 0;
 }

@@ -160,6 +160,7 @@ void CMainFrame::BindCommands()
 
     m_pActions->Bind(ID_SET_BG_COLOR, [this] { m_pView->OnSetBackgroundColor(); });
     m_pActions->Bind(ID_SET_MOVIE_PARAMETER, [this] { m_pView->OnSetMovieParameter(); });
+    m_pActions->Bind(ID_SET_OBJECT_PROPERTY, [this] { m_pView->OnSetObjectProperty(); });
     m_pActions->Bind(ID_VIEW_RESET, [this] { m_pView->ResetView(); });
     m_pActions->Bind(ID_PLAY, [this] { m_pView->OnPlay(); });
     m_pActions->Bind(ID_REWIND, [this] { m_pView->OnRewind(); });
@@ -218,7 +219,12 @@ QString CMainFrame::HelpPath()
 
 void CMainFrame::OnHelp()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPath()));
+    const QString path = HelpPath();
+    if (!m_openUrl(QUrl::fromLocalFile(path)))
+        m_prompts.Notify(QString("The help could not be opened: no program on this desktop shows it.\n"
+                                 "The manual is %1")
+                             .arg(QDir::toNativeSeparators(path))
+                             .toStdString());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -2,7 +2,10 @@
 
 #include "toolkit/CommandIds.h"
 
+#include <QDesktopServices>
 #include <QMainWindow>
+
+#include <functional>
 
 class CCommandActions;
 class CDocumentController;
@@ -29,8 +32,13 @@ public:
 
     // The help to open: "help.chm" beside the executable, else the HTML manual we ship.
     static QString HelpPath();
+    // Opens the help with the desktop's handler; says so when there is none.
     void OnHelp();
+    std::function<bool(const QUrl&)> m_openUrl = QDesktopServices::openUrl;
     void OnAbout();
+
+    // The toolbars are fixed: no menu offers to hide them.
+    QMenu* createPopupMenu() override { return nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

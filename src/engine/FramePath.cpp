@@ -1,11 +1,24 @@
 // Sampling an object's Bezier path into one position per object frame.
 #include "model/TxObject.h"
 
+#include <algorithm>
+
+std::int64_t CTxObject::GetPathSampleCount() const
+{
+    std::int64_t count = 1;
+    for (int i = 0; i + 1 < GetSegmentCount(); ++i)
+        count += std::max(m_segments[static_cast<std::size_t>(i)]->m_nFrames, 0);
+    return count;
+}
+
 void CTxObject::RebuildFramePath()
 {
     ClearFramePoints();
     if (m_keyX.empty())
         return;
+    const auto count = static_cast<std::size_t>(GetPathSampleCount());
+    m_frameX.reserve(count);
+    m_frameY.reserve(count);
     const int segments = GetSegmentCount() - 1;
     for (int i = 0; i < segments && 3 * i + 3 < GetKeyCount(); ++i) {
         const double* px = &m_keyX[static_cast<std::size_t>(3 * i)];

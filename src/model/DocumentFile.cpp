@@ -16,7 +16,8 @@ ELoadResult ReadDocumentBytes(CTalvexDoc& doc, const std::vector<std::uint8_t>& 
     CArchive ar(bytes);
     ar.SetReporter(&reporter);
     try {
-        doc.Serialize(ar);
+        if (!doc.Serialize(ar))
+            return ELoadResult::NotADocument;
     } catch (const CArchiveException&) {
         doc.OnNewDocument();
         reporter.Notify(kUnexpectedFormatMessage);

@@ -13,7 +13,8 @@ class CTxShape;
 
 enum class ELoadResult
 {
-    Loaded,      // read (a file with a wrong magic also counts: it opens as an empty scene)
+    Loaded,      // read
+    NotADocument, // a wrong magic: the document is left as a new, empty scene
     CannotOpen,  // the file could not be read; the target is unchanged
     BadFormat,   // truncated or malformed; a document is left as a new default document
     NotAShape,   // a shape file with a wrong magic; the shape is unchanged

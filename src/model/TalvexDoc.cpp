@@ -42,13 +42,13 @@ CTxObject* CTalvexDoc::AddObjectFromPoints(const std::vector<CTxPoint>& points)
     return m_objects.back().get();
 }
 
-void CTalvexDoc::Serialize(CArchive& ar)
+bool CTalvexDoc::Serialize(CArchive& ar)
 {
     if (ar.IsLoading())
         OnNewDocument();
     if (!ar.TransferMagic(kDocumentMagic)) {
         ar.Notify(kNotTalvexFileMessage);
-        return;
+        return false;
     }
     ar.Transfer(m_nWidth);
     ar.Transfer(m_nHeight);
@@ -60,12 +60,17 @@ void CTalvexDoc::Serialize(CArchive& ar)
         ar.WriteCount(m_objects.size());
         for (auto& object : m_objects)
             object->Serialize(ar);
-        return;
+        return true;
     }
     const std::int32_t count = ar.ReadCount(kObjectMinBytes);
+    std::int64_t framePositions = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         auto object = std::make_unique<CTxObject>();
         object->Serialize(ar);
+        framePositions += object->GetPathSampleCount();
+        if (framePositions > kMaxFramePositions)
+            CArchive::FailFormat("more frame positions than any scene holds");
         m_objects.push_back(std::move(object));
     }
+    return true;
 }

@@ -24,6 +24,11 @@ public:
     std::uint8_t m_byBgGreen = 255;
     std::int32_t m_nLength = 200;
 
+    // The frame positions that the objects' paths may hold in all, far above any scene a
+    // user makes (the editors allow 500 frames a segment). A file whose records ask for
+    // more is malformed: rebuilding its paths would exhaust memory.
+    static constexpr std::int64_t kMaxFramePositions = 10'000'000;
+
     // Back to a new scene: default size, length and background, no objects.
     bool OnNewDocument();
     void DeleteAllObjects();
@@ -33,8 +38,9 @@ public:
     CTxObject* AddObjectFromPoints(const std::vector<CTxPoint>& points);
 
     // Storing writes the document. Loading first resets it; a wrong magic is reported
-    // and leaves it empty; a truncated or malformed stream throws CArchiveException.
-    void Serialize(CArchive& ar);
+    // and leaves it empty (false); a truncated or malformed stream throws
+    // CArchiveException.
+    bool Serialize(CArchive& ar);
 
     void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
     bool IsModified() const { return m_bModified; }

@@ -39,6 +39,9 @@ void SerializePoints(CArchive& ar, std::vector<double>& xs, std::vector<double>&
         double x = 0.0, y = 0.0;
         ar.Transfer(x);
         ar.Transfer(y);
+        // Also refuses NaN, which would spread to every seed position.
+        if (!(std::abs(x) <= CTxObject::kMaxCoordinate && std::abs(y) <= CTxObject::kMaxCoordinate))
+            CArchive::FailFormat("coordinate out of range");
         xs.push_back(x);
         ys.push_back(y);
     }

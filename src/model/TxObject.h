@@ -71,6 +71,11 @@ public:
     void AddFramePoint(double x, double y);
     void ClearFramePoints();
     void RebuildFramePath();
+    // How many frame positions RebuildFramePath makes from the records (keys allowing).
+    std::int64_t GetPathSampleCount() const;
+    // Key and frame coordinates of a readable file lie within this; the editor's never
+    // come near it, and seed positions computed from them stay finite.
+    static constexpr double kMaxCoordinate = 1e12;
     int GetFrameCount() const { return static_cast<int>(m_frameX.size()); }
     // Clamped to the last position; the neutral 10000.0 for a negative i or no path.
     double GetFrameX(int i) const { return FrameCoordinate(m_frameX, i); }

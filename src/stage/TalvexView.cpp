@@ -1,12 +1,15 @@
 #include "TalvexView.h"
 
 #include "Playback.h"
+#include "dialogs/ObjectPropertyDlg.h"
 #include "dialogs/SceneParameterDlg.h"
 #include "ToolCursors.h"
 #include "model/TalvexDoc.h"
 #include "toolkit/UserPrompts.h"
 
 #include <QMouseEvent>
+
+#include <tuple>
 
 #include <GL/gl.h>
 #include <QOpenGLContext>
@@ -91,6 +94,7 @@ void CTalvexView::paintGL()
 {
     CStageRenderer::UpdateProjection(m_view.m_transform, devicePixelRatioF());
     m_renderer.RenderFrame(m_doc, m_view);
+    m_sizeTracker.OnAppeared();
 }
 
 void CTalvexView::RenderFrame()
@@ -189,10 +193,41 @@ void CTalvexView::OnSetMovieParameter()
     ClearNewPath();
     CSceneParameterDlg dialog(m_prompts);
     dialog.m_pDoc = &m_doc;
-    if (m_prompts.RunDialog(dialog) != QDialog::Accepted)
+    const auto background = std::tuple(m_doc.m_byBgRed, m_doc.m_byBgGreen, m_doc.m_byBgBlue);
+    const bool bAccepted = m_prompts.RunDialog(dialog) == QDialog::Accepted;
+    // The dialog's colour button stores its colour at once, so Cancel may have changed
+    // the document as well.
+    if (!bAccepted && background == std::tuple(m_doc.m_byBgRed, m_doc.m_byBgGreen, m_doc.m_byBgBlue))
         return;
     m_doc.SetModifiedFlag();
     RenderFrame();
+}
+
+CTxObject* CTalvexView::SelectedObject() const
+{
+    const int i = m_view.m_nSelObject;
+    if (i < 0 || i >= static_cast<int>(m_doc.m_objects.size()))
+        return nullptr;
+    return m_doc.m_objects[static_cast<std::size_t>(i)].get();
+}
+
+void CTalvexView::RunObjectDialog(QDialog& dialog)
+{
+    m_prompts.RunDialog(dialog);
+    m_view.m_nSelObject = -1;
+    m_doc.SetModifiedFlag();
+    RenderFrame();
+}
+
+void CTalvexView::OnSetObjectProperty()
+{
+    CTxObject* object = SelectedObject();
+    if (!object)
+        return;
+    CObjectPropertyDlg dialog(m_prompts);
+    dialog.m_pObject = object;
+    dialog.m_pDoc = &m_doc;
+    RunObjectDialog(dialog);
 }
 
 void CTalvexView::OnDocumentReplaced()
@@ -252,6 +287,13 @@ void CTalvexView::mouseReleaseEvent(QMouseEvent* event)
         RenderFrame();
     }
     QOpenGLWidget::mouseReleaseEvent(event);
+}
+
+void CTalvexView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Qt's default turns the second press of a double-click into a press, which would
+    // add the same path point twice; the stage has no double-click action.
+    event->accept();
 }
 
 void CTalvexView::ShowContextMenu(CWindowPoint p, bool bAnchorKey)

@@ -10,6 +10,8 @@
 #include <functional>
 
 class CTalvexDoc;
+class CTxObject;
+class QDialog;
 class CUserPrompts;
 
 // The stage: an OpenGL view of the document at any zoom and pan, with playback.
@@ -49,6 +51,11 @@ public:
     void OnSetBackgroundColor();
     void OnSetMovieParameter();
 
+    // The context menu's dialogs on the selected object; nothing without a selection.
+    // They edit in place, so after OK and Cancel alike the object is deselected, the
+    // document marked modified and the stage redrawn. Playback goes on behind them.
+    void OnSetObjectProperty();
+
     // The document was replaced: zoom, pan, frame and tool stay; the selection goes.
     void OnDocumentReplaced();
 
@@ -65,9 +72,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void ReleaseStage();
+    CTxObject* SelectedObject() const;
+    // Runs an object dialog modally, then deselects, marks modified and redraws.
+    void RunObjectDialog(QDialog& dialog);
     void CheckContext();
 
     // CStageToolHost

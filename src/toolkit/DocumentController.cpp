@@ -79,7 +79,9 @@ bool CDocumentController::OpenDocumentFile(const QString& path)
         emit DocumentReplaced();
         return true;
     case ELoadResult::BadFormat:
-        // The failed read changed the document: start over with a new one.
+    case ELoadResult::NotADocument:
+        // The failed read changed the document: start over with a new, untitled one, so
+        // that Save never writes over the file that was not ours.
         m_doc.OnNewDocument();
         SetPathName(QString());
         emit DocumentReplaced();

@@ -2,7 +2,9 @@
 
 #include "DataExchange.h"
 #include "DialogUnits.h"
+#include "SpinBar.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +34,14 @@ QLabel* CTxDialog::AddLabel(const QString& text, int x, int y, int w, int h)
     return label;
 }
 
+void CTxDialog::AddGroupBox(const QString& text, int x, int y, int w, int h)
+{
+    auto* box = new QGroupBox(text, this);
+    box->setAccessibleName(text);
+    Place(box, x, y, w, h);
+    box->lower();
+}
+
 QLineEdit* CTxDialog::AddEdit(int id, const QString& accessibleName, int x, int y, int w, int h)
 {
     auto* edit = new QLineEdit(this);
@@ -54,6 +64,25 @@ QPushButton* CTxDialog::AddButton(int id, const QString& text, int x, int y, int
     else if (id == kIdCancel)
         connect(button, &QPushButton::clicked, this, &QDialog::reject);
     return button;
+}
+
+QLabel* CTxDialog::AddValueField(int id, const QString& accessibleName, int x, int y, int w, int h)
+{
+    auto* field = new QLabel(this);
+    field->setObjectName(QString("field%1").arg(id));
+    field->setAccessibleName(accessibleName);
+    field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Place(field, x, y, w, h);
+    return field;
+}
+
+CSpinBar* CTxDialog::AddSpinBar(int id, const QString& accessibleName, int x, int y, int w, int h)
+{
+    auto* bar = new CSpinBar(this);
+    bar->setObjectName(QString("spin%1").arg(id));
+    bar->setAccessibleName(accessibleName);
+    Place(bar, x, y, w, h);
+    return bar;
 }
 
 void CTxDialog::DoDataExchange(CDataExchange&) {}

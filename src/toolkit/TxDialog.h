@@ -7,6 +7,7 @@ class CUserPrompts;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class CSpinBar;
 
 // A dialog laid out from its template: controls placed in dialog units, each with an
 // accessible name. Its members are exchanged with the fields through DoDataExchange;
@@ -31,8 +32,14 @@ protected:
     virtual void OnValidOk() {}
 
     QLabel* AddLabel(const QString& text, int x, int y, int w, int h);
+    // A titled frame behind the controls that lie in it.
+    void AddGroupBox(const QString& text, int x, int y, int w, int h);
     QLineEdit* AddEdit(int id, const QString& accessibleName, int x, int y, int w, int h);
     QPushButton* AddButton(int id, const QString& text, int x, int y, int w, int h, bool bDefault = false);
+    // A read-only number in a sunken frame, and the spin bar beside it; both are named
+    // after the value's label.
+    QLabel* AddValueField(int id, const QString& accessibleName, int x, int y, int w, int h);
+    CSpinBar* AddSpinBar(int id, const QString& accessibleName, int x, int y, int w, int h);
     void Place(QWidget* widget, int x, int y, int w, int h) const;
 
     CUserPrompts& m_prompts;

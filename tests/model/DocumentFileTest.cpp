@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -153,7 +154,7 @@ TEST(DocumentFile, WrongMagicOpensAsEmptyScene)
     for (const std::string& text : {std::string("not a scene"), std::string("\x08TLVX0105"), std::string("\x07")}) {
         CTalvexDoc doc;
         CRecordingReporter reporter;
-        EXPECT_EQ(ReadDocumentBytes(doc, std::vector<std::uint8_t>(text.begin(), text.end()), reporter), ELoadResult::Loaded);
+        EXPECT_EQ(ReadDocumentBytes(doc, std::vector<std::uint8_t>(text.begin(), text.end()), reporter), ELoadResult::NotADocument);
         EXPECT_EQ(reporter.m_messages, std::vector<std::string> {"This is not a valid Talvex file."});
     }
     auto bytes = RichDocument();
@@ -162,7 +163,7 @@ TEST(DocumentFile, WrongMagicOpensAsEmptyScene)
     doc.AddObjectFromPoints({{0, 0}, {1, 1}});
     doc.m_nLength = 5;
     CRecordingReporter reporter;
-    EXPECT_EQ(ReadDocumentBytes(doc, bytes, reporter), ELoadResult::Loaded);
+    EXPECT_EQ(ReadDocumentBytes(doc, bytes, reporter), ELoadResult::NotADocument);
     EXPECT_EQ(reporter.m_messages, std::vector<std::string> {"This is not a valid Talvex file."});
     EXPECT_TRUE(doc.m_objects.empty());
     EXPECT_EQ(doc.m_nLength, 200);
@@ -266,4 +267,38 @@ TEST(DocumentFile, SavedFileLoadsBackAndFailedSaveKeepsOldFile)
     EXPECT_EQ(LoadDocumentFile(missing, (dir.Path() / "none.tlvx").string(), reporter), ELoadResult::CannotOpen);
     EXPECT_EQ(reporter.m_messages.back(), "Failed to open document.");
     EXPECT_EQ(missing.m_nWidth, 3);
+}
+
+TEST(DocumentFile, AbsurdPathsAreFormatErrors)
+{
+    // Coordinates that are not numbers, or beyond any stage, would spread to every seed.
+    for (const double bad : {std::nan(""), HUGE_VAL, -2e12}) {
+        for (const bool bKey : {true, false}) {
+            CTalvexDoc source;
+            CTxObject* object = source.AddObjectFromPoints({{0, 0}, {10, 0}});
+            (bKey ? object->m_keyY : object->m_frameX)[1] = bad;
+            const auto bytes = WriteDocumentBytes(source);
+            CTalvexDoc doc;
+            CRecordingReporter reporter;
+            EXPECT_EQ(ReadDocumentBytes(doc, bytes, reporter), ELoadResult::BadFormat) << bad << bKey;
+        }
+    }
+
+    // Records of a billion frames would make the first path rebuild allocate gigabytes.
+    struct Case { std::int32_t frames; ELoadResult result; };
+    for (const Case c : {Case {2000000000, ELoadResult::BadFormat}, Case {4000000, ELoadResult::BadFormat},
+                         Case {500, ELoadResult::Loaded}, Case {-7, ELoadResult::Loaded}}) {
+        CTalvexDoc source;
+        CTxObject* object = source.AddObjectFromPoints({{0, 0}, {10, 0}, {20, 0}, {30, 0}});
+        for (int i = 0; i < 3; ++i)
+            object->m_segments[static_cast<std::size_t>(i)]->m_nFrames = c.frames;
+        const auto bytes = WriteDocumentBytes(source);
+        CTalvexDoc doc;
+        CRecordingReporter reporter;
+        EXPECT_EQ(ReadDocumentBytes(doc, bytes, reporter), c.result) << c.frames;
+        if (c.result == ELoadResult::Loaded) {
+            doc.m_objects[0]->RebuildFramePath();
+            EXPECT_EQ(doc.m_objects[0]->GetFrameCount(), 1 + 3 * std::max(c.frames, 0));
+        }
+    }
 }

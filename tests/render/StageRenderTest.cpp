@@ -252,6 +252,41 @@ TEST_F(StageRender, TransparentSeedHidesLaterSeedsAndTextureShowsItsColours)
     EXPECT_TRUE(Near(At(image, 70.5, 55.5), {0, 255, 0}));
     EXPECT_TRUE(Near(At(image, 70.5, 45.5), {0, 0, 255}));
     EXPECT_TRUE(Near(At(image, 70.5, 62.5), kWhite));
+
+    // Buffers shorter than the size announces, down to none at all, show as transparent.
+    for (const int size : {2, 4, 0}) {
+        textured->m_nImageSize = size;
+        textured->m_pImageBits.clear();
+        EXPECT_TRUE(Near(At(Render(), 70.5, 55.5), kWhite)) << size;
+    }
+}
+
+TEST(StageGrid, OnlyLinesInsideTheViewAreVisited)
+{
+    struct Case { int count; double lo, hi; int first, last; };
+    const Case cases[] = {
+        {11, -400, 400, 1, 11},                 // the whole movie in view
+        {11, 30, 400, 2, 11},                   // the first line lies left of the view
+        {11, -400, -30, 1, 0},                  // none on this side
+        {42949672, -400, 400, 1, 16},           // a huge movie: only what the view shows
+        {42949672, 1e9, 1.00001e9, 40000000, 40000400},
+        {0, -400, 400, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const CGridSpan span = VisibleGridLines(c.count, c.lo, c.hi);
+        EXPECT_EQ(span.first, c.first) << c.count << " " << c.lo;
+        EXPECT_EQ(span.last, c.last) << c.count << " " << c.lo;
+    }
+}
+
+TEST_F(StageRender, HugeMovieShowsItsGridAroundTheCentre)
+{
+    // Any movie larger than the view shows the same grid in it.
+    m_doc.m_nWidth = m_doc.m_nHeight = 1000;
+    const QImage larger = Render();
+    EXPECT_EQ(RunsInRow(larger, 10.5, kGrid), 2 * (kWidth / 2 / 25) - 1);
+    m_doc.m_nWidth = m_doc.m_nHeight = 2147483647;
+    EXPECT_EQ(Render(), larger);
 }
 
 TEST_F(StageRender, PathBeingDrawnIsDashedAndTheZoomBoxFollowsTheDrag)

@@ -56,7 +56,8 @@ TEST(ViewTransform, ResizeRule)
     EXPECT_EQ(tracker.OnSize(100, 0), EAction::ResetAndRender);
     EXPECT_EQ(tracker.OnSize(800, 600), EAction::ResetAndRender);
     EXPECT_EQ(tracker.OnSize(900, 700), EAction::ResetAndRender);
-    EXPECT_EQ(tracker.m_nSizeCount, 3);
+    EXPECT_EQ(tracker.OnSize(900, 700), EAction::ResetAndRender); // as many as come first
+    tracker.OnAppeared();
     EXPECT_EQ(tracker.OnSize(950, 700), EAction::Render);     // grew
     EXPECT_EQ(tracker.OnSize(950, 0), EAction::Ignore);       // minimised
     EXPECT_EQ(tracker.m_nLastHeight, 700);

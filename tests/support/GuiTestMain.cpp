@@ -1,4 +1,6 @@
 // Test entry point for suites that need Qt's GUI services (fonts, images) but no display.
+#include "LeakCheck.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -7,7 +9,12 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QGuiApplication app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    CheckLeaksNow();
+    return result;
 }

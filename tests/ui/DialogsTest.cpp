@@ -5,6 +5,7 @@
 #include "dialogs/SceneParameterDlg.h"
 #include "dialogs/TextFontDlg.h"
 #include "model/TalvexDoc.h"
+#include "support/DialogDriver.h"
 #include "support/ScriptedPrompts.h"
 #include "toolkit/CommandActions.h"
 #include "toolkit/DataExchange.h"
@@ -24,10 +25,6 @@ QLineEdit* Edit(QDialog& dialog, int id)
     return dialog.findChild<QLineEdit*>(QString("edit%1").arg(id));
 }
 
-void Press(QDialog& dialog, int id)
-{
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QString("button%1").arg(id)), Qt::LeftButton);
-}
 
 } // namespace
 
@@ -109,7 +106,13 @@ TEST(SceneCommands, BackgroundColourAndMovieParameters)
     CTalvexView* view = app.Frame().View();
     const auto command = [&app](ECommandId id) { app.Frame().Actions().Action(id)->trigger(); };
 
-    // Background picked inside the dialog, then Cancel: the colour stays, nothing else.
+    // Cancel without a change leaves the document unmodified.
+    prompts.m_runDialog = [](QDialog& dialog) { Press(dialog, 2); };
+    command(ID_SET_MOVIE_PARAMETER);
+    EXPECT_FALSE(doc.IsModified());
+
+    // Background picked inside the dialog, then Cancel: the colour stays and counts as
+    // a change; the size does not.
     prompts.m_colors = {QColor(10, 20, 30)};
     prompts.m_runDialog = [](QDialog& dialog) {
         Edit(dialog, 1063)->setText("700");
@@ -123,8 +126,9 @@ TEST(SceneCommands, BackgroundColourAndMovieParameters)
     EXPECT_EQ(doc.m_byBgGreen, 20);
     EXPECT_EQ(doc.m_byBgBlue, 30);
     EXPECT_EQ(doc.m_nWidth, 550);
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.IsModified());
 
+    doc.SetModifiedFlag(false);
     prompts.m_runDialog = [](QDialog& dialog) {
         Edit(dialog, 1065)->setText("321");
         Press(dialog, 1);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -215,16 +216,21 @@ TEST_F(Shell, BrokenFileGivesANewDocument)
     EXPECT_TRUE(Doc().m_objects.empty());
     EXPECT_EQ(Frame().windowTitle(), "Untitled - Talvex");
 
-    // A file without the document's magic opens as an empty scene under its own name.
+    // A file without the document's magic opens as an empty, untitled scene: Save asks
+    // for a name instead of writing over the foreign file, which stays out of the recent list.
     const QString other = m_dir.filePath("other.tlvx");
     QFile file(other);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a scene");
     file.close();
-    ASSERT_TRUE(Controller().OpenDocumentFile(other));
+    EXPECT_FALSE(Controller().OpenDocumentFile(other));
     EXPECT_EQ(m_prompts->m_notices.back(), "This is not a valid Talvex file.");
-    EXPECT_EQ(Frame().windowTitle(), "other.tlvx - Talvex");
+    EXPECT_EQ(Frame().windowTitle(), "Untitled - Talvex");
     EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(Controller().RecentFiles().Files().contains(QFileInfo(other).absoluteFilePath()));
+    Trigger(ID_FILE_SAVE);
+    EXPECT_EQ(m_prompts->m_suggestedNames.back(), "Untitled.tlvx");
+    EXPECT_EQ(Bytes(other), QByteArray("not a scene"));
 }
 
 TEST_F(Shell, RecentFilesKeepFourAndSurviveARestart)
@@ -359,4 +365,23 @@ TEST_F(Shell, AboutBoxLinkAndHelp)
     file.close();
     EXPECT_EQ(CMainFrame::HelpPath(), chm);
     QFile::remove(chm);
+
+    // Without a program to show it, the user is told where the manual is.
+    for (const bool bOpened : {true, false}) {
+        m_prompts->m_notices.clear();
+        QUrl asked;
+        Frame().m_openUrl = [&](const QUrl& url) {
+            asked = url;
+            return bOpened;
+        };
+        Trigger(ID_HELP_CONTENT);
+        EXPECT_EQ(asked, QUrl::fromLocalFile(CMainFrame::HelpPath()));
+        ASSERT_EQ(m_prompts->m_notices.size(), bOpened ? 0u : 1u);
+        if (!bOpened) {
+            EXPECT_NE(m_prompts->m_notices[0].find(QDir::toNativeSeparators(CMainFrame::HelpPath()).toStdString()),
+                      std::string::npos);
+        }
+    }
+    // The toolbars are fixed: no menu offers to hide them.
+    EXPECT_EQ(Frame().createPopupMenu(), nullptr);
 }

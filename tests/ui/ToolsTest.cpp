@@ -1,67 +1,12 @@
-#include "MainFrame.h"
 #include "StageTools.h"
-#include "TalvexApp.h"
-#include "TalvexView.h"
-#include "model/TalvexDoc.h"
-#include "support/ScriptedPrompts.h"
-#include "toolkit/CommandActions.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QMouseEvent>
-
-#include <gtest/gtest.h>
+#include "support/EditorTest.h"
 
 namespace {
 
 using EAnswer = CUserPrompts::EAnswer;
 
-class Tools : public ::testing::Test
+class Tools : public CEditorTest
 {
-protected:
-    void SetUp() override
-    {
-        auto prompts = std::make_unique<CScriptedPrompts>();
-        m_prompts = prompts.get();
-        m_app = std::make_unique<CTalvexApp>(std::move(prompts));
-        ASSERT_TRUE(m_app->InitInstance({}));
-        m_app->Frame().resize(900, 700);
-        QApplication::processEvents();
-        m_prompts->m_notices.clear();
-    }
-
-    CTalvexDoc& Doc() { return m_app->Document(); }
-    CTalvexView* View() { return m_app->Frame().View(); }
-    const CStageViewState& State() { return View()->ViewState(); }
-    void Command(ECommandId id) { m_app->Frame().Actions().Action(id)->trigger(); }
-
-    // The window pixel showing scene point (x, y) in the current transform.
-    QPoint At(double x, double y)
-    {
-        const CViewTransform& t = State().m_transform;
-        return QPoint(static_cast<int>(std::lround((x + t.m_dPanX) / t.m_dZoom + t.m_nOuterWidth / 2)),
-                      static_cast<int>(std::lround(t.m_nOuterHeight / 2 - (y + t.m_dPanY) / t.m_dZoom)));
-    }
-
-    void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
-              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QMouseEvent event(type, QPointF(p), QPointF(View()->mapToGlobal(p)), button, buttons, modifiers);
-        QApplication::sendEvent(View(), &event);
-    }
-    void Press(QPoint p, Qt::MouseButton button = Qt::LeftButton) { Send(QEvent::MouseButtonPress, p, button, button); }
-    void Release(QPoint p) { Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
-    void Drag(QPoint p) { Send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
-    void Click(QPoint p) { Press(p); Release(p); }
-    void DragFromTo(QPoint from, QPoint to)
-    {
-        Press(from);
-        Drag(to);
-        Release(to);
-    }
-
-    CScriptedPrompts* m_prompts = nullptr;
-    std::unique_ptr<CTalvexApp> m_app;
 };
 
 } // namespace
@@ -249,4 +194,30 @@ TEST_F(Tools, WindowZoomFitsTheRectangle)
     DragFromTo(to, from);
     EXPECT_GT(t.m_dZoom, 0);
     EXPECT_DOUBLE_EQ(t.m_dZoom, zoom * (std::abs(to.x() - from.x()) / double(w)));
+}
+
+TEST_F(Tools, DoubleClickAddsOnePoint)
+{
+    // Qt turns the second click of a double-click into a double-click event only.
+    Click(At(30, 30));
+    Send(QEvent::MouseButtonDblClick, At(30, 30), Qt::LeftButton, Qt::LeftButton);
+    Release(At(30, 30));
+    EXPECT_EQ(State().m_newPathX.size(), 1u);
+}
+
+TEST_F(Tools, ResizingTheWindowKeepsZoomAndPan)
+{
+    View()->RenderFrame(); // the window has appeared
+    Command(ID_TOOL_ZOOM);
+    DragFromTo(QPoint(100, 100), QPoint(100, 120));
+    Command(ID_TOOL_PAN);
+    DragFromTo(QPoint(100, 100), QPoint(110, 100));
+    const CViewTransform before = State().m_transform;
+    for (const QSize size : {QSize(1000, 760), QSize(800, 600)}) {
+        m_app->Frame().resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(State().m_transform.m_dZoom, before.m_dZoom);
+        EXPECT_EQ(State().m_transform.m_dPanX, before.m_dPanX);
+    }
+    EXPECT_NE(State().m_transform.m_nOuterWidth, before.m_nOuterWidth);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // An OpenGL compatibility context with no window and no display: EGL on Mesa's
 // surfaceless platform, drawing into an offscreen framebuffer of a fixed size.
@@ -21,6 +22,8 @@ public:
 
     // The framebuffer's pixels as an opaque picture, top row first.
     QImage ReadImage() const;
+    // The same into `image`, reusing its memory when it has the size and is not shared.
+    void ReadImage(QImage& image) const;
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
@@ -36,4 +39,5 @@ private:
     unsigned m_depthBuffer = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
+    mutable std::vector<unsigned char> m_readBack; // kept: a movie reads back every frame
 };

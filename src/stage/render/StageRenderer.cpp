@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -138,7 +138,7 @@ void CStageRenderer::RenderFrame(const CTalvexDoc& doc, const CStageViewState& v
     if (!guard.Entered())
         return;
     ClearStage(doc);
-    DrawStageGrid(doc);
+    DrawStageGrid(doc, view.m_transform);
     if (view.m_bDragging && view.m_nTool == ToolWindowZoom)
         DrawZoomBox(view);
     DrawPaths(doc, view);
@@ -159,7 +159,17 @@ void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame)
     glFinish();
 }
 
-void CStageRenderer::DrawStageGrid(const CTalvexDoc& doc)
+CGridSpan VisibleGridLines(int count, double lo, double hi)
+{
+    constexpr double kSpacing = 25.0;
+    const double first = std::max(1.0, std::ceil((lo - 1) / kSpacing));
+    const double last = std::min(static_cast<double>(count), std::floor((hi + 1) / kSpacing));
+    if (!(first <= last)) // also when the bounds are not numbers
+        return {1, 0};
+    return {static_cast<int>(first), static_cast<int>(last)};
+}
+
+void CStageRenderer::DrawStageGrid(const CTalvexDoc& doc, const CViewTransform& transform)
 {
     const int hw = doc.m_nWidth / 2;
     const int hh = doc.m_nHeight / 2;
@@ -184,18 +194,26 @@ void CStageRenderer::DrawStageGrid(const CTalvexDoc& doc)
 
     glColor3d(0.8, 0.8, 0.8);
     glBegin(GL_LINES);
-    for (int i = 1; i <= doc.m_nWidth / 50; ++i) {
-        for (const int x : {25 * i, -25 * i}) {
-            glVertex3i(x, -hh, z);
-            glVertex3i(x, hh, z);
-        }
-    }
-    for (int i = 1; i <= doc.m_nHeight / 50; ++i) {
-        for (const int y : {25 * i, -25 * i}) {
-            glVertex3i(-hw, y, z);
-            glVertex3i(hw, y, z);
-        }
-    }
+    const auto projection = transform.GetProjection();
+    const auto vertical = [&](int x) {
+        glVertex3i(x, -hh, z);
+        glVertex3i(x, hh, z);
+    };
+    const auto horizontal = [&](int y) {
+        glVertex3i(-hw, y, z);
+        glVertex3i(hw, y, z);
+    };
+    // A line at -25i shows where 25i lies within -hi..-lo.
+    const auto drawBothSides = [](int count, double lo, double hi, const auto& line) {
+        const CGridSpan positive = VisibleGridLines(count, lo, hi);
+        for (int i = positive.first; i <= positive.last; ++i)
+            line(25 * i);
+        const CGridSpan negative = VisibleGridLines(count, -hi, -lo);
+        for (int i = negative.first; i <= negative.last; ++i)
+            line(-25 * i);
+    };
+    drawBothSides(doc.m_nWidth / 50, projection.left, projection.right, vertical);
+    drawBothSides(doc.m_nHeight / 50, projection.bottom, projection.top, horizontal);
     glEnd();
 }
 
@@ -343,8 +361,9 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, int frame)
     const std::size_t bytes = static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4;
     const unsigned char* pixels = object.m_pImageBits.data();
     if (object.m_pImageBits.size() < bytes) {
+        // std::copy, not memcpy: an empty buffer has no data pointer to copy from.
         m_texture.assign(bytes, 0);
-        std::memcpy(m_texture.data(), object.m_pImageBits.data(), object.m_pImageBits.size());
+        std::copy(object.m_pImageBits.begin(), object.m_pImageBits.end(), m_texture.begin());
         pixels = m_texture.data();
     }
     glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);

@@ -6,6 +6,14 @@ class CTalvexDoc;
 class CTxObject;
 class CViewTransform;
 
+// The grid lines at 25i and -25i, i = 1..count, that lie within lo..hi, give or take a
+// unit: lines first..last on each side (none when first > last).
+struct CGridSpan
+{
+    int first, last;
+};
+CGridSpan VisibleGridLines(int count, double lo, double hi);
+
 // Draws one frame of a document into whatever OpenGL context is current. The context
 // must have been prepared once with InitGlState and BuildGlyphLists.
 class CStageRenderer
@@ -27,7 +35,8 @@ public:
     // The movie itself: background and seeds only, in a projection the caller has set.
     void RenderMovieFrame(const CTalvexDoc& doc, int frame);
 
-    void DrawStageGrid(const CTalvexDoc& doc);
+    // Only the grid lines that can show in the view are drawn: a movie may be huge.
+    void DrawStageGrid(const CTalvexDoc& doc, const CViewTransform& transform);
     void DrawZoomBox(const CStageViewState& view);
     void DrawPaths(const CTalvexDoc& doc, const CStageViewState& view);
     void DrawSeeds(const CTalvexDoc& doc, int frame);

@@ -22,8 +22,7 @@ void CViewTransform::Reset()
 
 CViewSizeTracker::EAction CViewSizeTracker::OnSize(int cx, int cy)
 {
-    if (m_nSizeCount < 3) {
-        ++m_nSizeCount;
+    if (!m_bAppeared) {
         m_nLastWidth = cx;
         m_nLastHeight = cy;
         return EAction::ResetAndRender;

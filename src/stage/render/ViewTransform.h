@@ -29,8 +29,9 @@ public:
     void Reset();
 };
 
-// The resize rule: the first three size notifications recentre the stage at zoom 1;
-// later ones keep zoom and pan, and are ignored while the height is 0.
+// The resize rule: the size notifications that arrive while the window first appears
+// recentre the stage at zoom 1; later ones, from the user, keep zoom and pan, and are
+// ignored while the height is 0.
 class CViewSizeTracker
 {
 public:
@@ -43,8 +44,10 @@ public:
     };
 
     EAction OnSize(int cx, int cy);
+    // The first picture is on the screen: the window has appeared.
+    void OnAppeared() { m_bAppeared = true; }
 
-    int m_nSizeCount = 0;
+    bool m_bAppeared = false;
     int m_nLastWidth = 0;  // right and bottom of the last handled size
     int m_nLastHeight = 0;
 };

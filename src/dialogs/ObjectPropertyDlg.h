@@ -1,0 +1,49 @@
+#pragma once
+
+#include "toolkit/TxDialog.h"
+
+#include <cstdint>
+#include <vector>
+
+class CExplodeIndicator;
+class CSpinBar;
+class CTalvexDoc;
+class CTxObject;
+enum class ESpinAction;
+
+// "Object Property Dialog": gravity, wind, explode, start frame, spring explode, explode
+// direction and range of one object, each changed in place by its spin bar; presets for
+// the direction and range.
+class CObjectPropertyDlg : public CTxDialog
+{
+public:
+    explicit CObjectPropertyDlg(CUserPrompts& prompts);
+
+    CTxObject* m_pObject = nullptr;
+    CTalvexDoc* m_pDoc = nullptr; // its movie length bounds the start frame
+
+    // Shows every value of the object and redraws the indicator.
+    void UpdateControls();
+
+    struct CPreset;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    struct CValue
+    {
+        std::int32_t CTxObject::*field;
+        std::int32_t lo, hi; // hi < lo: the movie length
+        QLabel* pField;
+    };
+
+    void AddValue(std::int32_t CTxObject::*field, std::int32_t lo, std::int32_t hi, int fieldId, int barId,
+                  const QString& label, QRect fieldRect, QRect barRect);
+    template <std::size_t N> void AddPresets(const CPreset (&presets)[N], std::int32_t CTxObject::*field);
+    void OnSpin(const CValue& value, ESpinAction action);
+    void SetPreset(std::int32_t CTxObject::*field, std::int32_t value);
+
+    std::vector<CValue> m_values;
+    CExplodeIndicator* m_pIndicator;
+};

@@ -1,0 +1,167 @@
+#include "dialogs/ExplodeIndicator.h"
+#include "dialogs/ObjectPropertyDlg.h"
+#include "support/DialogDriver.h"
+#include "support/EditorTest.h"
+
+namespace {
+
+// The dialog on one object of a movie of length 200, shown.
+class ObjectProperty : public ::testing::Test
+{
+protected:
+    ObjectProperty()
+    {
+        m_object = m_doc.AddObjectFromPoints({{0, 0}, {100, 0}});
+        m_dialog.m_pObject = m_object;
+        m_dialog.m_pDoc = &m_doc;
+        m_dialog.show();
+    }
+
+    CScriptedPrompts m_prompts;
+    CTalvexDoc m_doc;
+    CTxObject* m_object;
+    CObjectPropertyDlg m_dialog {m_prompts};
+};
+
+struct CLimit
+{
+    std::int32_t CTxObject::*field;
+    int fieldId, barId;
+    std::int32_t lo, hi;
+};
+
+const CLimit kLimits[] = {
+    {&CTxObject::m_nGravity, 1000, 1010, -100, 100},
+    {&CTxObject::m_nWind, 1001, 1011, -100, 100},
+    {&CTxObject::m_nExplode, 1002, 1012, 0, 100},
+    {&CTxObject::m_nStartFrame, 1052, 1016, 0, 200}, // the movie length itself
+    {&CTxObject::m_nSpringExplode, 1054, 1017, 0, 10},
+    {&CTxObject::m_nExplodeDirection, 1005, 1008, 0, 359},
+    {&CTxObject::m_nExplodeRange, 1006, 1009, 2, 359},
+};
+
+// The white pixels of the indicator's picture, at distance `radius` from the centre in
+// the direction of `degrees`.
+bool WhiteAt(const CExplodeIndicator& indicator, double degrees, int radius)
+{
+    const int cx = (indicator.width() - 1) / 2, cy = (indicator.height() - 1) / 2;
+    const double a = degrees * 3.1415926535898 / 180;
+    const QPoint p(static_cast<int>(std::lround(cx + radius * std::cos(a))),
+                   static_cast<int>(std::lround(cy - radius * std::sin(a))));
+    return indicator.Picture().pixelColor(p) == QColor(Qt::white);
+}
+
+} // namespace
+
+TEST_F(ObjectProperty, ArrowsStopAtTheLimitsAndOnlyMoveTowardsThem)
+{
+    for (const CLimit& limit : kLimits) {
+        struct Step { std::int32_t from; bool bUp; std::int32_t to; };
+        const Step steps[] = {
+            {limit.lo, false, limit.lo}, {limit.lo, true, limit.lo + 1},
+            {limit.hi, true, limit.hi},  {limit.hi, false, limit.hi - 1},
+            {limit.hi + 50, true, limit.hi + 50}, {limit.hi + 50, false, limit.hi + 49}, // read from a file
+            {limit.lo - 50, false, limit.lo - 50}, {limit.lo - 50, true, limit.lo - 49},
+        };
+        for (const Step& step : steps) {
+            m_object->*limit.field = step.from;
+            if (step.bUp)
+                SpinUp(m_dialog, limit.barId);
+            else
+                SpinDown(m_dialog, limit.barId);
+            EXPECT_EQ(m_object->*limit.field, step.to) << limit.fieldId << " from " << step.from;
+            EXPECT_EQ(FieldText(m_dialog, limit.fieldId), QString::number(step.to));
+        }
+    }
+    // The limit of the start frame follows the movie.
+    m_doc.m_nLength = 5;
+    m_object->m_nStartFrame = 5;
+    SpinUp(m_dialog, 1016);
+    EXPECT_EQ(m_object->m_nStartFrame, 5);
+}
+
+TEST_F(ObjectProperty, PageClicksChangeNothingButRefresh)
+{
+    m_object->m_nGravity = 42;
+    m_object->m_nExplodeDirection = 180;
+    auto* bar = m_dialog.findChild<CSpinBar*>("spin1010");
+    for (const auto action : {QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepSub,
+                              QAbstractSlider::SliderMove}) {
+        m_object->m_nExplodeDirection += 1; // shows at the next refresh
+        bar->triggerAction(action);
+        EXPECT_EQ(m_object->m_nGravity, 42);
+        EXPECT_EQ(FieldText(m_dialog, 1000), "42");
+        EXPECT_EQ(FieldText(m_dialog, 1005), QString::number(m_object->m_nExplodeDirection));
+    }
+}
+
+TEST_F(ObjectProperty, PresetsAndTheIndicator)
+{
+    struct Preset { int id; std::int32_t CTxObject::*field; std::int32_t value; };
+    for (const Preset p : {Preset {1069, &CTxObject::m_nExplodeDirection, 90},
+                           Preset {1070, &CTxObject::m_nExplodeDirection, 270},
+                           Preset {1071, &CTxObject::m_nExplodeDirection, 180},
+                           Preset {1072, &CTxObject::m_nExplodeDirection, 0},
+                           Preset {1073, &CTxObject::m_nExplodeRange, 5}, Preset {1078, &CTxObject::m_nExplodeRange, 90},
+                           Preset {1082, &CTxObject::m_nExplodeRange, 359}}) {
+        Press(m_dialog, p.id);
+        EXPECT_EQ(m_object->*p.field, p.value) << p.id;
+        EXPECT_EQ(FieldText(m_dialog, p.field == &CTxObject::m_nExplodeRange ? 1006 : 1005), QString::number(p.value));
+    }
+    auto* indicator = dynamic_cast<CExplodeIndicator*>(m_dialog.findChild<QWidget*>("indicator1007"));
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->accessibleName(), "Explode direction indicator");
+    const int r = std::min(indicator->width() - 1, indicator->height() - 1) / 2 - 2;
+    ASSERT_GT(r, 20);
+
+    // Direction 0 with "360": a gap of one degree opposite, white everywhere else.
+    EXPECT_EQ(indicator->m_nRange, 359);
+    EXPECT_FALSE(WhiteAt(*indicator, 180, r / 2));
+    for (const double degrees : {0.0, 90.0, 170.0, 190.0, 270.0})
+        EXPECT_TRUE(WhiteAt(*indicator, degrees, r / 2)) << degrees;
+
+    // Direction 90, range 60: the sector points up, from 60 to 120 degrees.
+    Press(m_dialog, 1069);
+    Press(m_dialog, 1077);
+    for (const double degrees : {65.0, 90.0, 115.0})
+        EXPECT_TRUE(WhiteAt(*indicator, degrees, r / 2)) << degrees;
+    for (const double degrees : {55.0, 125.0, 270.0, 0.0})
+        EXPECT_FALSE(WhiteAt(*indicator, degrees, r / 2)) << degrees;
+    const QImage& picture = indicator->Picture();
+    EXPECT_EQ(picture.pixelColor(2, 2), QColor(127, 192, 127));
+    EXPECT_EQ(picture.pixelColor((indicator->width() - 1) / 2, 2), QColor(127, 127, 127)); // cross-hair
+}
+
+namespace {
+
+class ObjectPropertyCommand : public CEditorTest
+{
+};
+
+} // namespace
+
+TEST_F(ObjectPropertyCommand, CancelKeepsChangesAndTheStageIsRedrawn)
+{
+    Doc().AddObjectFromPoints({{0, 0}, {90, 0}});
+    Command(ID_TOOL_EDIT_OBJECT);
+
+    // Without a selection, nothing runs.
+    bool bRan = false;
+    m_prompts->m_runDialog = [&bRan](QDialog&) { bRan = true; };
+    Command(ID_SET_OBJECT_PROPERTY);
+    EXPECT_FALSE(bRan);
+    EXPECT_FALSE(Doc().IsModified());
+
+    m_prompts->m_runDialog = [](QDialog& dialog) {
+        SpinUp(dialog, 1010);
+        ::Press(dialog, 2);
+    };
+    m_prompts->m_menuChoice = "Set Object Property";
+    int paints = 0;
+    CPaintCounter counter(*View(), paints);
+    Press(At(0, 0), Qt::RightButton);
+    EXPECT_EQ(Doc().m_objects[0]->m_nGravity, 6);
+    EXPECT_EQ(State().m_nSelObject, -1);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_GE(paints, 1);
+}
