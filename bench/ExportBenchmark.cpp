@@ -4,6 +4,7 @@
 #include "HeadlessRender.h"
 #include "StageRenderer.h"
 #include "model/DocumentFile.h"
+#include "model/Reporter.h"
 #include "model/TalvexDoc.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@
 
 namespace {
 
-class CQuietReporter : public CReporter
+class CStderrReporter : public CReporter
 {
 public:
     void Notify(const std::string& text) override { std::cerr << text << '\n'; }
@@ -53,7 +54,7 @@ void ExportDefaultScene(benchmark::State& state)
 {
     QTemporaryDir dir;
     CTalvexDoc doc;
-    CQuietReporter reporter;
+    CStderrReporter reporter;
     const std::string scene = QDir(dir.path()).filePath("default.tlvx").toStdString();
     SaveDocumentFile(doc, scene, reporter);
     const std::vector<QImage> pictures = RenderMovie(doc);

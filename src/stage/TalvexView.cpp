@@ -3,6 +3,8 @@
 #include "Playback.h"
 #include "dialogs/ObjectPropertyDlg.h"
 #include "dialogs/SceneParameterDlg.h"
+#include "dialogs/SegmentColorDlg.h"
+#include "dialogs/SegmentPropertyDlg.h"
 #include "ToolCursors.h"
 #include "model/TalvexDoc.h"
 #include "toolkit/UserPrompts.h"
@@ -211,9 +213,11 @@ CTxObject* CTalvexView::SelectedObject() const
     return m_doc.m_objects[static_cast<std::size_t>(i)].get();
 }
 
-void CTalvexView::RunObjectDialog(QDialog& dialog)
+void CTalvexView::RunObjectDialog(QDialog& dialog, const std::function<void()>& afterwards)
 {
     m_prompts.RunDialog(dialog);
+    if (afterwards)
+        afterwards();
     m_view.m_nSelObject = -1;
     m_doc.SetModifiedFlag();
     RenderFrame();
@@ -228,6 +232,35 @@ void CTalvexView::OnSetObjectProperty()
     dialog.m_pObject = object;
     dialog.m_pDoc = &m_doc;
     RunObjectDialog(dialog);
+}
+
+void CTalvexView::OnSetAllSegmentColor()
+{
+    CTxObject* object = SelectedObject();
+    if (!object)
+        return;
+    CSegmentColorDlg dialog(m_prompts);
+    dialog.m_pObject = object;
+    RunObjectDialog(dialog);
+}
+
+void CTalvexView::OnSetSegmentProperty()
+{
+    CTxObject* object = SelectedObject();
+    if (!object)
+        return;
+    if (m_nSelKey == -1) {
+        m_prompts.Notify("Cannot edit the first segment information of the selected path.");
+        return;
+    }
+    const int segment = m_nSelKey / 3;
+    CSegmentPropertyDlg dialog(m_prompts);
+    dialog.m_pSegment = object->GetSegment(segment);
+    dialog.m_nFirstFrame = object->GetSegmentStartFrame(segment);
+    RunObjectDialog(dialog, [this, object] {
+        m_nSelKey = -1;
+        object->RebuildFramePath();
+    });
 }
 
 void CTalvexView::OnDocumentReplaced()

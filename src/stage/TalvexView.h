@@ -55,6 +55,10 @@ public:
     // They edit in place, so after OK and Cancel alike the object is deselected, the
     // document marked modified and the stage redrawn. Playback goes on behind them.
     void OnSetObjectProperty();
+    void OnSetAllSegmentColor();
+    // Also rebuilds the path; with no picked key it says that the first segment cannot
+    // be edited.
+    void OnSetSegmentProperty();
 
     // The document was replaced: zoom, pan, frame and tool stay; the selection goes.
     void OnDocumentReplaced();
@@ -77,8 +81,9 @@ protected:
 private:
     void ReleaseStage();
     CTxObject* SelectedObject() const;
-    // Runs an object dialog modally, then deselects, marks modified and redraws.
-    void RunObjectDialog(QDialog& dialog);
+    // Runs an object dialog modally, then deselects, marks modified and redraws; what
+    // else the command does afterwards comes before the redraw.
+    void RunObjectDialog(QDialog& dialog, const std::function<void()>& afterwards = {});
     void CheckContext();
 
     // CStageToolHost

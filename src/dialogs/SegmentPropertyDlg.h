@@ -1,0 +1,43 @@
+#pragma once
+
+#include "toolkit/TxDialog.h"
+
+#include <cstdint>
+
+class CColorSwatch;
+class CTxSegInfo;
+class QCheckBox;
+enum class ESpinAction;
+
+// "Set Segment Property Dialog": seed scale X and Y, alpha, frame count and colour of one
+// segment record, changed in place.
+class CSegmentPropertyDlg : public CTxDialog
+{
+public:
+    explicit CSegmentPropertyDlg(CUserPrompts& prompts);
+
+    CTxSegInfo* m_pSegment = nullptr;
+    int m_nFirstFrame = 0;    // movie frame at which the segment starts
+    bool m_bSynchroXY = true; // a change of X or Y copies to the other; on at every opening
+
+    // Shows the record's values, its colour and its start and end frames.
+    void UpdateControls();
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void OnScaleX(ESpinAction action);
+    void OnScaleY(ESpinAction action);
+    void OnSetColor();
+    // Runs a change of the record, then shows the values.
+    template <typename Change> void Edit(Change change);
+
+    QLabel* m_pFrames;
+    QLabel* m_pScaleX;
+    QLabel* m_pScaleY;
+    QLabel* m_pAlpha;
+    QLabel* m_pStartEnd;
+    QCheckBox* m_pSynchro;
+    CColorSwatch* m_pSwatch;
+};
