@@ -3,6 +3,7 @@
 #include "JsonWriter.h"
 #include "model/TalvexDoc.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -26,7 +27,7 @@ void WriteBoxes(CJsonWriter& json, const std::string& name, const std::vector<st
 {
     json.Key(name);
     json.BeginArray();
-    for (std::size_t i = 0; i < x1.size(); ++i) {
+    for (std::size_t i = 0; i < std::min({x1.size(), y1.size(), x2.size(), y2.size()}); ++i) {
         json.BeginObject();
         json.Field("x2", x2[i]);
         json.Field("y2", y2[i]);
@@ -56,7 +57,7 @@ void WriteShape(CJsonWriter& json, const CTxShape& shape)
     json.EndArray();
     json.Key("texts");
     json.BeginArray();
-    for (std::size_t i = 0; i < shape.m_texts.size(); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(shape.GetElementCount(EShapeElement::Text)); ++i) {
         const CTxFontDesc& font = shape.m_fonts[i];
         json.BeginObject();
         json.Field("text", shape.m_texts[i]);

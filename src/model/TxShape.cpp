@@ -2,6 +2,8 @@
 
 #include "Archive.h"
 
+#include <algorithm>
+
 namespace {
 
 const std::string kShapeMagic = "TXSHP01";
@@ -11,13 +13,30 @@ constexpr std::size_t kBoxBytes = 4 * 2;
 constexpr std::size_t kPolygonMinBytes = 4 + 8 + 8 + 4;
 constexpr std::size_t kTextMinBytes = 1 + 2 + 2 + 1 + 28;
 
+template <typename... Arrays> std::size_t CompleteCount(const Arrays&... arrays)
+{
+    return std::min({arrays.size()...});
+}
+
+template <typename... Arrays> void EraseAt(std::size_t i, Arrays&... arrays)
+{
+    ((i < arrays.size() ? void(arrays.erase(arrays.begin() + static_cast<std::ptrdiff_t>(i))) : void()), ...);
+}
+
+// Stored values of boxes and texts are 16 bits wide.
+std::uint16_t Narrow(std::uint32_t value)
+{
+    return static_cast<std::uint16_t>(value);
+}
+
 // Ellipses and rectangles are stored second corner first.
 void SerializeBoxes(CArchive& ar, std::vector<std::uint16_t>& x1, std::vector<std::uint16_t>& y1,
                     std::vector<std::uint16_t>& x2, std::vector<std::uint16_t>& y2)
 {
     if (ar.IsStoring()) {
-        ar.WriteCount(x1.size());
-        for (std::size_t i = 0; i < x1.size(); ++i) {
+        const std::size_t count = CompleteCount(x1, y1, x2, y2);
+        ar.WriteCount(count);
+        for (std::size_t i = 0; i < count; ++i) {
             ar.Transfer(x2[i]);
             ar.Transfer(y2[i]);
             ar.Transfer(x1[i]);
@@ -75,6 +94,107 @@ void CTxShape::RemoveAllElements()
     m_texts.clear();
 }
 
+void CTxShape::AddEllipse(CSeedPoint first, CSeedPoint second)
+{
+    m_ellipseX1.push_back(Narrow(first.x));
+    m_ellipseY1.push_back(Narrow(first.y));
+    m_ellipseX2.push_back(Narrow(second.x));
+    m_ellipseY2.push_back(Narrow(second.y));
+}
+
+void CTxShape::AddRectangle(CSeedPoint first, CSeedPoint second)
+{
+    m_rectX1.push_back(Narrow(first.x));
+    m_rectY1.push_back(Narrow(first.y));
+    m_rectX2.push_back(Narrow(second.x));
+    m_rectY2.push_back(Narrow(second.y));
+}
+
+void CTxShape::AddPolygon(CTxShapePolygon polygon)
+{
+    m_polygons.push_back(std::move(polygon));
+}
+
+void CTxShape::AddText(std::string text, CSeedPoint position, const CTxFontDesc& font)
+{
+    m_texts.push_back(std::move(text));
+    m_textX.push_back(Narrow(position.x));
+    m_textY.push_back(Narrow(position.y));
+    m_fonts.push_back(font);
+}
+
+int CTxShape::GetElementCount(EShapeElement kind) const
+{
+    std::size_t count = 0;
+    switch (kind) {
+    case EShapeElement::Polygon:
+        count = m_polygons.size();
+        break;
+    case EShapeElement::Ellipse:
+        count = CompleteCount(m_ellipseX1, m_ellipseY1, m_ellipseX2, m_ellipseY2);
+        break;
+    case EShapeElement::Rectangle:
+        count = CompleteCount(m_rectX1, m_rectY1, m_rectX2, m_rectY2);
+        break;
+    case EShapeElement::Text:
+        count = CompleteCount(m_texts, m_textX, m_textY, m_fonts);
+        break;
+    }
+    return static_cast<int>(count);
+}
+
+bool CTxShape::HasAnyElement() const
+{
+    for (const EShapeElement kind : kShapeElementKinds) {
+        if (GetElementCount(kind) > 0)
+            return true;
+    }
+    return false;
+}
+
+void CTxShape::RemoveElement(EShapeElement kind, int i)
+{
+    if (i < 0 || i >= GetElementCount(kind))
+        return;
+    const auto at = static_cast<std::size_t>(i);
+    switch (kind) {
+    case EShapeElement::Polygon:
+        EraseAt(at, m_polygons);
+        break;
+    case EShapeElement::Ellipse:
+        EraseAt(at, m_ellipseX1, m_ellipseY1, m_ellipseX2, m_ellipseY2);
+        break;
+    case EShapeElement::Rectangle:
+        EraseAt(at, m_rectX1, m_rectY1, m_rectX2, m_rectY2);
+        break;
+    case EShapeElement::Text:
+        EraseAt(at, m_texts, m_textX, m_textY, m_fonts);
+        break;
+    }
+}
+
+std::optional<CSeedPoint> CTxShape::GetHandle(EShapeElement kind, int i) const
+{
+    if (i < 0 || i >= GetElementCount(kind))
+        return std::nullopt;
+    const auto at = static_cast<std::size_t>(i);
+    switch (kind) {
+    case EShapeElement::Polygon: {
+        const CTxShapePolygon& polygon = m_polygons[at];
+        if (polygon.GetVertexCount() == 0)
+            return std::nullopt;
+        return CSeedPoint {polygon.m_x[0], polygon.m_y[0]};
+    }
+    case EShapeElement::Ellipse:
+        return CSeedPoint {m_ellipseX2[at], m_ellipseY2[at]};
+    case EShapeElement::Rectangle:
+        return CSeedPoint {m_rectX2[at], m_rectY2[at]};
+    case EShapeElement::Text:
+        return CSeedPoint {m_textX[at], m_textY[at]};
+    }
+    return std::nullopt;
+}
+
 bool CTxShape::Serialize(CArchive& ar)
 {
     if (!ar.TransferMagic(kShapeMagic)) {
@@ -101,8 +221,9 @@ bool CTxShape::Serialize(CArchive& ar)
     }
 
     if (ar.IsStoring()) {
-        ar.WriteCount(m_texts.size());
-        for (std::size_t i = 0; i < m_texts.size(); ++i) {
+        const auto count = static_cast<std::size_t>(GetElementCount(EShapeElement::Text));
+        ar.WriteCount(count);
+        for (std::size_t i = 0; i < count; ++i) {
             std::string face = m_fonts[i].GetFaceName();
             ar.Transfer(m_texts[i]);
             ar.Transfer(m_textX[i]);

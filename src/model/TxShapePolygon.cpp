@@ -8,8 +8,9 @@ void CTxShapePolygon::Serialize(CArchive& ar)
     ar.Transfer(m_dCenterX);
     ar.Transfer(m_dCenterY);
     if (ar.IsStoring()) {
-        ar.WriteCount(m_x.size());
-        for (std::size_t i = 0; i < m_x.size(); ++i) {
+        const auto count = static_cast<std::size_t>(GetVertexCount());
+        ar.WriteCount(count);
+        for (std::size_t i = 0; i < count; ++i) {
             ar.Transfer(m_x[i]);
             ar.Transfer(m_y[i]);
         }

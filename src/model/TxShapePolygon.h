@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,14 @@ public:
     std::int32_t m_bStar = 0;
     double m_dCenterX = 0.0; // star centre, offset from the shape origin
     double m_dCenterY = 0.0;
+
+    // Only complete vertices count.
+    int GetVertexCount() const { return static_cast<int>(std::min(m_x.size(), m_y.size())); }
+    void AddVertex(std::uint32_t x, std::uint32_t y)
+    {
+        m_x.push_back(x);
+        m_y.push_back(y);
+    }
 
     void Serialize(CArchive& ar);
 

@@ -1,5 +1,10 @@
 #include "FontConversion.h"
 
+#include "TextEncoding.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -8,6 +13,26 @@ constexpr std::uint8_t kProofQuality = 2;
 constexpr std::int32_t kNormalWeight = 400;
 
 } // namespace
+
+QFont QFontFromDesc(const CTxFontDesc& desc)
+{
+    QFont font(TextFromStored(desc.GetFaceName()));
+    if (desc.lfHeight < 0) {
+        font.setPixelSize(-desc.lfHeight);
+    } else if (desc.lfHeight > 0) {
+        // The cell height includes the leading above the characters: scale to fit it.
+        font.setPixelSize(desc.lfHeight);
+        const int cell = QFontMetrics(font).height();
+        if (cell > 0)
+            font.setPixelSize(std::max(1, static_cast<int>(std::lround(desc.lfHeight * double(desc.lfHeight) / cell))));
+    }
+    if (desc.lfWeight > 0)
+        font.setWeight(static_cast<QFont::Weight>(std::clamp(desc.lfWeight, 1, 1000)));
+    font.setItalic(desc.lfItalic != 0);
+    font.setUnderline(desc.lfUnderline != 0);
+    font.setStrikeOut(desc.lfStrikeOut != 0);
+    return font;
+}
 
 CTxFontDesc FontDescFromQFont(const QFont& font)
 {
@@ -20,6 +45,6 @@ CTxFontDesc FontDescFromQFont(const QFont& font)
     desc.lfUnderline = font.underline() ? 1 : 0;
     desc.lfStrikeOut = font.strikeOut() ? 1 : 0;
     desc.lfQuality = kProofQuality;
-    desc.SetFaceName(font.family().toStdString());
+    desc.SetFaceName(StoredFromText(font.family()));
     return desc;
 }

@@ -297,6 +297,9 @@ void CStageRenderer::DrawVectorSeeds(const CTxObject& object, int frame)
     const double sx = object.GetSeedScaleX(frame);
     const double sy = object.GetSeedScaleY(frame);
     const CTxShape& shape = object.m_seedShape;
+    // Complete elements only: the arrays of a kind may be uneven in a file.
+    const auto rectangles = static_cast<std::size_t>(shape.GetElementCount(EShapeElement::Rectangle));
+    const auto ellipses = static_cast<std::size_t>(shape.GetElementCount(EShapeElement::Ellipse));
     glColor4ub(object.GetSeedRed(frame), object.GetSeedGreen(frame), object.GetSeedBlue(frame),
                object.GetSeedAlpha(frame));
 
@@ -306,7 +309,7 @@ void CStageRenderer::DrawVectorSeeds(const CTxObject& object, int frame)
         const auto X = [&](double v) { return px + (v - SHAPE_BIAS) * sx; };
         const auto Y = [&](double v) { return py - (v - SHAPE_BIAS) * sy; };
 
-        for (std::size_t e = 0; e < shape.m_rectX1.size(); ++e) {
+        for (std::size_t e = 0; e < rectangles; ++e) {
             const double z = kElementZ * static_cast<double>(e);
             glBegin(GL_QUADS);
             glVertex3d(X(shape.m_rectX2[e]), Y(shape.m_rectY2[e]), z);
@@ -316,7 +319,7 @@ void CStageRenderer::DrawVectorSeeds(const CTxObject& object, int frame)
             glEnd();
         }
 
-        for (std::size_t e = 0; e < shape.m_ellipseX1.size(); ++e) {
+        for (std::size_t e = 0; e < ellipses; ++e) {
             const int x1 = shape.m_ellipseX1[e], x2 = shape.m_ellipseX2[e];
             const int y1 = shape.m_ellipseY1[e], y2 = shape.m_ellipseY2[e];
             const double rx = std::abs(x2 - x1) * sx * 0.5;
@@ -332,7 +335,7 @@ void CStageRenderer::DrawVectorSeeds(const CTxObject& object, int frame)
 
         for (std::size_t e = 0; e < shape.m_polygons.size(); ++e) {
             const CTxShapePolygon& polygon = shape.m_polygons[e];
-            const std::size_t count = std::min(polygon.m_x.size(), polygon.m_y.size());
+            const auto count = static_cast<std::size_t>(polygon.GetVertexCount());
             const double z = kElementZ * static_cast<double>(e);
             if (polygon.m_bStar) {
                 // Stars are not convex: a fan around their centre.

@@ -1,0 +1,62 @@
+// A full redraw of the shape canvas at 500 x 250 pixels holding 200 mixed elements:
+// ellipses, rectangles, 10-point stars and texts. Mouse moves redraw it each time.
+#include "editors/ShapeCanvas.h"
+#include "model/ShapeGeometry.h"
+#include "model/TxShape.h"
+#include "toolkit/MessageBoxPrompts.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+CTxShape MixedShape(int width, int height)
+{
+    CTxShape shape;
+    shape.RemoveAllElements();
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> x(0, width - 1), y(0, height - 1), size(5, 40);
+    CTxFontDesc font;
+    font.SetFaceName("DejaVu Sans");
+    font.lfHeight = -14;
+    for (int i = 0; i < 50; ++i) {
+        const CCanvasPoint a {x(random), y(random)};
+        const CCanvasPoint b {a.x + size(random), a.y + size(random)};
+        shape.AddEllipse(CanvasToStored(a, width, height), CanvasToStored(b, width, height));
+        shape.AddRectangle(CanvasToStored(b, width, height), CanvasToStored(a, width, height));
+        if (auto star = BuildStar(a, {a.x, a.y - size(random)}, {a.x + 3, a.y}, width, height, 10))
+            shape.AddPolygon(std::move(*star));
+        shape.AddText("Seed " + std::to_string(i), CanvasToStored(b, width, height), font);
+    }
+    return shape;
+}
+
+void CanvasRedraw(benchmark::State& state)
+{
+    CMessageBoxPrompts prompts(nullptr);
+    CShapeCanvas canvas(prompts);
+    canvas.setGeometry(0, 0, 502, 252); // a 500 x 250 drawing area inside the edge
+    CTxShape shape = MixedShape(canvas.width(), canvas.height());
+    canvas.m_pShape = &shape;
+    canvas.show();
+    for (auto _ : state)
+        canvas.RedrawCanvas();
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+
+} // namespace
+
+BENCHMARK(CanvasRedraw)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

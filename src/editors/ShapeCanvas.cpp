@@ -1,0 +1,356 @@
+#include "ShapeCanvas.h"
+
+#include "dialogs/PolygonSidesDlg.h"
+#include "dialogs/TextFontDlg.h"
+#include "model/TxObject.h"
+#include "toolkit/FontConversion.h"
+#include "toolkit/TextEncoding.h"
+#include "toolkit/UserPrompts.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdlib>
+
+const QColor CShapeCanvas::kBackground(127, 192, 127);
+const QColor CShapeCanvas::kGrid(127, 160, 127);
+const QColor CShapeCanvas::kAxes(127, 127, 192);
+const QColor CShapeCanvas::kOutline(64, 64, 64);
+const QColor CShapeCanvas::kFill(127, 127, 127);
+const QColor CShapeCanvas::kHandle(255, 127, 127);
+const QColor CShapeCanvas::kPreview(127, 127, 127);
+const QColor CShapeCanvas::kSeedMark(0, 0, 0);
+const QColor CShapeCanvas::kTextBeforeSeeds(127, 127, 127);
+const QColor CShapeCanvas::kTextAfterSeeds(32, 32, 32);
+
+namespace {
+
+constexpr int kHandleHalf = 5;
+constexpr int kMinDrag = 3; // a drag this short or shorter adds nothing
+
+// The box spanned by two corners, its right and bottom edges left out as the classic
+// rectangle drawing does; Qt's outline covers its rectangle plus the pen.
+QRect BoxExcludingFarEdges(QPoint a, QPoint b)
+{
+    const int left = std::min(a.x(), b.x()), right = std::max(a.x(), b.x());
+    const int top = std::min(a.y(), b.y()), bottom = std::max(a.y(), b.y());
+    return QRect(left, top, right - left - 1, bottom - top - 1);
+}
+
+QPoint ToQPoint(CCanvasPoint p)
+{
+    return QPoint(p.x, p.y);
+}
+
+// A circle as a 359-degree arc around c through p.
+void DrawCircle(QPainter& painter, CCanvasPoint c, CCanvasPoint p)
+{
+    const double dx = c.x - p.x, dy = c.y - p.y;
+    const int r = static_cast<int>(std::sqrt(dx * dx + dy * dy));
+    painter.drawArc(QRect(c.x - r, c.y - r, 2 * r, 2 * r), 0, 359 * 16);
+}
+
+} // namespace
+
+CShapeCanvas::CShapeCanvas(CUserPrompts& prompts, QWidget* parent) : CSelfDrawnControl(parent), m_prompts(prompts)
+{
+    setAccessibleName("Shape canvas");
+    setMouseTracking(true);
+}
+
+void CShapeCanvas::DrawPicture(QImage& picture)
+{
+    const int w = width() - 2;
+    const int h = height() - 2;
+    picture.fill(kBackground);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    DrawGrid(painter, w, h);
+    DrawElements(painter);
+    const bool bPending = m_nMode == ModePolygon && !m_pendingX.empty();
+    const bool bStarClicks = m_nMode == ModeStar && (m_nStarStage == 1 || m_nStarStage == 2);
+    if (m_bButtonDown || bPending || bStarClicks)
+        DrawPreview(painter);
+    if (m_bShowSeeds && m_pObject)
+        DrawSeedMarks(painter);
+}
+
+void CShapeCanvas::DrawGrid(QPainter& painter, int w, int h) const
+{
+    // Every 25 pixels outward from the centre; lines leave out their end points.
+    painter.setPen(QPen(kGrid, 1));
+    for (int k = 0; k <= w / 50; ++k) {
+        for (const int x : {w / 2 + 25 * k, w / 2 - 25 * k})
+            painter.drawLine(x, 0, x, h - 1);
+    }
+    for (int k = 0; k <= h / 50; ++k) {
+        for (const int y : {h / 2 + 25 * k, h / 2 - 25 * k})
+            painter.drawLine(0, y, w - 1, y);
+    }
+    // One pixel left of and above the shape origin.
+    painter.setPen(QPen(kAxes, 1));
+    painter.drawLine(w / 2, 0, w / 2, h - 1);
+    painter.drawLine(0, h / 2, w - 1, h / 2);
+}
+
+void CShapeCanvas::DrawElements(QPainter& painter) const
+{
+    if (m_bShowCounter && m_pObject) {
+        painter.setPen(m_textColor);
+        painter.drawText(QRect(0, 0, 1000, 100), Qt::AlignLeft | Qt::AlignTop,
+                         QString("Current:%1/Total:%2").arg(m_nCounter).arg(m_pObject->m_nSeedNumber));
+    }
+    if (!m_pShape)
+        return;
+    const CTxShape& shape = *m_pShape;
+    const int W = width(), H = height();
+    const auto canvas = [W, H](std::uint32_t x, std::uint32_t y) {
+        return QPoint(StoredToCanvas(x, W), StoredToCanvas(y, H));
+    };
+    // Handles come before their elements, which paint over them where they overlap.
+    const auto drawHandle = [&painter](QPoint p) {
+        painter.save();
+        painter.setPen(QPen(kHandle, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(p.x() - kHandleHalf, p.y() - kHandleHalf, 2 * kHandleHalf - 1, 2 * kHandleHalf - 1);
+        painter.restore();
+    };
+    painter.setPen(QPen(kOutline, 1));
+    painter.setBrush(kFill);
+    for (const CTxShapePolygon& polygon : shape.m_polygons) {
+        QPolygon points;
+        for (int v = 0; v < polygon.GetVertexCount(); ++v)
+            points << canvas(polygon.m_x[static_cast<std::size_t>(v)], polygon.m_y[static_cast<std::size_t>(v)]);
+        if (points.isEmpty())
+            continue;
+        drawHandle(points.first());
+        painter.drawPolygon(points);
+    }
+    for (const EShapeElement kind : {EShapeElement::Ellipse, EShapeElement::Rectangle}) {
+        const bool bEllipse = kind == EShapeElement::Ellipse;
+        for (int i = 0; i < shape.GetElementCount(kind); ++i) {
+            const auto e = static_cast<std::size_t>(i);
+            const QPoint first = bEllipse ? canvas(shape.m_ellipseX1[e], shape.m_ellipseY1[e])
+                                          : canvas(shape.m_rectX1[e], shape.m_rectY1[e]);
+            const QPoint second = bEllipse ? canvas(shape.m_ellipseX2[e], shape.m_ellipseY2[e])
+                                           : canvas(shape.m_rectX2[e], shape.m_rectY2[e]);
+            drawHandle(second);
+            if (bEllipse)
+                painter.drawEllipse(BoxExcludingFarEdges(first, second));
+            else
+                painter.drawRect(BoxExcludingFarEdges(first, second));
+        }
+    }
+    for (int i = 0; i < shape.GetElementCount(EShapeElement::Text); ++i) {
+        const auto e = static_cast<std::size_t>(i);
+        const QPoint at = canvas(shape.m_textX[e], shape.m_textY[e]);
+        drawHandle(at);
+        painter.save();
+        painter.setFont(QFontFromDesc(shape.m_fonts[e]));
+        painter.setPen(m_textColor);
+        painter.drawText(QRect(at, QSize(100000, 100000)), Qt::AlignLeft | Qt::AlignTop,
+                         TextFromStored(shape.m_texts[e]));
+        painter.restore();
+    }
+}
+
+void CShapeCanvas::DrawPreview(QPainter& painter) const
+{
+    painter.setPen(QPen(kPreview, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    const QPoint press = ToQPoint(m_ptPress), current = ToQPoint(m_ptCurrent);
+    switch (m_nMode) {
+    case ModeRectangle:
+    case ModeSquare:
+    case ModeEllipse:
+        if (m_bButtonDown)
+            painter.drawPolyline(QPolygon({press, QPoint(press.x(), current.y()), current, QPoint(current.x(), press.y()),
+                                           press}));
+        break;
+    case ModeStar:
+        if (m_nStarStage == 2)
+            DrawCircle(painter, m_ptStarCenter, m_ptStarOuter);
+        if (m_nStarStage >= 1)
+            DrawCircle(painter, m_ptStarCenter, m_ptCurrent);
+        break;
+    case ModeNPolygon:
+        if (m_bButtonDown) {
+            painter.drawLine(press, current);
+            DrawCircle(painter, m_ptPress, m_ptCurrent);
+        }
+        break;
+    case ModePolygon: {
+        QPolygon line;
+        for (std::size_t i = 0; i < m_pendingX.size() && i < m_pendingY.size(); ++i)
+            line << QPoint(StoredToCanvas(m_pendingX[i], width()), StoredToCanvas(m_pendingY[i], height()));
+        line << current;
+        painter.drawPolyline(line);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CShapeCanvas::DrawSeedMarks(QPainter& painter)
+{
+    painter.setPen(QPen(kSeedMark, 1));
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < m_pObject->GetDrawnSeedCount(); ++i) {
+        const int x = StoredToCanvas(m_pObject->GetSeedX(i), width());
+        const int y = StoredToCanvas(m_pObject->GetSeedY(i), height());
+        painter.drawRect(x - 1, y - 1, 2, 2);
+    }
+    // Texts are drawn dark from now on.
+    m_textColor = kTextAfterSeeds;
+}
+
+CCanvasPoint CShapeCanvas::CanvasPoint(const QMouseEvent* event) const
+{
+    const QPoint p = event->position().toPoint() - contentsRect().topLeft();
+    return {p.x(), p.y()};
+}
+
+CCanvasPoint CShapeCanvas::HeldPoint(CCanvasPoint p) const
+{
+    if (m_nMode != ModeSquare)
+        return p;
+    const int m = std::min(std::abs(p.x - m_ptPress.x), std::abs(p.y - m_ptPress.y));
+    return {m_ptPress.x + m, m_ptPress.y + m};
+}
+
+void CShapeCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    m_ptCurrent = HeldPoint(CanvasPoint(event));
+    RedrawCanvas();
+}
+
+void CShapeCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLeftDown(CanvasPoint(event));
+    else if (event->button() == Qt::RightButton)
+        OnRightDown();
+}
+
+void CShapeCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLeftUp(CanvasPoint(event));
+}
+
+int CShapeCanvas::AskSides()
+{
+    CPolygonSidesDlg dialog(m_prompts);
+    return m_prompts.RunDialog(dialog) == QDialog::Accepted ? dialog.m_nSides : 0;
+}
+
+void CShapeCanvas::OnLeftDown(CCanvasPoint p)
+{
+    m_ptPress = p;
+    m_bButtonDown = true;
+    if (!m_pShape)
+        return;
+    switch (m_nMode) {
+    case ModeDelete:
+        DeleteElementsAt(p);
+        break;
+    case ModeStar:
+        if (m_nStarStage == 0) {
+            m_ptStarCenter = p;
+            m_nStarStage = 1;
+        } else if (m_nStarStage == 1) {
+            m_ptStarOuter = p;
+            m_nStarStage = 2;
+        } else {
+            m_ptStarInner = p;
+            // A cancelled star forgets its clicks as well.
+            if (const int points = AskSides()) {
+                if (auto star = BuildStar(m_ptStarCenter, m_ptStarOuter, m_ptStarInner, width(), height(), points))
+                    m_pShape->AddPolygon(std::move(*star));
+            }
+            m_nStarStage = 0;
+        }
+        break;
+    case ModeText: {
+        CTextFontDlg dialog(m_prompts);
+        if (m_prompts.RunDialog(dialog) == QDialog::Accepted)
+            m_pShape->AddText(StoredFromText(dialog.m_strText), Stored(p), dialog.m_lf);
+        break;
+    }
+    case ModePolygon: {
+        const CSeedPoint stored = Stored(p);
+        m_pendingX.push_back(static_cast<std::uint16_t>(stored.x));
+        m_pendingY.push_back(static_cast<std::uint16_t>(stored.y));
+        break;
+    }
+    default:
+        break;
+    }
+    RedrawCanvas();
+}
+
+void CShapeCanvas::DeleteElementsAt(CCanvasPoint p)
+{
+    // Every element whose handle lies under the click is offered in turn.
+    for (const EShapeElement kind : kShapeElementKinds) {
+        for (int i = 0; i < m_pShape->GetElementCount(kind);) {
+            const auto handle = m_pShape->GetHandle(kind, i);
+            const int hx = handle ? StoredToCanvas(handle->x, width()) : 0;
+            const int hy = handle ? StoredToCanvas(handle->y, height()) : 0;
+            const bool bHit = handle && hx - kHandleHalf <= p.x && p.x < hx + kHandleHalf && hy - kHandleHalf <= p.y
+                              && p.y < hy + kHandleHalf;
+            if (bHit && m_prompts.AskYesNo("Really want to delete this element?")) {
+                m_pShape->RemoveElement(kind, i);
+                RedrawCanvas();
+            } else {
+                ++i;
+            }
+        }
+    }
+}
+
+void CShapeCanvas::OnLeftUp(CCanvasPoint p)
+{
+    m_ptCurrent = HeldPoint(p);
+    m_bButtonDown = false;
+    if (m_pShape) {
+        const bool bLongEnough = std::abs(m_ptCurrent.x - m_ptPress.x) > kMinDrag
+                                 && std::abs(m_ptCurrent.y - m_ptPress.y) > kMinDrag;
+        switch (m_nMode) {
+        case ModeRectangle:
+        case ModeSquare:
+            if (bLongEnough)
+                m_pShape->AddRectangle(Stored(m_ptPress), Stored(m_ptCurrent));
+            break;
+        case ModeEllipse:
+            if (bLongEnough)
+                m_pShape->AddEllipse(Stored(m_ptPress), Stored(m_ptCurrent));
+            break;
+        case ModeNPolygon:
+            if (const int sides = AskSides()) {
+                if (auto polygon = BuildNPolygon(m_ptPress, m_ptCurrent, width(), height(), sides))
+                    m_pShape->AddPolygon(std::move(*polygon));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    RedrawCanvas();
+}
+
+void CShapeCanvas::OnRightDown()
+{
+    if (m_pShape && m_pendingX.size() >= 3 && m_pendingX.size() == m_pendingY.size()) {
+        CTxShapePolygon polygon;
+        for (std::size_t i = 0; i < m_pendingX.size(); ++i)
+            polygon.AddVertex(m_pendingX[i], m_pendingY[i]);
+        m_pShape->AddPolygon(std::move(polygon));
+    }
+    m_pendingX.clear();
+    m_pendingY.clear();
+    RedrawCanvas();
+}

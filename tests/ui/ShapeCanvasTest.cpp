@@ -1,0 +1,216 @@
+#include "editors/ShapeCanvas.h"
+#include "model/TxObject.h"
+#include "support/DialogDriver.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+
+using EAnswer = CUserPrompts::EAnswer;
+
+// A canvas of 302 x 202 outer pixels (shape origin at canvas point (151, 101)) on a shape.
+class ShapeCanvas : public ::testing::Test
+{
+protected:
+    ShapeCanvas()
+    {
+        m_canvas.m_pShape = &m_shape;
+        m_canvas.setGeometry(0, 0, 302, 202);
+        m_canvas.show();
+        m_canvas.RedrawCanvas();
+    }
+
+    void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        // Canvas points count from inside the 1-pixel edge.
+        const QPointF at(p + QPoint(1, 1));
+        QMouseEvent event(type, at, m_canvas.mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&m_canvas, &event);
+    }
+    void Press(QPoint p) { Send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
+    void Release(QPoint p) { Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+    void Click(QPoint p) { Press(p), Release(p); }
+    void RightClick(QPoint p) { Send(QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton); }
+    void Drag(QPoint from, QPoint to)
+    {
+        Press(from);
+        Send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        Release(to);
+    }
+    QColor Pixel(int x, int y) const { return m_canvas.Picture().pixelColor(x, y); }
+    QPoint Canvas(std::uint32_t x, std::uint32_t y) const
+    {
+        return QPoint(StoredToCanvas(x, m_canvas.width()), StoredToCanvas(y, m_canvas.height()));
+    }
+
+    // The polygon sides dialog answers `sides`, or Cancel for 0.
+    void AnswerSides(int sides)
+    {
+        m_prompts.m_runDialog = [sides](QDialog& dialog) {
+            if (sides == 0) {
+                ::Press(dialog, 2);
+                return;
+            }
+            dialog.findChild<QLineEdit*>("edit1029")->setText(QString::number(sides));
+            ::Press(dialog, 1);
+        };
+    }
+
+    CScriptedPrompts m_prompts;
+    CTxShape m_shape;
+    CShapeCanvas m_canvas {m_prompts};
+};
+
+} // namespace
+
+TEST_F(ShapeCanvas, GroundGridAxesAndTheDefaultCircle)
+{
+    EXPECT_EQ(m_canvas.accessibleName(), "Shape canvas");
+    const int w = 300, h = 200;
+    ASSERT_EQ(m_canvas.Picture().size(), QSize(w, h));
+    EXPECT_EQ(Pixel(w / 2 + 12, 5), CShapeCanvas::kBackground);
+    for (const int x : {w / 2 + 25, w / 2 - 25, w / 2 + 150 - 25})
+        EXPECT_EQ(Pixel(x, 5), CShapeCanvas::kGrid) << x;
+    EXPECT_EQ(Pixel(5, h / 2 + 50), CShapeCanvas::kGrid);
+    EXPECT_EQ(Pixel(w / 2, 5), CShapeCanvas::kAxes);
+    EXPECT_EQ(Pixel(5, h / 2), CShapeCanvas::kAxes);
+    // The circle of diameter 20 around the origin (151, 101): box 141..160 x 91..110.
+    EXPECT_EQ(Pixel(154, 104), CShapeCanvas::kFill);
+    EXPECT_EQ(Pixel(141, 101), CShapeCanvas::kOutline);
+    EXPECT_EQ(Pixel(162, 101), CShapeCanvas::kBackground); // right edge left out
+    // Its handle: the frame around the second corner (161, 91).
+    EXPECT_EQ(Pixel(156, 86), CShapeCanvas::kHandle);
+    EXPECT_EQ(Pixel(165, 86), CShapeCanvas::kHandle);
+    EXPECT_EQ(Pixel(166, 86), CShapeCanvas::kBackground);
+}
+
+TEST_F(ShapeCanvas, DragsAddBoxesLongerThanThreePixels)
+{
+    m_shape.RemoveAllElements();
+    m_canvas.m_nMode = CShapeCanvas::ModeSquare;
+    Drag({100, 100}, {60, 130});
+    ASSERT_EQ(m_shape.GetElementCount(EShapeElement::Rectangle), 1);
+    EXPECT_EQ(Canvas(m_shape.m_rectX1[0], m_shape.m_rectY1[0]), QPoint(100, 100));
+    EXPECT_EQ(Canvas(m_shape.m_rectX2[0], m_shape.m_rectY2[0]), QPoint(130, 130));
+
+    m_canvas.m_nMode = CShapeCanvas::ModeEllipse;
+    Drag({20, 20}, {23, 60});
+    Drag({20, 20}, {60, 17});
+    EXPECT_EQ(m_shape.GetElementCount(EShapeElement::Ellipse), 0);
+    Drag({20, 20}, {24, 16});
+    EXPECT_EQ(m_shape.GetElementCount(EShapeElement::Ellipse), 1);
+    m_canvas.m_nMode = CShapeCanvas::ModeRectangle;
+    Drag({200, 20}, {180, 60});
+    ASSERT_EQ(m_shape.GetElementCount(EShapeElement::Rectangle), 2);
+    EXPECT_EQ(Canvas(m_shape.m_rectX2[1], m_shape.m_rectY2[1]), QPoint(180, 60));
+    EXPECT_EQ(Pixel(190, 40), CShapeCanvas::kFill);
+}
+
+TEST_F(ShapeCanvas, PolygonsCloseOnARightClick)
+{
+    m_shape.RemoveAllElements();
+    m_canvas.m_nMode = CShapeCanvas::ModePolygon;
+    Click({10, 10});
+    Click({50, 10});
+    RightClick({0, 0});
+    EXPECT_EQ(m_shape.GetElementCount(EShapeElement::Polygon), 0);
+    EXPECT_TRUE(m_canvas.m_pendingX.empty());
+
+    Click({10, 10});
+    Click({50, 10});
+    m_canvas.m_nMode = CShapeCanvas::ModeEllipse; // pending vertices wait for the mode to return
+    m_canvas.m_nMode = CShapeCanvas::ModePolygon;
+    Click({30, 50});
+    RightClick({0, 0});
+    ASSERT_EQ(m_shape.GetElementCount(EShapeElement::Polygon), 1);
+    const CTxShapePolygon& triangle = m_shape.m_polygons[0];
+    EXPECT_EQ(triangle.GetVertexCount(), 3);
+    EXPECT_EQ(triangle.m_bStar, 0);
+    EXPECT_EQ(Canvas(triangle.m_x[2], triangle.m_y[2]), QPoint(30, 50));
+    EXPECT_EQ(Pixel(30, 25), CShapeCanvas::kFill);
+}
+
+TEST_F(ShapeCanvas, StarsAndNPolygonsAskForTheirSides)
+{
+    m_shape.RemoveAllElements();
+    m_canvas.m_nMode = CShapeCanvas::ModeStar;
+    AnswerSides(0);
+    for (const QPoint p : {QPoint(100, 100), QPoint(100, 60), QPoint(100, 80)})
+        Click(p);
+    EXPECT_EQ(m_canvas.m_nStarStage, 0);
+    EXPECT_FALSE(m_shape.HasAnyElement());
+
+    AnswerSides(5);
+    Click({100, 100});
+    m_canvas.m_nMode = CShapeCanvas::ModeRectangle; // the star's clicks wait
+    m_canvas.m_nMode = CShapeCanvas::ModeStar;
+    Click({100, 60});
+    EXPECT_EQ(m_canvas.m_nStarStage, 2);
+    Click({100, 80});
+    ASSERT_EQ(m_shape.GetElementCount(EShapeElement::Polygon), 1);
+    EXPECT_EQ(m_shape.m_polygons[0].GetVertexCount(), 10);
+    EXPECT_EQ(Canvas(m_shape.m_polygons[0].m_x[0], m_shape.m_polygons[0].m_y[0]), QPoint(100, 140));
+
+    m_canvas.m_nMode = CShapeCanvas::ModeNPolygon;
+    AnswerSides(4);
+    Drag({200, 100}, {240, 100});
+    ASSERT_EQ(m_shape.GetElementCount(EShapeElement::Polygon), 2);
+    EXPECT_EQ(m_shape.m_polygons[1].GetVertexCount(), 4);
+    // Released on its press point: radius 0, nothing added.
+    Click({200, 100});
+    EXPECT_EQ(m_shape.GetElementCount(EShapeElement::Polygon), 2);
+}
+
+TEST_F(ShapeCanvas, DeleteOffersEveryElementUnderTheClick)
+{
+    // A rectangle whose handle lies on the default circle's handle (161, 91).
+    m_shape.AddRectangle(CanvasToStored({120, 120}, 302, 202), CanvasToStored({162, 92}, 302, 202));
+    m_canvas.m_nMode = CShapeCanvas::ModeDelete;
+    m_prompts.m_answers = {EAnswer::Yes, EAnswer::No};
+    Click({161, 91});
+    EXPECT_EQ(m_prompts.m_questions, QStringList({"Really want to delete this element?", "Really want to delete this element?"}));
+    EXPECT_EQ(m_shape.GetElementCount(EShapeElement::Ellipse), 0);
+    EXPECT_EQ(m_shape.GetElementCount(EShapeElement::Rectangle), 1);
+    // Outside every handle nothing is asked.
+    Click({10, 10});
+    EXPECT_EQ(m_prompts.m_questions.size(), 2);
+}
+
+TEST_F(ShapeCanvas, TextsAndSeedMarks)
+{
+    m_shape.RemoveAllElements();
+    m_canvas.m_nMode = CShapeCanvas::ModeText;
+    m_prompts.m_runDialog = [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("edit1049")->setText("Жук 蟲");
+        ::Press(dialog, 1);
+    };
+    Click({20, 20});
+    ASSERT_EQ(m_shape.GetElementCount(EShapeElement::Text), 1);
+    EXPECT_EQ(m_shape.m_texts[0], "Жук 蟲");
+    EXPECT_EQ(m_shape.m_fonts[0].lfHeight, -20);
+    const auto darkPixels = [this] {
+        int count = 0;
+        for (int y = 20; y < 50; ++y)
+            for (int x = 20; x < 120; ++x)
+                count += Pixel(x, y) == CShapeCanvas::kTextAfterSeeds;
+        return count;
+    };
+    EXPECT_EQ(darkPixels(), 0);
+
+    // Once seed marks have been drawn, texts are drawn dark.
+    CTxObject object;
+    object.ClearSeeds();
+    object.AddSeed(SHAPE_BIAS, SHAPE_BIAS);
+    object.m_nSeedNumber = 2; // the second has no position: it shows at the origin too
+    m_canvas.m_pObject = &object;
+    m_canvas.m_bShowSeeds = true;
+    m_canvas.RedrawCanvas();
+    EXPECT_EQ(Pixel(150, 100), CShapeCanvas::kSeedMark);
+    EXPECT_EQ(Pixel(152, 102), CShapeCanvas::kSeedMark);
+    EXPECT_EQ(Pixel(151, 101), CShapeCanvas::kBackground);
+    m_canvas.RedrawCanvas();
+    EXPECT_GT(darkPixels(), 20);
+}
