@@ -58,12 +58,17 @@ ELoadResult ReadShapeBytes(CTxShape& shape, const std::vector<std::uint8_t>& byt
 {
     CArchive ar(bytes);
     ar.SetReporter(&reporter);
+    // Read into a copy: a file that ends early must not leave the user's shape half gone.
+    CTxShape read = shape;
     try {
-        return shape.Serialize(ar) ? ELoadResult::Loaded : ELoadResult::NotAShape;
+        if (!read.Serialize(ar))
+            return ELoadResult::NotAShape;
     } catch (const CArchiveException&) {
         reporter.Notify(kUnexpectedFormatMessage);
         return ELoadResult::BadFormat;
     }
+    shape = std::move(read);
+    return ELoadResult::Loaded;
 }
 
 std::vector<std::uint8_t> WriteShapeBytes(CTxShape& shape)

@@ -16,7 +16,8 @@ enum class ELoadResult
     Loaded,      // read
     NotADocument, // a wrong magic: the document is left as a new, empty scene
     CannotOpen,  // the file could not be read; the target is unchanged
-    BadFormat,   // truncated or malformed; a document is left as a new default document
+    BadFormat,   // truncated or malformed; a document is left as a new default document,
+                 // a shape unchanged
     NotAShape,   // a shape file with a wrong magic; the shape is unchanged
 };
 

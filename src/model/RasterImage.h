@@ -14,4 +14,13 @@ public:
     std::vector<std::uint8_t> m_pixels;
 
     bool HasPicture() const { return m_nBitmapWidth > 0 && m_nBitmapHeight > 0; }
+
+    // Every pixel's red, green and blue become (r + g + b) / 3; alpha stays.
+    void ConvertToGrey();
+
+    bool operator==(const CRasterImage&) const = default;
 };
+
+// The picture stretched to cx x cy pixels with whole source pixels, no blending and no
+// kept aspect ratio. Without a picture, or for a size below 1, an empty holder.
+CRasterImage ScaleBitmap(const CRasterImage& image, int cx, int cy);

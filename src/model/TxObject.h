@@ -89,6 +89,10 @@ public:
     CTxSegInfo* GetSegmentAtSample(int j) const;
     bool IsAnchorSample(int j) const;
 
+    // The raster seed: m_nImageSize squared pixels from the colour picture and the alpha
+    // mask, both scaled to that square.
+    void BuildImageBits();
+
     // Seeds, in seed space
     void AddSeed(std::uint32_t x, std::uint32_t y);
     void ClearSeeds();

@@ -5,6 +5,7 @@
 #include "dialogs/SceneParameterDlg.h"
 #include "dialogs/SegmentColorDlg.h"
 #include "dialogs/SegmentPropertyDlg.h"
+#include "editors/SeedShapeDlg.h"
 #include "ToolCursors.h"
 #include "model/TalvexDoc.h"
 #include "toolkit/UserPrompts.h"
@@ -223,25 +224,31 @@ void CTalvexView::RunObjectDialog(QDialog& dialog, const std::function<void()>& 
     RenderFrame();
 }
 
-void CTalvexView::OnSetObjectProperty()
+template <typename TDialog> void CTalvexView::RunOnSelectedObject()
 {
     CTxObject* object = SelectedObject();
     if (!object)
         return;
-    CObjectPropertyDlg dialog(m_prompts);
+    TDialog dialog(m_prompts);
     dialog.m_pObject = object;
-    dialog.m_pDoc = &m_doc;
+    if constexpr (requires { dialog.m_pDoc; })
+        dialog.m_pDoc = &m_doc;
     RunObjectDialog(dialog);
+}
+
+void CTalvexView::OnSetObjectProperty()
+{
+    RunOnSelectedObject<CObjectPropertyDlg>();
+}
+
+void CTalvexView::OnSetSeedShape()
+{
+    RunOnSelectedObject<CSeedShapeDlg>();
 }
 
 void CTalvexView::OnSetAllSegmentColor()
 {
-    CTxObject* object = SelectedObject();
-    if (!object)
-        return;
-    CSegmentColorDlg dialog(m_prompts);
-    dialog.m_pObject = object;
-    RunObjectDialog(dialog);
+    RunOnSelectedObject<CSegmentColorDlg>();
 }
 
 void CTalvexView::OnSetSegmentProperty()

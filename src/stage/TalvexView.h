@@ -56,6 +56,7 @@ public:
     // document marked modified and the stage redrawn. Playback goes on behind them.
     void OnSetObjectProperty();
     void OnSetAllSegmentColor();
+    void OnSetSeedShape();
     // Also rebuilds the path; with no picked key it says that the first segment cannot
     // be edited.
     void OnSetSegmentProperty();
@@ -84,6 +85,8 @@ private:
     // Runs an object dialog modally, then deselects, marks modified and redraws; what
     // else the command does afterwards comes before the redraw.
     void RunObjectDialog(QDialog& dialog, const std::function<void()>& afterwards = {});
+    // Runs a dialog of the object context menu on the selected object, if there is one.
+    template <typename TDialog> void RunOnSelectedObject();
     void CheckContext();
 
     // CStageToolHost

@@ -122,9 +122,7 @@ TEST(ShapeFile, TruncatedRecordIsAFormatError)
         const std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
         EXPECT_EQ(ReadShapeBytes(shape, part, reporter), ELoadResult::BadFormat) << size;
         EXPECT_EQ(reporter.m_messages, std::vector<std::string> {"Unexpected file format."});
-        // The arrays of each kind stay in step.
-        EXPECT_EQ(shape.m_texts.size(), shape.m_fonts.size());
-        EXPECT_EQ(shape.m_textX.size(), shape.m_texts.size());
-        EXPECT_EQ(shape.m_ellipseX1.size(), shape.m_ellipseY2.size());
+        // The shape keeps what it held.
+        EXPECT_EQ(shape, CTxShape()) << size;
     }
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "toolkit/SelfDrawnControl.h"
+
+class CRasterImage;
+
+// A picture holder's picture, stretched over the control with whole pixels.
+class CImagePreview : public CSelfDrawnControl
+{
+public:
+    explicit CImagePreview(QWidget* parent = nullptr) : CSelfDrawnControl(parent) {}
+
+    const CRasterImage* m_pImage = nullptr; // not owned; nothing shown without it
+
+protected:
+    void DrawPicture(QImage& picture) override;
+};
