@@ -48,7 +48,7 @@ void CTalvexView::ReleaseStage()
     m_playbackTimer.stop();
     if (context() && context()->isValid()) {
         makeCurrent();
-        glDeleteLists(CStageRenderer::FONT_LIST_BASE, 255);
+        CStageRenderer::ReleaseGlResources();
         doneCurrent();
     }
 }

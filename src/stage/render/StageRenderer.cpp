@@ -114,6 +114,12 @@ void CStageRenderer::InitGlState()
     glLineStipple(1, 0xFFFF);
 }
 
+void CStageRenderer::ReleaseGlResources()
+{
+    glDeleteLists(FONT_LIST_BASE, 255);
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, 0, 0, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
 void CStageRenderer::UpdateProjection(const CViewTransform& transform, double devicePixelRatio)
 {
     glViewport(0, 0, static_cast<GLsizei>(std::lround(transform.m_nOuterWidth * devicePixelRatio)),

@@ -26,6 +26,9 @@ public:
     static void InitGlState();
     // Display lists for the glyphs of character codes 0 to 254 at FONT_LIST_BASE.
     static void BuildGlyphLists();
+    // Gives back the glyph lists and the raster seed picture while the context is
+    // current: the driver keeps a default texture's storage past the context's end.
+    static void ReleaseGlResources();
     // Viewport and orthographic projection of the transform; leaves model-view current.
     // The viewport covers the view in device pixels.
     static void UpdateProjection(const CViewTransform& transform, double devicePixelRatio = 1.0);
