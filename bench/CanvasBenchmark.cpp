@@ -1,8 +1,11 @@
 // A full redraw of the shape canvas at 500 x 250 pixels holding 200 mixed elements:
 // ellipses, rectangles, 10-point stars and texts. Mouse moves redraw it each time.
+// And spraying 1000 seeds, against the literal method that redraws after every seed.
 #include "editors/ShapeCanvas.h"
 #include "model/ShapeGeometry.h"
 #include "model/TxShape.h"
+#include "model/TxObject.h"
+#include "support/LiteralSpray.h"
 #include "toolkit/MessageBoxPrompts.h"
 
 #include <QApplication>
@@ -47,9 +50,46 @@ void CanvasRedraw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 200);
 }
 
+// The seed distribution canvas (335 x 146 dialog units come to about 560 x 240 pixels).
+void Spray(benchmark::State& state, bool bLiteral, bool bLargeRectangle)
+{
+    CMessageBoxPrompts prompts(nullptr);
+    CShapeCanvas canvas(prompts);
+    canvas.setGeometry(0, 0, 562, 242);
+    CTxShape shape;
+    if (bLargeRectangle) {
+        shape.RemoveAllElements();
+        shape.AddRectangle({SHAPE_BIAS - 250, SHAPE_BIAS - 100}, {SHAPE_BIAS + 250, SHAPE_BIAS + 100});
+    }
+    CTxObject object;
+    object.m_nSeedNumber = 1000;
+    canvas.m_pShape = &shape;
+    canvas.m_pObject = &object;
+    canvas.m_bShowSeeds = true;
+    canvas.show();
+    canvas.RedrawCanvas();
+    std::uint32_t generatorSeed = 1;
+    for (auto _ : state) {
+        if (bLiteral)
+            benchmark::DoNotOptimize(LiteralSpray(canvas, generatorSeed++));
+        else
+            canvas.SpraySeeds(generatorSeed++);
+    }
+    state.SetItemsProcessed(state.iterations() * object.m_nSeedNumber);
+}
+
+void SprayCircle(benchmark::State& state) { Spray(state, false, false); }
+void SprayCircleLiterally(benchmark::State& state) { Spray(state, true, false); }
+void SprayRectangle(benchmark::State& state) { Spray(state, false, true); }
+void SprayRectangleLiterally(benchmark::State& state) { Spray(state, true, true); }
+
 } // namespace
 
 BENCHMARK(CanvasRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(SprayCircle)->Unit(benchmark::kMillisecond);
+BENCHMARK(SprayCircleLiterally)->Unit(benchmark::kMillisecond);
+BENCHMARK(SprayRectangle)->Unit(benchmark::kMillisecond);
+BENCHMARK(SprayRectangleLiterally)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[])
 {

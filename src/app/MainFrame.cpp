@@ -162,6 +162,7 @@ void CMainFrame::BindCommands()
     m_pActions->Bind(ID_SET_MOVIE_PARAMETER, [this] { m_pView->OnSetMovieParameter(); });
     m_pActions->Bind(ID_SET_OBJECT_PROPERTY, [this] { m_pView->OnSetObjectProperty(); });
     m_pActions->Bind(ID_SET_SEED_SHAPE, [this] { m_pView->OnSetSeedShape(); });
+    m_pActions->Bind(ID_SET_SEED_DISTRIBUTION, [this] { m_pView->OnSetSeedDistribution(); });
     m_pActions->Bind(ID_SET_ALL_SEGMENT_COLOR, [this] { m_pView->OnSetAllSegmentColor(); });
     m_pActions->Bind(ID_SET_SEGMENT_PROPERTY, [this] { m_pView->OnSetSegmentProperty(); });
     m_pActions->Bind(ID_VIEW_RESET, [this] { m_pView->ResetView(); });

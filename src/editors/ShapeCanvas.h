@@ -48,6 +48,14 @@ public:
     // Draws everything and shows it at once.
     void RedrawCanvas() { Redraw(); }
 
+    // Places each of the object's seeds on a random pixel of the element fill colour, as
+    // the canvas picture shows them, with the spray generator seeded by `generatorSeed`,
+    // and makes these the object's seed positions. Says so and changes nothing when there
+    // is no element, or when the seeds find no room within a bounded number of draws.
+    bool SpraySeeds(std::uint32_t generatorSeed);
+    // The most candidate pixels a seed may draw before the spray gives up.
+    static constexpr int kMaxDrawsPerSeed = 1 << 22;
+
     // The colours of the canvas.
     static const QColor kBackground, kGrid, kAxes, kOutline, kFill, kHandle, kPreview, kSeedMark;
     static const QColor kTextBeforeSeeds, kTextAfterSeeds;
@@ -69,6 +77,23 @@ private:
     void DeleteElementsAt(CCanvasPoint p);
     // The number of sides or points from the polygon sides dialog, or 0 after Cancel.
     int AskSides();
+
+    // Which pixels of a picture accept a seed: those of the element fill colour.
+    struct CSprayTargets
+    {
+        std::vector<bool> bits;
+        int width = 0, height = 0, count = 0;
+
+        bool Accepts(int x, int y) const
+        {
+            // Nothing outside the drawing area accepts a seed.
+            return x < width && y < height
+                   && bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        }
+    };
+    static CSprayTargets SprayTargets(const QImage& picture);
+    // Draws the picture that spraying shows: the counter, no seed marks.
+    void DrawSprayProgress(int counter);
 
     void DrawGrid(QPainter& painter, int w, int h) const;
     void DrawElements(QPainter& painter) const;

@@ -5,6 +5,7 @@
 #include "dialogs/SceneParameterDlg.h"
 #include "dialogs/SegmentColorDlg.h"
 #include "dialogs/SegmentPropertyDlg.h"
+#include "editors/SeedDistributionDlg.h"
 #include "editors/SeedShapeDlg.h"
 #include "ToolCursors.h"
 #include "model/TalvexDoc.h"
@@ -244,6 +245,11 @@ void CTalvexView::OnSetObjectProperty()
 void CTalvexView::OnSetSeedShape()
 {
     RunOnSelectedObject<CSeedShapeDlg>();
+}
+
+void CTalvexView::OnSetSeedDistribution()
+{
+    RunOnSelectedObject<CSeedDistributionDlg>();
 }
 
 void CTalvexView::OnSetAllSegmentColor()

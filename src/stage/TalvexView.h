@@ -57,6 +57,7 @@ public:
     void OnSetObjectProperty();
     void OnSetAllSegmentColor();
     void OnSetSeedShape();
+    void OnSetSeedDistribution();
     // Also rebuilds the path; with no picked key it says that the first segment cannot
     // be edited.
     void OnSetSegmentProperty();

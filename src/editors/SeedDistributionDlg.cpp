@@ -1,0 +1,72 @@
+#include "SeedDistributionDlg.h"
+
+#include "ShapeCanvas.h"
+#include "model/TxObject.h"
+#include "toolkit/SpinBar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <ctime>
+
+CSeedDistributionDlg::CSeedDistributionDlg(CUserPrompts& prompts)
+    : CShapeEditorDlg(prompts, "Set seed distribution Dialog", 349, 219,
+                      // The load filter's spelling is the program's own.
+                      {".sdf", "Seed distribution files (*.sdf)", "Seed distrubition files (*.sdf)"}),
+      m_sprayGeneratorSeed([] { return static_cast<std::uint32_t>(std::time(nullptr)); })
+{
+    AddButton(1, "OK", 118, 198, 50, 14, true);
+    AddButton(2, "Cancel", 181, 198, 50, 14);
+    AddCanvas(1037, 7, 7, 335, 146);
+    AddModeBox(1038, "Rectangle", CShapeCanvas::ModeRectangle, 7, 158, 47, 10);
+    AddModeBox(1039, "Ellipse", CShapeCanvas::ModeEllipse, 58, 158, 39, 10);
+    AddModeBox(1040, "Polygon", CShapeCanvas::ModePolygon, 101, 158, 40, 10);
+    AddModeBox(1041, "N-Polygon", CShapeCanvas::ModeNPolygon, 7, 177, 47, 10);
+    AddModeBox(1042, "Star", CShapeCanvas::ModeStar, 58, 177, 28, 10);
+    AddModeBox(1043, "Square", CShapeCanvas::ModeSquare, 101, 177, 36, 10);
+    AddShapeButtons({292, 156, 50, 14}, {292, 175, 50, 14}, {239, 156, 50, 14});
+    AddModeBox(1044, "Delete", CShapeCanvas::ModeDelete, 146, 177, 36, 10);
+    AddModeBox(1045, "Text", CShapeCanvas::ModeText, 146, 158, 28, 10);
+    QPushButton* spray = AddButton(1046, "Spray seed", 186, 156, 50, 14);
+    AddLabel("Seed number", 186, 178, 45, 8);
+    m_pSeedNumber = AddValueField(1047, "Seed number", 239, 178, 28, 8);
+    CSpinBar* seedBar = AddSpinBar(1048, "Seed number", 268, 174, 10, 15);
+
+    connect(spray, &QPushButton::clicked, this, &CSeedDistributionDlg::OnSpray);
+    connect(seedBar, &CSpinBar::Spun, this, &CSeedDistributionDlg::OnSeedNumber);
+}
+
+void CSeedDistributionDlg::OnInitDialog()
+{
+    CShapeEditorDlg::OnInitDialog();
+    m_nMode = CShapeCanvas::ModeEllipse;
+    UpdateControls();
+    m_shapeCopy = CTxShape();
+    Canvas()->m_pObject = m_pObject;
+    Canvas()->m_bShowSeeds = true;
+    SetEditedShape(&m_shapeCopy);
+}
+
+void CSeedDistributionDlg::UpdateControls()
+{
+    UpdateModeBoxes();
+    if (m_pObject)
+        m_pSeedNumber->setText(QString::number(m_pObject->m_nSeedNumber));
+}
+
+void CSeedDistributionDlg::OnSeedNumber(ESpinAction action)
+{
+    // The count only: the positions stay until the next spray.
+    if (m_pObject)
+        SpinStep(m_pObject->m_nSeedNumber, action, 3, 1000);
+    UpdateControls();
+}
+
+void CSeedDistributionDlg::OnSpray()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Canvas()->SpraySeeds(m_sprayGeneratorSeed());
+    Canvas()->RedrawCanvas();
+    QApplication::restoreOverrideCursor();
+}

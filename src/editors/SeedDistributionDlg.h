@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ShapeEditorDlg.h"
+#include "model/TxShape.h"
+
+#include <cstdint>
+#include <functional>
+
+class CTxObject;
+enum class ESpinAction;
+
+// "Set seed distribution Dialog": the user draws distribution shapes of the dialog's own
+// and sprays the object's seeds into them; the seed number and the sprayed positions
+// change the object at once.
+class CSeedDistributionDlg : public CShapeEditorDlg
+{
+public:
+    explicit CSeedDistributionDlg(CUserPrompts& prompts);
+
+    CTxObject* m_pObject = nullptr;
+    // The distribution shapes: a new shape with the default circle at every opening.
+    CTxShape m_shapeCopy;
+    // Seeds the spray's generator; the clock in whole seconds, unless a test sets it.
+    std::function<std::uint32_t()> m_sprayGeneratorSeed;
+
+protected:
+    void OnInitDialog() override;
+    // The mode boxes and the seed number.
+    void UpdateControls() override;
+
+private:
+    void OnSeedNumber(ESpinAction action);
+    void OnSpray();
+
+    QLabel* m_pSeedNumber;
+};

@@ -1,0 +1,205 @@
+#include "editors/SeedDistributionDlg.h"
+#include "editors/ShapeCanvas.h"
+#include "model/DocumentFile.h"
+#include "support/DialogDriver.h"
+#include "support/EditorTest.h"
+#include "support/LiteralSpray.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+using EAnswer = CUserPrompts::EAnswer;
+
+class SeedDistribution : public ::testing::Test
+{
+protected:
+    SeedDistribution()
+    {
+        m_dialog.m_pObject = &m_object;
+        m_dialog.m_sprayGeneratorSeed = [this] { return m_generatorSeed; };
+        m_dialog.show();
+    }
+
+    CTxShape& Shape() { return m_dialog.m_shapeCopy; }
+    CSeedPoint Stored(int x, int y) const
+    {
+        return CanvasToStored({x, y}, m_dialog.Canvas()->width(), m_dialog.Canvas()->height());
+    }
+    CSeedPoint Offset(int dx, int dy) const { return {SHAPE_BIAS + dx, SHAPE_BIAS + dy}; }
+
+    // Puts seeds back and redraws: the first seed of a spray avoids the seed marks shown.
+    void Restore(const std::vector<CSeedPoint>& seeds)
+    {
+        m_object.ClearSeeds();
+        for (const CSeedPoint& seed : seeds)
+            m_object.AddSeed(seed.x, seed.y);
+        m_dialog.Canvas()->RedrawCanvas();
+    }
+
+    std::uint32_t m_generatorSeed = 1234;
+    CScriptedPrompts m_prompts;
+    CTxObject m_object;
+    CSeedDistributionDlg m_dialog {m_prompts};
+};
+
+} // namespace
+
+TEST_F(SeedDistribution, SprayIntoTheDefaultCircle)
+{
+    EXPECT_EQ(FieldText(m_dialog, 1047), "50");
+    EXPECT_TRUE(m_dialog.findChild<QCheckBox*>("check1039")->isChecked());
+    const auto before = SeedsOf(m_object);
+    Press(m_dialog, 1046);
+    ASSERT_EQ(m_object.GetSeedCount(), 50);
+    for (int k = 0; k < 50; ++k) {
+        EXPECT_NEAR(static_cast<double>(m_object.m_seedX[static_cast<std::size_t>(k)]), 10000.0, 10.0);
+        EXPECT_NEAR(static_cast<double>(m_object.m_seedY[static_cast<std::size_t>(k)]), 10000.0, 10.0);
+    }
+    // From the same picture, the same generator seed gives the same positions; another
+    // gives others.
+    const auto first = SeedsOf(m_object);
+    Restore(before);
+    Press(m_dialog, 1046);
+    EXPECT_EQ(SeedsOf(m_object), first);
+    Restore(before);
+    m_generatorSeed = 99;
+    Press(m_dialog, 1046);
+    EXPECT_NE(SeedsOf(m_object), first);
+}
+
+TEST_F(SeedDistribution, RectangleOutlinesTakeNoSeeds)
+{
+    Shape().RemoveAllElements();
+    Shape().AddRectangle(Offset(-50, -20), Offset(50, 20));
+    m_dialog.Canvas()->RedrawCanvas();
+    Press(m_dialog, 1046);
+    ASSERT_EQ(m_object.GetSeedCount(), 50);
+    for (int k = 0; k < 50; ++k) {
+        const auto x = m_object.m_seedX[static_cast<std::size_t>(k)], y = m_object.m_seedY[static_cast<std::size_t>(k)];
+        EXPECT_GT(x, 9950u);
+        EXPECT_LT(x, 10050u);
+        EXPECT_GT(y, 9980u);
+        EXPECT_LT(y, 10020u);
+    }
+}
+
+TEST_F(SeedDistribution, FastSprayMatchesTheLiteralOne)
+{
+    struct Case { const char* name; std::function<void(CTxShape&)> draw; int seeds; std::uint32_t generatorSeed; };
+    const Case cases[] = {
+        {"circle", [](CTxShape&) {}, 200, 7},
+        {"large rectangle with a text over it",
+         [this](CTxShape& shape) {
+             shape.AddRectangle(Offset(-200, -80), Offset(200, 80));
+             CTxFontDesc font;
+             font.SetFaceName("DejaVu Sans");
+             font.lfHeight = -40;
+             shape.AddText("Seeds", Offset(-60, -20), font);
+         },
+         1000, 42},
+        // A rectangle under the counter in the top-left corner.
+        {"rectangle under the counter", [this](CTxShape& shape) { shape.AddRectangle(Stored(0, 0), Stored(120, 30)); },
+         300, 3},
+    };
+    for (const Case& c : cases) {
+        m_dialog.m_shapeCopy = CTxShape();
+        c.draw(m_dialog.m_shapeCopy);
+        m_object.m_nSeedNumber = c.seeds;
+        CShapeCanvas& canvas = *m_dialog.Canvas();
+        const auto before = SeedsOf(m_object);
+        Restore(before);
+        ASSERT_TRUE(canvas.SpraySeeds(c.generatorSeed)) << c.name;
+        const auto fast = SeedsOf(m_object);
+        Restore(before);
+        EXPECT_EQ(LiteralSpray(canvas, c.generatorSeed), fast) << c.name;
+    }
+}
+
+TEST_F(SeedDistribution, SeedNumberArrows)
+{
+    m_object.m_nSeedNumber = 999;
+    SpinUp(m_dialog, 1048);
+    SpinUp(m_dialog, 1048);
+    EXPECT_EQ(m_object.m_nSeedNumber, 1000);
+    EXPECT_EQ(FieldText(m_dialog, 1047), "1000");
+    m_object.m_nSeedNumber = 4;
+    SpinDown(m_dialog, 1048);
+    SpinDown(m_dialog, 1048);
+    EXPECT_EQ(m_object.m_nSeedNumber, 3);
+
+    // More seeds than sprayed positions: the rest stand at the origin until the next spray.
+    m_object.m_nSeedNumber = 50;
+    Press(m_dialog, 1046);
+    for (int i = 0; i < 10; ++i)
+        SpinUp(m_dialog, 1048);
+    EXPECT_EQ(m_object.m_nSeedNumber, 60);
+    EXPECT_EQ(m_object.GetSeedCount(), 50);
+    EXPECT_EQ(m_object.GetSeedX(55), 10000.0);
+    EXPECT_EQ(m_object.GetSeedY(59), 10000.0);
+}
+
+TEST_F(SeedDistribution, NothingToSprayIntoKeepsTheSeeds)
+{
+    const auto before = SeedsOf(m_object);
+    m_prompts.m_answers = {EAnswer::Yes};
+    Press(m_dialog, 1035); // "Clear all"
+    EXPECT_FALSE(Shape().HasAnyElement());
+    Press(m_dialog, 1046);
+    EXPECT_EQ(m_prompts.m_notices, std::vector<std::string> {"Please draw some shapes to distribute object seeds."});
+    EXPECT_EQ(SeedsOf(m_object), before);
+
+    // Texts alone take no seeds: a message, in bounded time, and the seeds stay.
+    CTxFontDesc font;
+    font.SetFaceName("DejaVu Sans");
+    font.lfHeight = -30;
+    Shape().AddText("Only words", Offset(-80, -15), font);
+    m_dialog.Canvas()->RedrawCanvas();
+    Press(m_dialog, 1046);
+    ASSERT_EQ(m_prompts.m_notices.size(), 2u);
+    EXPECT_NE(m_prompts.m_notices[1].find("cannot be sprayed"), std::string::npos);
+    EXPECT_EQ(SeedsOf(m_object), before);
+}
+
+TEST_F(SeedDistribution, DistributionFilesLoadAsSeedShapes)
+{
+    QTemporaryDir dir;
+    Shape().AddRectangle(Offset(1, 2), Offset(30, 40));
+    m_prompts.m_paths = {QDir(dir.path()).filePath("cloud")};
+    Press(m_dialog, 1033);
+    ASSERT_TRUE(QFile::rename(QDir(dir.path()).filePath("cloud.sdf"), QDir(dir.path()).filePath("cloud.ssf")));
+    CTxShape seedShape;
+    CScriptedPrompts reporter;
+    EXPECT_EQ(LoadShapeFile(seedShape, QDir(dir.path()).filePath("cloud.ssf").toStdString(), reporter),
+              ELoadResult::Loaded);
+    EXPECT_EQ(seedShape, Shape());
+    EXPECT_EQ(m_prompts.m_filters.back(), "Seed distribution files (*.sdf)");
+}
+
+namespace {
+
+class SeedDistributionCommand : public CEditorTest
+{
+};
+
+} // namespace
+
+TEST_F(SeedDistributionCommand, CancelKeepsTheSprayedSeeds)
+{
+    Doc().AddObjectFromPoints({{0, 0}, {90, 0}});
+    CTxObject& object = *Doc().m_objects[0];
+    const auto before = SeedsOf(object);
+    m_prompts->m_runDialog = [](QDialog& dialog) {
+        ::Press(dialog, 1046);
+        ::Press(dialog, 2);
+    };
+    Command(ID_TOOL_EDIT_OBJECT);
+    m_prompts->m_menuChoice = "Set Seed Distribution";
+    Press(At(0, 0), Qt::RightButton);
+    EXPECT_EQ(object.GetSeedCount(), 50);
+    EXPECT_NE(SeedsOf(object), before);
+    EXPECT_EQ(State().m_nSelObject, -1);
+    EXPECT_TRUE(Doc().IsModified());
+}
