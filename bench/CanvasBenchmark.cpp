@@ -8,7 +8,6 @@
 #include "support/LiteralSpray.h"
 #include "toolkit/MessageBoxPrompts.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -90,13 +89,3 @@ BENCHMARK(SprayCircle)->Unit(benchmark::kMillisecond);
 BENCHMARK(SprayCircleLiterally)->Unit(benchmark::kMillisecond);
 BENCHMARK(SprayRectangle)->Unit(benchmark::kMillisecond);
 BENCHMARK(SprayRectangleLiterally)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char* argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,7 +8,6 @@
 #include "model/TalvexDoc.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -83,13 +82,3 @@ void ExportDefaultScene(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ExportDefaultScene)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char* argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

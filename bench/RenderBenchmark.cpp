@@ -3,7 +3,6 @@
 #include "StageRenderer.h"
 #include "model/TalvexDoc.h"
 
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -68,13 +67,3 @@ void TexturedSeeds(benchmark::State& state) { RenderStage(state, true); }
 
 BENCHMARK(VectorSeeds)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TexturedSeeds)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char* argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
