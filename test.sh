@@ -7,7 +7,13 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 jobs=$(nproc)
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# intercept_tls_get_addr=0: the sanitizer runtime of GCC 12 takes a dynamic TLS block
+# whose address ends in a certain offset within its page for one with the header of
+# glibc before 2.25, reads a bogus range from the words before it, and LeakSanitizer's
+# tracer then crashes scanning that range ("Tracer caught signal 11"), now and then,
+# after every test has passed. Without the interception dynamic TLS blocks are found
+# through the thread's own pointers to them, so the leak check loses nothing.
+export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Mesa's shader disk cache writes from a thread of its own; LeakSanitizer's exit-time
@@ -17,9 +23,11 @@ export MESA_SHADER_CACHE_DISABLE=true
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVEX_SANITIZE=ON -DTALVEX_TESTS=ON
 cmake --build build/test -j "$jobs"
 
+# -noreset: an X server resets when its last client leaves, and refuses the connections
+# that arrive meanwhile; between two tests there may be no client at all.
 run_ctest() {
   if [[ -z "${DISPLAY:-}" ]]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$1" --output-on-failure -j "$jobs"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$1" --output-on-failure -j "$jobs"
   else
     ctest --test-dir "$1" --output-on-failure -j "$jobs"
   fi

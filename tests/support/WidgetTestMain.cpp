@@ -1,7 +1,5 @@
 // Test entry point for widget suites: a virtual X display when there is one (the stage
 // needs OpenGL), Qt's offscreen platform otherwise; settings in a folder of its own.
-#include "LeakCheck.h"
-
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -16,15 +14,10 @@ int main(int argc, char* argv[])
     dlopen(TALVEX_MESA_DRIVER, RTLD_NOW | RTLD_NODELETE);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
-    int result = 0;
-    {
-        // Settings of our own, apart from the user's and from other test processes.
-        QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        QApplication app(argc, argv);
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    CheckLeaksNow();
-    return result;
+    // Settings of our own, apart from the user's and from other test processes.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
