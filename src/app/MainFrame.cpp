@@ -3,6 +3,9 @@
 #include "AboutDialog.h"
 #include "Resources.h"
 #include "TalvexView.h"
+#include "Timeline.h"
+#include "toolkit/DocumentHistory.h"
+#include "ToolCommands.h"
 #include "toolkit/CommandActions.h"
 #include "toolkit/CommandTable.h"
 #include "toolkit/DocumentController.h"
@@ -20,23 +23,12 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QUrl>
 
 namespace {
 
 const QString kReady = "Ready";
-
-const std::pair<ECommandId, StageTool> kToolCommands[] = {
-    {ID_TOOL_PAN, ToolPan},
-    {ID_TOOL_ZOOM, ToolZoom},
-    {ID_TOOL_WINDOW_ZOOM, ToolWindowZoom},
-    {ID_TOOL_EDIT_OBJECT, ToolEditObject},
-    {ID_TOOL_DRAW_PATH, ToolDrawPath},
-    {ID_TOOL_MOVE_KEY, ToolMoveKey},
-    {ID_TOOL_MOVE_OBJECT, ToolMoveObject},
-    {ID_TOOL_DELETE_KEY, ToolDeleteKey},
-    {ID_TOOL_DELETE_OBJECT, ToolDeleteObject},
-};
 
 QString DroppedDocument(const QMimeData* mime)
 {
@@ -53,9 +45,19 @@ QString DroppedDocument(const QMimeData* mime)
 
 CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     : m_prompts(prompts), m_pActions((InitTalvexResources(), new CCommandActions(this))),
-      m_pController(new CDocumentController(doc, prompts, this)), m_pView(new CTalvexView(doc, prompts, this))
+      m_pController(new CDocumentController(doc, prompts, this)), m_pView(new CTalvexView(doc, prompts)),
+      m_pHistory(new CDocumentHistory(doc, this))
 {
-    setCentralWidget(m_pView);
+    // The stage, and the timeline under it.
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pView, 1);
+    m_pTimeline = new CTimeline(doc, *m_pView, central);
+    layout->addWidget(m_pTimeline);
+    setCentralWidget(central);
+    m_pView->SetHistory(m_pHistory);
     setWindowIcon(QIcon(":/icons/talvex.svg"));
     setAcceptDrops(true);
     CreateMenus();
@@ -68,6 +70,12 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
 
     connect(m_pController, &CDocumentController::TitleChanged, this, &QWidget::setWindowTitle);
     connect(m_pController, &CDocumentController::DocumentReplaced, m_pView, &CTalvexView::OnDocumentReplaced);
+    // A new or opened document starts a new history; a save marks the saved state.
+    connect(m_pController, &CDocumentController::DocumentReplaced, m_pHistory, &CDocumentHistory::Clear);
+    connect(m_pController, &CDocumentController::Saved, m_pHistory, &CDocumentHistory::MarkSaved);
+    connect(m_pHistory, &CDocumentHistory::Restored, m_pView, &CTalvexView::OnDocumentReplaced);
+    connect(m_pHistory, &CDocumentHistory::Changed, this, &CMainFrame::UpdateUndoItems);
+    UpdateUndoItems();
     connect(m_pController, &CDocumentController::RecentFilesChanged, this, &CMainFrame::UpdateRecentFileMenu);
     connect(m_pView, &CTalvexView::PlayingChanged, m_pActions->Action(ID_PLAY), &QAction::setChecked);
     connect(m_pView, &CTalvexView::ToolChanged, this, &CMainFrame::UpdateToolChecks);
@@ -79,9 +87,11 @@ void CMainFrame::CreateMenus()
 {
     m_pFileMenu = menuBar()->addMenu("&File");
     m_pActions->FillMenu(m_pFileMenu, FileMenuLayout());
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    m_pActions->FillMenu(edit, EditMenuLayout());
     QMenu* help = menuBar()->addMenu("&Help");
     m_pActions->FillMenu(help, HelpMenuLayout());
-    for (QMenu* menu : {m_pFileMenu, help}) {
+    for (QMenu* menu : {m_pFileMenu, edit, help}) {
         menu->setAccessibleName(PlainMenuText(menu->title()));
         for (QAction* action : menu->actions()) {
             if (!action->isSeparator())
@@ -158,6 +168,8 @@ void CMainFrame::BindCommands()
         m_prompts.Notify("Exporting swf files is not available in this version of Talvex.");
     });
 
+    m_pActions->Bind(ID_EDIT_UNDO, [this] { m_pHistory->Undo(); });
+    m_pActions->Bind(ID_EDIT_REDO, [this] { m_pHistory->Redo(); });
     m_pActions->Bind(ID_SET_BG_COLOR, [this] { m_pView->OnSetBackgroundColor(); });
     m_pActions->Bind(ID_SET_MOVIE_PARAMETER, [this] { m_pView->OnSetMovieParameter(); });
     m_pActions->Bind(ID_SET_OBJECT_PROPERTY, [this] { m_pView->OnSetObjectProperty(); });
@@ -172,8 +184,20 @@ void CMainFrame::BindCommands()
     m_pActions->Bind(ID_BACKWARD, [this] { m_pView->OnBackward(); });
     for (const auto& [id, tool] : kToolCommands)
         m_pActions->Bind(id, [this, tool = tool] { m_pView->OnToolCommand(tool); });
-    // Print, Undo, Cut, Copy, Paste, Next Pane and Previous Pane: their keys are taken
-    // and do nothing; the stage has no page to print and nothing to undo.
+    // Print, Cut, Copy, Paste, Next Pane and Previous Pane: their keys are taken and do
+    // nothing; the stage has no page to print and nothing to cut or paste.
+}
+
+void CMainFrame::UpdateUndoItems()
+{
+    const QString undoKeys = "\t" + QString(FindCommand(ID_EDIT_UNDO).menuText).section('\t', 1);
+    const QString redoKeys = "\t" + QString(FindCommand(ID_EDIT_REDO).menuText).section('\t', 1);
+    QAction* undo = m_pActions->Action(ID_EDIT_UNDO);
+    QAction* redo = m_pActions->Action(ID_EDIT_REDO);
+    undo->setText("&" + m_pHistory->UndoText() + undoKeys);
+    undo->setEnabled(m_pHistory->CanUndo());
+    redo->setText("&" + m_pHistory->RedoText() + redoKeys);
+    redo->setEnabled(m_pHistory->CanRedo());
 }
 
 void CMainFrame::UpdateToolChecks()

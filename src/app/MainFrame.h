@@ -9,6 +9,8 @@
 
 class CCommandActions;
 class CDocumentController;
+class CDocumentHistory;
+class CTimeline;
 class CTalvexDoc;
 class CTalvexView;
 class CUserPrompts;
@@ -26,6 +28,8 @@ public:
     ~CMainFrame() override;
 
     CTalvexView* View() const { return m_pView; }
+    CDocumentHistory& History() const { return *m_pHistory; }
+    CTimeline* Timeline() const { return m_pTimeline; }
     CDocumentController& Controller() const { return *m_pController; }
     CCommandActions& Actions() const { return *m_pActions; }
     QMenu* FileMenu() const { return m_pFileMenu; }
@@ -53,11 +57,15 @@ private:
     void BindCommands();
     void UpdateRecentFileMenu();
     void UpdateToolChecks();
+    // Undo and Redo name their steps, and are greyed with nothing to undo or redo.
+    void UpdateUndoItems();
 
     CUserPrompts& m_prompts;
     CCommandActions* m_pActions;
     CDocumentController* m_pController;
     CTalvexView* m_pView;
+    CDocumentHistory* m_pHistory;
+    CTimeline* m_pTimeline = nullptr;
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pContextMenu = nullptr;
     QList<QAction*> m_recentFileActions;

@@ -8,7 +8,10 @@
 #include "editors/SeedDistributionDlg.h"
 #include "editors/SeedShapeDlg.h"
 #include "ToolCursors.h"
+#include "ToolCommands.h"
 #include "model/TalvexDoc.h"
+#include "toolkit/CommandTable.h"
+#include "toolkit/DocumentHistory.h"
 #include "toolkit/UserPrompts.h"
 
 #include <QMouseEvent>
@@ -99,6 +102,7 @@ void CTalvexView::paintGL()
     CStageRenderer::UpdateProjection(m_view.m_transform, devicePixelRatioF());
     m_renderer.RenderFrame(m_doc, m_view);
     m_sizeTracker.OnAppeared();
+    emit Drawn();
 }
 
 void CTalvexView::RenderFrame()
@@ -106,6 +110,16 @@ void CTalvexView::RenderFrame()
     // Synchronous, so the picture shows the state of this moment (playback advances
     // the frame right after drawing it).
     repaint();
+}
+
+void CTalvexView::SeekFrame(int f)
+{
+    const int frame = std::clamp(f, 0, std::max(m_doc.m_nLength - 1, 0));
+    if (frame == m_view.m_nCurFrame)
+        return;
+    m_view.m_nCurFrame = frame;
+    update();
+    emit FrameChanged(frame);
 }
 
 void CTalvexView::ResetView()
@@ -156,6 +170,7 @@ void CTalvexView::timerEvent(QTimerEvent* event)
 {
     RenderFrame();
     Playback::Advance(m_view, m_doc.m_nLength);
+    emit FrameChanged(m_view.m_nCurFrame);
     QOpenGLWidget::timerEvent(event);
 }
 
@@ -163,22 +178,28 @@ void CTalvexView::OnRewind()
 {
     m_view.m_nCurFrame = 0;
     RenderFrame();
+    emit FrameChanged(0);
 }
 
 void CTalvexView::OnForward()
 {
-    if (Playback::Forward(m_view, m_doc.m_nLength))
+    if (Playback::Forward(m_view, m_doc.m_nLength)) {
         RenderFrame();
+        emit FrameChanged(m_view.m_nCurFrame);
+    }
 }
 
 void CTalvexView::OnBackward()
 {
-    if (Playback::Backward(m_view, m_doc.m_nLength))
+    if (Playback::Backward(m_view, m_doc.m_nLength)) {
         RenderFrame();
+        emit FrameChanged(m_view.m_nCurFrame);
+    }
 }
 
 void CTalvexView::OnSetBackgroundColor()
 {
+    const CDocumentHistory::CScope step(m_pHistory, FindCommand(ID_SET_BG_COLOR).menuText);
     StopPlayback();
     ClearNewPath();
     const auto color = m_prompts.ChooseColor();
@@ -193,6 +214,7 @@ void CTalvexView::OnSetBackgroundColor()
 
 void CTalvexView::OnSetMovieParameter()
 {
+    const CDocumentHistory::CScope step(m_pHistory, FindCommand(ID_SET_MOVIE_PARAMETER).menuText);
     StopPlayback();
     ClearNewPath();
     CSceneParameterDlg dialog(m_prompts);
@@ -215,8 +237,10 @@ CTxObject* CTalvexView::SelectedObject() const
     return m_doc.m_objects[static_cast<std::size_t>(i)].get();
 }
 
-void CTalvexView::RunObjectDialog(QDialog& dialog, const std::function<void()>& afterwards)
+void CTalvexView::RunObjectDialog(QDialog& dialog, ECommandId command, const std::function<void()>& afterwards)
 {
+    // The whole run is one step, however it ended: the dialogs edit in place.
+    const CDocumentHistory::CScope step(m_pHistory, FindCommand(command).menuText);
     m_prompts.RunDialog(dialog);
     if (afterwards)
         afterwards();
@@ -225,7 +249,7 @@ void CTalvexView::RunObjectDialog(QDialog& dialog, const std::function<void()>& 
     RenderFrame();
 }
 
-template <typename TDialog> void CTalvexView::RunOnSelectedObject()
+template <typename TDialog> void CTalvexView::RunOnSelectedObject(ECommandId command)
 {
     CTxObject* object = SelectedObject();
     if (!object)
@@ -234,27 +258,27 @@ template <typename TDialog> void CTalvexView::RunOnSelectedObject()
     dialog.m_pObject = object;
     if constexpr (requires { dialog.m_pDoc; })
         dialog.m_pDoc = &m_doc;
-    RunObjectDialog(dialog);
+    RunObjectDialog(dialog, command);
 }
 
 void CTalvexView::OnSetObjectProperty()
 {
-    RunOnSelectedObject<CObjectPropertyDlg>();
+    RunOnSelectedObject<CObjectPropertyDlg>(ID_SET_OBJECT_PROPERTY);
 }
 
 void CTalvexView::OnSetSeedShape()
 {
-    RunOnSelectedObject<CSeedShapeDlg>();
+    RunOnSelectedObject<CSeedShapeDlg>(ID_SET_SEED_SHAPE);
 }
 
 void CTalvexView::OnSetSeedDistribution()
 {
-    RunOnSelectedObject<CSeedDistributionDlg>();
+    RunOnSelectedObject<CSeedDistributionDlg>(ID_SET_SEED_DISTRIBUTION);
 }
 
 void CTalvexView::OnSetAllSegmentColor()
 {
-    RunOnSelectedObject<CSegmentColorDlg>();
+    RunOnSelectedObject<CSegmentColorDlg>(ID_SET_ALL_SEGMENT_COLOR);
 }
 
 void CTalvexView::OnSetSegmentProperty()
@@ -270,7 +294,7 @@ void CTalvexView::OnSetSegmentProperty()
     CSegmentPropertyDlg dialog(m_prompts);
     dialog.m_pSegment = object->GetSegment(segment);
     dialog.m_nFirstFrame = object->GetSegmentStartFrame(segment);
-    RunObjectDialog(dialog, [this, object] {
+    RunObjectDialog(dialog, ID_SET_SEGMENT_PROPERTY, [this, object] {
         m_nSelKey = -1;
         object->RebuildFramePath();
     });
@@ -296,7 +320,14 @@ CWindowPoint WindowPoint(const QMouseEvent* event)
 void CTalvexView::mousePressEvent(QMouseEvent* event)
 {
     const CWindowPoint p = WindowPoint(event);
+    const QString toolName = FindCommand(CommandOfTool(m_view.m_nTool)).menuText;
     if (event->button() == Qt::LeftButton) {
+        // A left gesture, press to release, is one step.
+        EndGestureStep();
+        if (m_pHistory) {
+            m_pHistory->BeginStep(toolName);
+            m_bGestureStep = true;
+        }
         StopPlayback();
         m_view.m_ptLast = m_view.m_ptZoomStart = m_view.m_ptZoomEnd = p;
         m_view.m_bDragging = true;
@@ -305,6 +336,8 @@ void CTalvexView::mousePressEvent(QMouseEvent* event)
         if (m_pTool->OnLeftDown(*this, p))
             return;
     } else if (event->button() == Qt::RightButton) {
+        // A command of the context menu opened here names the step.
+        const CDocumentHistory::CScope step(m_pHistory, toolName);
         m_pTool->OnRightDown(*this, p);
     }
     QOpenGLWidget::mousePressEvent(event);
@@ -330,9 +363,17 @@ void CTalvexView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         m_view.m_bDragging = false;
         m_pTool->OnLeftUp(*this);
+        EndGestureStep();
         RenderFrame();
     }
     QOpenGLWidget::mouseReleaseEvent(event);
+}
+
+void CTalvexView::EndGestureStep()
+{
+    if (m_bGestureStep && m_pHistory)
+        m_pHistory->EndStep();
+    m_bGestureStep = false;
 }
 
 void CTalvexView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -3,12 +3,14 @@
 #include "StageRenderer.h"
 #include "StageTools.h"
 #include "StageViewState.h"
+#include "toolkit/CommandIds.h"
 
 #include <QBasicTimer>
 #include <QOpenGLWidget>
 
 #include <functional>
 
+class CDocumentHistory;
 class CTalvexDoc;
 class CTxObject;
 class QDialog;
@@ -32,8 +34,15 @@ public:
     // usable only for anchor keys. Set by the main window, which owns the commands.
     std::function<void(const QPoint& globalPos, bool bAnchorKey)> m_showContextMenu;
 
+    // Every gesture and command that may change the document becomes one step of it.
+    void SetHistory(CDocumentHistory* history) { m_pHistory = history; }
+
     // Draws the current frame now.
     void RenderFrame() override;
+    // Shows frame f (held within the movie) at the next repaint: seeking many frames in a
+    // row draws once, never a backlog.
+    void SeekFrame(int f);
+    int CurrentFrame() const { return m_view.m_nCurFrame; }
     void ResetView();
     // A tool command: every tool but Draw path drops the pending points.
     void OnToolCommand(StageTool tool);
@@ -68,6 +77,10 @@ public:
 signals:
     void PlayingChanged(bool bPlaying);
     void ToolChanged(StageTool tool);
+    // The current frame changed (playback, stepping, seeking).
+    void FrameChanged(int frame);
+    // A picture was drawn: whatever shows the document's state may refresh.
+    void Drawn();
 
 protected:
     void initializeGL() override;
@@ -82,12 +95,14 @@ protected:
 
 private:
     void ReleaseStage();
+    void EndGestureStep();
     CTxObject* SelectedObject() const;
     // Runs an object dialog modally, then deselects, marks modified and redraws; what
     // else the command does afterwards comes before the redraw.
-    void RunObjectDialog(QDialog& dialog, const std::function<void()>& afterwards = {});
+    // The run is one step of the history, named after the command.
+    void RunObjectDialog(QDialog& dialog, ECommandId command, const std::function<void()>& afterwards = {});
     // Runs a dialog of the object context menu on the selected object, if there is one.
-    template <typename TDialog> void RunOnSelectedObject();
+    template <typename TDialog> void RunOnSelectedObject(ECommandId command);
     void CheckContext();
 
     // CStageToolHost
@@ -104,5 +119,7 @@ private:
     CStageRenderer m_renderer;
     std::unique_ptr<CStageTool> m_pTool;
     QBasicTimer m_playbackTimer;
+    CDocumentHistory* m_pHistory = nullptr;
+    bool m_bGestureStep = false; // a left press began a step that its release ends
     bool m_bContextChecked = false;
 };

@@ -37,7 +37,8 @@ const std::vector<CCommandInfo>& CommandTable()
         {ID_SET_SEED_DISTRIBUTION, "Set Seed Distribution", "", "", "", ""},
         {ID_SET_SEGMENT_PROPERTY, "Set Segment Property", "", "", "", ""},
         {ID_FILE_PRINT, "Print", "Print the active document", "Print", "Ctrl+P", ""},
-        {ID_EDIT_UNDO, "Undo", "", "", "Ctrl+Z; Alt+Backspace", ""},
+        {ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action", "Undo", "Ctrl+Z; Alt+Backspace", ""},
+        {ID_EDIT_REDO, "&Redo\tCtrl+Y", "Redo the previously undone action", "Redo", "Ctrl+Y; Ctrl+Shift+Z", ""},
         {ID_EDIT_CUT, "Cut", "", "", "Ctrl+X; Shift+Del", ""},
         {ID_EDIT_COPY, "Copy", "", "", "Ctrl+C; Ctrl+Ins", ""},
         {ID_EDIT_PASTE, "Paste", "", "", "Ctrl+V; Shift+Ins", ""},
@@ -80,6 +81,12 @@ const std::vector<ECommandId>& FileMenuLayout()
     return layout;
 }
 
+const std::vector<ECommandId>& EditMenuLayout()
+{
+    static const std::vector<ECommandId> layout {ID_EDIT_UNDO, ID_EDIT_REDO};
+    return layout;
+}
+
 const std::vector<ECommandId>& HelpMenuLayout()
 {
     static const std::vector<ECommandId> layout {ID_APP_ABOUT, ID_HELP_CONTENT};
@@ -95,7 +102,7 @@ const std::vector<ECommandId>& ContextMenuLayout()
 
 const std::vector<ECommandId>& AcceleratorOnlyCommands()
 {
-    static const std::vector<ECommandId> commands {ID_FILE_PRINT, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY,
+    static const std::vector<ECommandId> commands {ID_FILE_PRINT, ID_EDIT_CUT, ID_EDIT_COPY,
                                                    ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE};
     return commands;
 }

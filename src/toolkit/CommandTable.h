@@ -23,6 +23,7 @@ const CCommandInfo& FindCommand(ECommandId id);
 const std::vector<ECommandId>& FileToolbarLayout();
 const std::vector<ECommandId>& StageToolbarLayout();
 const std::vector<ECommandId>& FileMenuLayout();   // ID_FILE_MRU_FILE1 stands for the recent-file list
+const std::vector<ECommandId>& EditMenuLayout();
 const std::vector<ECommandId>& HelpMenuLayout();
 const std::vector<ECommandId>& ContextMenuLayout();
 // Commands reachable only by their keys.

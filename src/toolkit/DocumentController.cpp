@@ -118,6 +118,7 @@ bool CDocumentController::DoSave(const QString& path)
         return false;
     SetPathName(path);
     AddRecentFile(path);
+    emit Saved();
     return true;
 }
 

@@ -39,6 +39,8 @@ signals:
     void DocumentReplaced();
     void TitleChanged(const QString& title);
     void RecentFilesChanged();
+    // The document was written under its path.
+    void Saved();
 
 private:
     bool DoSave(const QString& path);

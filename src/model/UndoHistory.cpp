@@ -1,0 +1,74 @@
+#include "UndoHistory.h"
+
+namespace {
+
+const std::string kNoName;
+
+} // namespace
+
+void CUndoHistory::Push(std::string name, CBytes before, CBytes after)
+{
+    if (before == after)
+        return;
+    while (CanRedo()) {
+        m_nBytes -= m_steps.back().before.size() + m_steps.back().after.size();
+        m_steps.pop_back();
+    }
+    // A saved state among the dropped redo steps can no longer be reached.
+    if (m_nSaved > static_cast<std::ptrdiff_t>(m_nCurrent))
+        m_nSaved = kNoSavedState;
+    m_nBytes += before.size() + after.size();
+    m_steps.push_back({std::move(name), std::move(before), std::move(after)});
+    ++m_nCurrent;
+    while (m_steps.size() > 1 && (m_steps.size() > kMaxSteps || m_nBytes > kMaxBytes))
+        DropOldest();
+}
+
+void CUndoHistory::DropOldest()
+{
+    m_nBytes -= m_steps.front().before.size() + m_steps.front().after.size();
+    m_steps.pop_front();
+    --m_nCurrent;
+    if (m_nSaved != kNoSavedState)
+        m_nSaved = m_nSaved > 0 ? m_nSaved - 1 : kNoSavedState;
+}
+
+void CUndoHistory::Clear()
+{
+    m_steps.clear();
+    m_nCurrent = 0;
+    m_nBytes = 0;
+    m_nSaved = 0;
+}
+
+const std::string& CUndoHistory::UndoName() const
+{
+    return CanUndo() ? m_steps[m_nCurrent - 1].name : kNoName;
+}
+
+const std::string& CUndoHistory::RedoName() const
+{
+    return CanRedo() ? m_steps[m_nCurrent].name : kNoName;
+}
+
+const CUndoHistory::CBytes& CUndoHistory::Undo()
+{
+    --m_nCurrent;
+    return m_steps[m_nCurrent].before;
+}
+
+const CUndoHistory::CBytes& CUndoHistory::Redo()
+{
+    ++m_nCurrent;
+    return m_steps[m_nCurrent - 1].after;
+}
+
+void CUndoHistory::MarkSaved()
+{
+    m_nSaved = static_cast<std::ptrdiff_t>(m_nCurrent);
+}
+
+bool CUndoHistory::IsAtSavedState() const
+{
+    return m_nSaved == static_cast<std::ptrdiff_t>(m_nCurrent);
+}

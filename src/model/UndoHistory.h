@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+// The steps that can be undone and redone, each the document's bytes before and after
+// one edit. The history is bounded by memory and by count, dropping the oldest first.
+// It also knows whether the current state is the one last saved.
+class CUndoHistory
+{
+public:
+    using CBytes = std::vector<std::uint8_t>;
+
+    static constexpr std::size_t kMaxBytes = 256u * 1024 * 1024;
+    static constexpr std::size_t kMaxSteps = 100;
+
+    // A new step after the current one; the steps that could be redone are dropped. An
+    // edit that changed nothing is no step.
+    void Push(std::string name, CBytes before, CBytes after);
+    void Clear();
+
+    bool CanUndo() const { return m_nCurrent > 0; }
+    bool CanRedo() const { return m_nCurrent < m_steps.size(); }
+    const std::string& UndoName() const;
+    const std::string& RedoName() const;
+    // The state to restore: before the step undone, after the step redone.
+    const CBytes& Undo();
+    const CBytes& Redo();
+
+    // The current state has just been saved.
+    void MarkSaved();
+    bool IsAtSavedState() const;
+
+    std::size_t StepCount() const { return m_steps.size(); }
+    std::size_t ByteCount() const { return m_nBytes; }
+
+private:
+    struct CStep
+    {
+        std::string name;
+        CBytes before, after;
+    };
+
+    void DropOldest();
+
+    std::deque<CStep> m_steps;
+    std::size_t m_nCurrent = 0; // steps done; the next undo takes back step m_nCurrent - 1
+    std::size_t m_nBytes = 0;
+    // Where the saved state lies in step positions; none once it has been dropped or
+    // overwritten.
+    std::ptrdiff_t m_nSaved = 0;
+    static constexpr std::ptrdiff_t kNoSavedState = -1;
+};

@@ -1,0 +1,103 @@
+#include "Timeline.h"
+
+#include "TalvexView.h"
+#include "model/TalvexDoc.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+// A slider with tick marks at given values.
+class CTimeline::CMarkedSlider : public QSlider
+{
+public:
+    CMarkedSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+    std::vector<int> m_marks;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QSlider::paintEvent(event);
+        if (m_marks.empty())
+            return;
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+        const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        const int span = groove.width() - handle.width();
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(51, 77, 204), 2));
+        for (const int mark : m_marks) {
+            if (mark < minimum() || mark > maximum())
+                continue;
+            const int x = groove.x() + handle.width() / 2
+                          + QStyle::sliderPositionFromValue(minimum(), maximum(), mark, span);
+            painter.drawLine(x, height() - 5, x, height() - 1);
+        }
+    }
+};
+
+CTimeline::CTimeline(CTalvexDoc& doc, CTalvexView& view, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_view(view), m_pSlider(new CMarkedSlider(this)), m_pFrameBox(new QSpinBox(this))
+{
+    m_pSlider->setAccessibleName("Frame");
+    m_pSlider->setObjectName("timelineSlider");
+    m_pFrameBox->setAccessibleName("Frame");
+    m_pFrameBox->setObjectName("timelineFrame");
+    m_pFrameBox->setKeyboardTracking(false); // a typed number counts once it is complete
+    auto* label = new QLabel("Frame", this);
+    label->setBuddy(m_pFrameBox);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->addWidget(m_pSlider, 1);
+    layout->addWidget(label);
+    layout->addWidget(m_pFrameBox);
+
+    // Taking the slider stops playback, as a press on the stage does.
+    connect(m_pSlider, &QSlider::sliderPressed, &m_view, &CTalvexView::StopPlayback);
+    connect(m_pSlider, &QSlider::valueChanged, this, &CTimeline::Seek);
+    connect(m_pFrameBox, &QSpinBox::valueChanged, this, &CTimeline::Seek);
+    connect(&m_view, &CTalvexView::FrameChanged, this, &CTimeline::Refresh);
+    connect(&m_view, &CTalvexView::Drawn, this, &CTimeline::Refresh);
+    Refresh();
+}
+
+QSlider* CTimeline::Slider() const
+{
+    return m_pSlider;
+}
+
+void CTimeline::Seek(int frame)
+{
+    m_view.StopPlayback();
+    m_view.SeekFrame(frame);
+    Refresh();
+}
+
+void CTimeline::Refresh()
+{
+    const QSignalBlocker sliderQuiet(m_pSlider);
+    const QSignalBlocker boxQuiet(m_pFrameBox);
+    const int last = std::max(m_doc.m_nLength - 1, 0);
+    m_pSlider->setRange(0, last);
+    m_pFrameBox->setRange(0, last);
+    m_pSlider->setValue(m_view.CurrentFrame());
+    m_pFrameBox->setValue(m_view.CurrentFrame());
+
+    std::vector<int> marks;
+    const int selected = m_view.ViewState().m_nSelObject;
+    if (selected >= 0 && selected < static_cast<int>(m_doc.m_objects.size())) {
+        const CTxObject& object = *m_doc.m_objects[static_cast<std::size_t>(selected)];
+        for (int i = 0; i < object.GetSegmentCount(); ++i)
+            marks.push_back(object.GetSegmentStartFrame(i));
+    }
+    if (marks != m_pSlider->m_marks) {
+        m_pSlider->m_marks = std::move(marks);
+        m_pSlider->update();
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QSlider>
+#include <QWidget>
+
+#include <vector>
+
+class CTalvexDoc;
+class CTalvexView;
+class QSpinBox;
+
+// The frames of the movie as a slider under the stage, with the frame number beside it.
+// Dragging shows each frame at once; the slider follows playback and stepping; tick marks
+// show where the selected object's anchors fall.
+class CTimeline : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CTimeline(CTalvexDoc& doc, CTalvexView& view, QWidget* parent = nullptr);
+
+    QSlider* Slider() const;
+    QSpinBox* FrameBox() const { return m_pFrameBox; }
+    // Movie length, current frame and anchor marks as the document and view hold them.
+    void Refresh();
+
+private:
+    class CMarkedSlider;
+
+    void Seek(int frame);
+
+    CTalvexDoc& m_doc;
+    CTalvexView& m_view;
+    CMarkedSlider* m_pSlider;
+    QSpinBox* m_pFrameBox;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "model/UndoHistory.h"
+
+#include <QObject>
+#include <QString>
+
+class CTalvexDoc;
+
+// Undo and redo for every edit of the document. A step is the document's bytes before
+// and after one gesture or command: whatever happens between the outermost BeginStep and
+// its EndStep. Restoring a state reloads the document in place.
+class CDocumentHistory : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CDocumentHistory(CTalvexDoc& doc, QObject* parent = nullptr);
+
+    // Steps nest: an inner step only names the outer one ("Set Object Property" inside
+    // the right click that opened the menu).
+    void BeginStep(const QString& name);
+    void EndStep();
+    bool IsRecording() const { return m_nDepth > 0; }
+
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+    QString UndoText() const; // "Undo Move path key", or "Undo" with nothing to undo
+    QString RedoText() const;
+    void Undo();
+    void Redo();
+
+    // A new or opened document starts a new history; a save marks the saved state.
+    void Clear();
+    void MarkSaved();
+
+    const CUndoHistory& Steps() const { return m_history; }
+
+    // The document's bytes as the history compares them: the key selection, which files
+    // carry but which is no edit, is left out.
+    std::vector<std::uint8_t> Snapshot() const;
+
+    // Runs a step for the lifetime of the scope; nothing without a history.
+    class CScope
+    {
+    public:
+        CScope(CDocumentHistory* history, const QString& name) : m_pHistory(history)
+        {
+            if (m_pHistory)
+                m_pHistory->BeginStep(name);
+        }
+        ~CScope()
+        {
+            if (m_pHistory)
+                m_pHistory->EndStep();
+        }
+        CScope(const CScope&) = delete;
+        CScope& operator=(const CScope&) = delete;
+
+    private:
+        CDocumentHistory* m_pHistory;
+    };
+
+signals:
+    // The steps changed: menus update their texts.
+    void Changed();
+    // The document was replaced by an earlier or later state: views redraw.
+    void Restored();
+
+private:
+    void Restore(const std::vector<std::uint8_t>& bytes);
+
+    CTalvexDoc& m_doc;
+    CUndoHistory m_history;
+    int m_nDepth = 0;
+    QString m_strName;
+    std::vector<std::uint8_t> m_before;
+};

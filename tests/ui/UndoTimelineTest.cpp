@@ -1,0 +1,196 @@
+#include "Timeline.h"
+#include "editors/SeedDistributionDlg.h"
+#include "support/DialogDriver.h"
+#include "support/EditorTest.h"
+#include "toolkit/DocumentHistory.h"
+
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+namespace {
+
+using EAnswer = CUserPrompts::EAnswer;
+using CBytes = std::vector<std::uint8_t>;
+
+// The editor with a path drawn by the mouse as a user does.
+class CDrawingTest : public CEditorTest
+{
+protected:
+    void DrawPath()
+    {
+        for (const int x : {-100, 0, 100})
+            Click(At(x, 0));
+        Press(At(0, 0), Qt::RightButton);
+    }
+};
+
+class Undo : public CDrawingTest
+{
+protected:
+    CDocumentHistory& History() { return m_app->Frame().History(); }
+    CBytes Bytes() { return History().Snapshot(); }
+    QString UndoItem() { return m_app->Frame().Actions().Action(ID_EDIT_UNDO)->text(); }
+
+    // Undoes and redoes the last step, checking the document against both states.
+    void ExpectUndoRedo(const CBytes& before, const CBytes& after, const QString& name)
+    {
+        EXPECT_EQ(UndoItem(), "&Undo " + name + "\tCtrl+Z");
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(Bytes(), before) << name.toStdString();
+        EXPECT_EQ(m_app->Frame().Actions().Action(ID_EDIT_REDO)->text(), "&Redo " + name + "\tCtrl+Y");
+        Command(ID_EDIT_REDO);
+        EXPECT_EQ(Bytes(), after) << name.toStdString();
+    }
+
+};
+
+} // namespace
+
+TEST_F(Undo, EachGestureIsOneStep)
+{
+    EXPECT_FALSE(m_app->Frame().Actions().Action(ID_EDIT_UNDO)->isEnabled());
+    EXPECT_EQ(UndoItem(), "&Undo\tCtrl+Z");
+    const CBytes empty = Bytes();
+    DrawPath();
+    const CBytes drawn = Bytes();
+    EXPECT_EQ(History().Steps().StepCount(), 1u);
+    ExpectUndoRedo(empty, drawn, "Draw path");
+
+    // A key dragged over several moves is one step; a press without a move none.
+    Command(ID_TOOL_MOVE_KEY);
+    Press(At(100, 0));
+    for (const int y : {10, 20, 30})
+        Drag(At(100, y));
+    Release(At(100, 30));
+    EXPECT_EQ(History().Steps().StepCount(), 2u);
+    const CBytes moved = Bytes();
+    Click(At(100, 30));
+    EXPECT_EQ(History().Steps().StepCount(), 2u);
+    ExpectUndoRedo(drawn, moved, "Move path key");
+
+    Command(ID_TOOL_DELETE_OBJECT);
+    m_prompts->m_answers = {EAnswer::Yes};
+    Click(At(-100, 0));
+    EXPECT_TRUE(Doc().m_objects.empty());
+    ExpectUndoRedo(moved, empty, "Delete object");
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Doc().m_objects.size(), 1u);
+}
+
+TEST_F(Undo, DialogRunsAndSpraysAreSteps)
+{
+    DrawPath();
+    const CBytes drawn = Bytes();
+    Command(ID_TOOL_EDIT_OBJECT);
+
+    // A dialog cancelled without a change is no step.
+    m_prompts->m_runDialog = [](QDialog& dialog) { ::Press(dialog, 2); };
+    m_prompts->m_menuChoice = "Set Object Property";
+    Press(At(0, 0), Qt::RightButton);
+    EXPECT_EQ(History().Steps().StepCount(), 1u);
+
+    m_prompts->m_runDialog = [](QDialog& dialog) {
+        SpinUp(dialog, 1010);
+        SpinUp(dialog, 1011);
+        ::Press(dialog, 2);
+    };
+    Press(At(0, 0), Qt::RightButton);
+    EXPECT_EQ(History().Steps().StepCount(), 2u);
+    const CBytes edited = Bytes();
+    ExpectUndoRedo(drawn, edited, "Set Object Property");
+
+    m_prompts->m_runDialog = [](QDialog& dialog) {
+        dynamic_cast<CSeedDistributionDlg&>(dialog).m_sprayGeneratorSeed = [] { return 5u; };
+        ::Press(dialog, 1046);
+        ::Press(dialog, 1);
+    };
+    m_prompts->m_menuChoice = "Set Seed Distribution";
+    Press(At(0, 0), Qt::RightButton);
+    const CBytes sprayed = Bytes();
+    EXPECT_NE(sprayed, edited);
+    ExpectUndoRedo(edited, sprayed, "Set Seed Distribution");
+}
+
+TEST_F(Undo, ModifiedMarkFollowsTheSavedState)
+{
+    QTemporaryDir dir;
+    DrawPath();
+    m_prompts->m_paths = {dir.filePath("scene.tlvx")};
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(Doc().IsModified());
+    m_prompts->m_colors = {QColor(1, 2, 3)};
+    Command(ID_SET_BG_COLOR);
+    EXPECT_TRUE(Doc().IsModified());
+    Command(ID_EDIT_UNDO);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Doc().m_byBgRed, 255);
+    Command(ID_EDIT_REDO);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().m_byBgRed, 1);
+    Command(ID_EDIT_UNDO);
+    Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(Doc().IsModified()); // before the save
+
+    // Undo keeps playback, zoom and frame; New and Open start over.
+    Command(ID_PLAY);
+    Command(ID_EDIT_REDO);
+    EXPECT_TRUE(View()->IsPlaying());
+    Command(ID_PLAY);
+    m_prompts->m_answers = {EAnswer::No};
+    Command(ID_FILE_NEW);
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_FALSE(History().CanRedo());
+    DrawPath();
+    m_prompts->m_answers = {EAnswer::No};
+    m_prompts->m_paths = {dir.filePath("scene.tlvx")};
+    Command(ID_FILE_OPEN);
+    EXPECT_FALSE(History().CanUndo());
+}
+
+namespace {
+
+class Timeline : public CDrawingTest
+{
+protected:
+    QSlider* Slider() { return m_app->Frame().Timeline()->Slider(); }
+    QSpinBox* FrameBox() { return m_app->Frame().Timeline()->FrameBox(); }
+};
+
+} // namespace
+
+TEST_F(Timeline, FollowsPlaybackAndSeeks)
+{
+    EXPECT_EQ(Slider()->accessibleName(), "Frame");
+    EXPECT_EQ(FrameBox()->accessibleName(), "Frame");
+    EXPECT_EQ(Slider()->maximum(), Doc().m_nLength - 1);
+    DrawPath();
+    for (int i = 0; i < 3; ++i)
+        Command(ID_FORWARD);
+    EXPECT_EQ(Slider()->value(), 3);
+    EXPECT_EQ(FrameBox()->value(), 3);
+    Command(ID_REWIND);
+    EXPECT_EQ(Slider()->value(), 0);
+
+    // Seeking shows the frame that stepping there shows.
+    for (int i = 0; i < 40; ++i)
+        Command(ID_FORWARD);
+    const QImage stepped = View()->grabFramebuffer();
+    Command(ID_REWIND);
+    Command(ID_PLAY);
+    Slider()->setValue(40); // as a drag does
+    EXPECT_FALSE(View()->IsPlaying());
+    EXPECT_EQ(View()->CurrentFrame(), 40);
+    EXPECT_EQ(FrameBox()->value(), 40);
+    EXPECT_EQ(View()->grabFramebuffer(), stepped);
+    FrameBox()->setValue(7);
+    EXPECT_EQ(View()->CurrentFrame(), 7);
+    EXPECT_EQ(Slider()->value(), 7);
+    FrameBox()->setValue(100000);
+    EXPECT_EQ(View()->CurrentFrame(), Doc().m_nLength - 1);
+
+    // The movie's length sets the range.
+    Doc().m_nLength = 50;
+    View()->RenderFrame();
+    EXPECT_EQ(Slider()->maximum(), 49);
+}
