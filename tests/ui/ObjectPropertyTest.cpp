@@ -165,3 +165,20 @@ TEST_F(ObjectPropertyCommand, CancelKeepsChangesAndTheStageIsRedrawn)
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_GE(paints, 1);
 }
+
+TEST_F(ObjectPropertyCommand, PlaybackTicksBehindTheDialog)
+{
+    Doc().AddObjectFromPoints({{0, 0}, {90, 0}});
+    Command(ID_TOOL_EDIT_OBJECT);
+    Command(ID_PLAY);
+    bool bTicked = false;
+    m_prompts->m_runDialog = [this, &bTicked](QDialog& dialog) {
+        const int frame = View()->CurrentFrame();
+        bTicked = QTest::qWaitFor([this, frame] { return View()->CurrentFrame() != frame; }, 5000);
+        ::Press(dialog, 1);
+    };
+    m_prompts->m_menuChoice = "Set Object Property";
+    Press(At(0, 0), Qt::RightButton);
+    EXPECT_TRUE(bTicked);
+    EXPECT_TRUE(View()->IsPlaying());
+}
