@@ -171,6 +171,11 @@ TEST_F(Timeline, FollowsPlaybackAndSeeks)
     EXPECT_EQ(FrameBox()->value(), 3);
     Command(ID_REWIND);
     EXPECT_EQ(Slider()->value(), 0);
+    Command(ID_PLAY);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Slider()->value() > 0; }, 5000));
+    EXPECT_EQ(Slider()->value(), View()->CurrentFrame());
+    Command(ID_PLAY);
+    Command(ID_REWIND);
 
     // Seeking shows the frame that stepping there shows.
     for (int i = 0; i < 40; ++i)
