@@ -4,11 +4,11 @@
 #include "Resources.h"
 #include "TalvexView.h"
 #include "Timeline.h"
-#include "toolkit/DocumentHistory.h"
 #include "ToolCommands.h"
 #include "toolkit/CommandActions.h"
 #include "toolkit/CommandTable.h"
 #include "toolkit/DocumentController.h"
+#include "toolkit/DocumentHistory.h"
 #include "toolkit/UserPrompts.h"
 
 #include <QAction>
@@ -190,14 +190,14 @@ void CMainFrame::BindCommands()
 
 void CMainFrame::UpdateUndoItems()
 {
-    const QString undoKeys = "\t" + QString(FindCommand(ID_EDIT_UNDO).menuText).section('\t', 1);
-    const QString redoKeys = "\t" + QString(FindCommand(ID_EDIT_REDO).menuText).section('\t', 1);
-    QAction* undo = m_pActions->Action(ID_EDIT_UNDO);
-    QAction* redo = m_pActions->Action(ID_EDIT_REDO);
-    undo->setText("&" + m_pHistory->UndoText() + undoKeys);
-    undo->setEnabled(m_pHistory->CanUndo());
-    redo->setText("&" + m_pHistory->RedoText() + redoKeys);
-    redo->setEnabled(m_pHistory->CanRedo());
+    const auto show = [this](ECommandId id, const QString& text, bool bEnabled) {
+        QAction* action = m_pActions->Action(id);
+        // The table's menu text names the keys after its tab.
+        action->setText("&" + text + "\t" + QString(FindCommand(id).menuText).section('\t', 1));
+        action->setEnabled(bEnabled);
+    };
+    show(ID_EDIT_UNDO, m_pHistory->UndoText(), m_pHistory->CanUndo());
+    show(ID_EDIT_REDO, m_pHistory->RedoText(), m_pHistory->CanRedo());
 }
 
 void CMainFrame::UpdateToolChecks()

@@ -3,7 +3,6 @@
 #include "JsonWriter.h"
 #include "model/TalvexDoc.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -21,13 +20,14 @@ std::string HashBytes(const std::vector<std::uint8_t>& bytes)
     return text;
 }
 
-void WriteBoxes(CJsonWriter& json, const std::string& name, const std::vector<std::uint16_t>& x1,
+// The complete boxes of a kind.
+void WriteBoxes(CJsonWriter& json, const std::string& name, int count, const std::vector<std::uint16_t>& x1,
                 const std::vector<std::uint16_t>& y1, const std::vector<std::uint16_t>& x2,
                 const std::vector<std::uint16_t>& y2)
 {
     json.Key(name);
     json.BeginArray();
-    for (std::size_t i = 0; i < std::min({x1.size(), y1.size(), x2.size(), y2.size()}); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
         json.BeginObject();
         json.Field("x2", x2[i]);
         json.Field("y2", y2[i]);
@@ -41,8 +41,8 @@ void WriteBoxes(CJsonWriter& json, const std::string& name, const std::vector<st
 void WriteShape(CJsonWriter& json, const CTxShape& shape)
 {
     json.BeginObject();
-    WriteBoxes(json, "ellipses", shape.m_ellipseX1, shape.m_ellipseY1, shape.m_ellipseX2, shape.m_ellipseY2);
-    WriteBoxes(json, "rectangles", shape.m_rectX1, shape.m_rectY1, shape.m_rectX2, shape.m_rectY2);
+    WriteBoxes(json, "ellipses", shape.GetElementCount(EShapeElement::Ellipse), shape.m_ellipseX1, shape.m_ellipseY1, shape.m_ellipseX2, shape.m_ellipseY2);
+    WriteBoxes(json, "rectangles", shape.GetElementCount(EShapeElement::Rectangle), shape.m_rectX1, shape.m_rectY1, shape.m_rectX2, shape.m_rectY2);
     json.Key("polygons");
     json.BeginArray();
     for (const auto& polygon : shape.m_polygons) {

@@ -26,6 +26,22 @@ double StartAngle(CCanvasPoint c, CCanvasPoint p, double radius)
     return std::asin((c.y - p.y) / radius);
 }
 
+// Vertices on circles around a canvas point, in stored form.
+struct CRing
+{
+    double xc, yc; // the centre, stored
+
+    CRing(CCanvasPoint c, int outerWidth, int outerHeight)
+        : xc(static_cast<double>(c.x) - outerWidth / 2 + SHAPE_BIAS), yc(static_cast<double>(c.y) - outerHeight / 2 + SHAPE_BIAS)
+    {
+    }
+
+    void AddVertex(CTxShapePolygon& polygon, double radius, double angle) const
+    {
+        polygon.AddVertex(StoredVertex(xc + radius * std::cos(angle)), StoredVertex(yc + radius * std::sin(angle)));
+    }
+};
+
 } // namespace
 
 std::uint32_t CanvasToStored(int v, int outerSize)
@@ -52,14 +68,11 @@ std::optional<CTxShapePolygon> BuildStar(CCanvasPoint c, CCanvasPoint o, CCanvas
     const double r2 = Radius(c, i);
     const double a0 = StartAngle(c, o, r1);
     const double step = 2 * kPi / n;
-    const double xc = static_cast<double>(c.x) - outerWidth / 2 + SHAPE_BIAS;
-    const double yc = static_cast<double>(c.y) - outerHeight / 2 + SHAPE_BIAS;
+    const CRing ring(c, outerWidth, outerHeight);
     CTxShapePolygon star;
     for (int k = 0; k < n; ++k) {
-        const double outer = a0 + k * step;
-        const double inner = a0 + (k + 0.5) * step;
-        star.AddVertex(StoredVertex(xc + r1 * std::cos(outer)), StoredVertex(yc + r1 * std::sin(outer)));
-        star.AddVertex(StoredVertex(xc + r2 * std::cos(inner)), StoredVertex(yc + r2 * std::sin(inner)));
+        ring.AddVertex(star, r1, a0 + k * step);
+        ring.AddVertex(star, r2, a0 + (k + 0.5) * step);
     }
     star.m_bStar = 1;
     // The centre is recorded without the bias.
@@ -75,11 +88,9 @@ std::optional<CTxShapePolygon> BuildNPolygon(CCanvasPoint c, CCanvasPoint r, int
         return std::nullopt;
     const double a0 = StartAngle(c, r, radius);
     const double step = 2 * kPi / n;
-    const double xc = static_cast<double>(c.x) - outerWidth / 2 + SHAPE_BIAS;
-    const double yc = static_cast<double>(c.y) - outerHeight / 2 + SHAPE_BIAS;
+    const CRing ring(c, outerWidth, outerHeight);
     CTxShapePolygon polygon;
     for (int k = 0; k < n; ++k)
-        polygon.AddVertex(StoredVertex(xc + radius * std::cos(a0 + k * step)),
-                          StoredVertex(yc + radius * std::sin(a0 + k * step)));
+        ring.AddVertex(polygon, radius, a0 + k * step);
     return polygon;
 }

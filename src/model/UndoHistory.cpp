@@ -6,10 +6,10 @@ const std::string kNoName;
 
 } // namespace
 
-void CUndoHistory::Push(std::string name, CBytes before, CBytes after)
+bool CUndoHistory::Push(std::string name, CBytes before, CBytes after)
 {
     if (before == after)
-        return;
+        return false;
     while (CanRedo()) {
         m_nBytes -= m_steps.back().before.size() + m_steps.back().after.size();
         m_steps.pop_back();
@@ -22,6 +22,7 @@ void CUndoHistory::Push(std::string name, CBytes before, CBytes after)
     ++m_nCurrent;
     while (m_steps.size() > 1 && (m_steps.size() > kMaxSteps || m_nBytes > kMaxBytes))
         DropOldest();
+    return true;
 }
 
 void CUndoHistory::DropOldest()

@@ -18,8 +18,8 @@ public:
     static constexpr std::size_t kMaxSteps = 100;
 
     // A new step after the current one; the steps that could be redone are dropped. An
-    // edit that changed nothing is no step.
-    void Push(std::string name, CBytes before, CBytes after);
+    // edit that changed nothing is no step (false).
+    bool Push(std::string name, CBytes before, CBytes after);
     void Clear();
 
     bool CanUndo() const { return m_nCurrent > 0; }

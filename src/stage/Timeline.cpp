@@ -75,8 +75,7 @@ QSlider* CTimeline::Slider() const
 void CTimeline::Seek(int frame)
 {
     m_view.StopPlayback();
-    m_view.SeekFrame(frame);
-    Refresh();
+    m_view.SeekFrame(frame); // the view's FrameChanged refreshes the timeline
 }
 
 void CTimeline::Refresh()

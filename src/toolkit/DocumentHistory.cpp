@@ -4,6 +4,8 @@
 #include "model/Reporter.h"
 #include "model/TalvexDoc.h"
 
+#include <utility>
+
 namespace {
 
 // States the history wrote itself read back without a word.
@@ -44,12 +46,8 @@ void CDocumentHistory::EndStep()
 {
     if (m_nDepth == 0 || --m_nDepth > 0)
         return;
-    auto after = Snapshot();
-    if (after == m_before)
-        return;
-    m_history.Push(m_strName.toStdString(), std::move(m_before), std::move(after));
-    m_before.clear();
-    emit Changed();
+    if (m_history.Push(m_strName.toStdString(), std::exchange(m_before, {}), Snapshot()))
+        emit Changed();
 }
 
 QString CDocumentHistory::UndoText() const

@@ -42,23 +42,27 @@ void CTxDialog::AddGroupBox(const QString& text, int x, int y, int w, int h)
     box->lower();
 }
 
+template <typename TControl>
+TControl* CTxDialog::AddControl(TControl* control, const char* kind, int id, const QString& accessibleName, int x, int y,
+                                int w, int h)
+{
+    // Tests find controls by their template ids; screen readers by their names.
+    control->setObjectName(QString("%1%2").arg(kind).arg(id));
+    control->setAccessibleName(accessibleName);
+    Place(control, x, y, w, h);
+    return control;
+}
+
 QLineEdit* CTxDialog::AddEdit(int id, const QString& accessibleName, int x, int y, int w, int h)
 {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString("edit%1").arg(id));
-    edit->setAccessibleName(accessibleName);
-    Place(edit, x, y, w, h);
-    return edit;
+    return AddControl(new QLineEdit(this), "edit", id, accessibleName, x, y, w, h);
 }
 
 QPushButton* CTxDialog::AddButton(int id, const QString& text, int x, int y, int w, int h, bool bDefault)
 {
-    auto* button = new QPushButton(text, this);
-    button->setObjectName(QString("button%1").arg(id));
-    button->setAccessibleName(QString(text).remove('&'));
+    auto* button = AddControl(new QPushButton(text, this), "button", id, QString(text).remove('&'), x, y, w, h);
     button->setDefault(bDefault);
     button->setAutoDefault(bDefault);
-    Place(button, x, y, w, h);
     if (id == kIdOk)
         connect(button, &QPushButton::clicked, this, &QDialog::accept);
     else if (id == kIdCancel)
@@ -68,21 +72,14 @@ QPushButton* CTxDialog::AddButton(int id, const QString& text, int x, int y, int
 
 QLabel* CTxDialog::AddValueField(int id, const QString& accessibleName, int x, int y, int w, int h)
 {
-    auto* field = new QLabel(this);
-    field->setObjectName(QString("field%1").arg(id));
-    field->setAccessibleName(accessibleName);
+    auto* field = AddControl(new QLabel(this), "field", id, accessibleName, x, y, w, h);
     field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Place(field, x, y, w, h);
     return field;
 }
 
 CSpinBar* CTxDialog::AddSpinBar(int id, const QString& accessibleName, int x, int y, int w, int h)
 {
-    auto* bar = new CSpinBar(this);
-    bar->setObjectName(QString("spin%1").arg(id));
-    bar->setAccessibleName(accessibleName);
-    Place(bar, x, y, w, h);
-    return bar;
+    return AddControl(new CSpinBar(this), "spin", id, accessibleName, x, y, w, h);
 }
 
 void CTxDialog::DoDataExchange(CDataExchange&) {}

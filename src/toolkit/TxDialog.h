@@ -45,5 +45,9 @@ protected:
     CUserPrompts& m_prompts;
 
 private:
+    template <typename TControl>
+    TControl* AddControl(TControl* control, const char* kind, int id, const QString& accessibleName, int x, int y,
+                         int w, int h);
+
     bool m_bShown = false;
 };
