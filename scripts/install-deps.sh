@@ -8,6 +8,7 @@ packages=(
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth fonts-dejavu-core
   libgtest-dev libbenchmark-dev zlib1g-dev clang
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libwebp-dev libgif-dev
 )
 
 missing=()

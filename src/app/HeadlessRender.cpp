@@ -1,17 +1,19 @@
 #include "HeadlessRender.h"
 
-#include "BackgroundPngWriter.h"
 #include "CliScene.h"
 #include "FrameRange.h"
 #include "HeadlessGl.h"
+#include "MovieExport.h"
+#include "MoviePicture.h"
 #include "StageRenderer.h"
 #include "model/TalvexDoc.h"
 
-#include <QDir>
 #include <QString>
 
 #include <charconv>
 #include <iostream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -78,39 +80,92 @@ int RenderSnapshot(const std::string& file, const std::string& out, const std::s
     return 0;
 }
 
+namespace {
+
+enum class EProgressStyle
+{
+    Terminal, // a line that counts up, when stderr is a terminal
+    Milestones, // a line every 25 frames of a long export
+};
+
+FExportProgress ProgressOnStderr(EProgressStyle style)
+{
+    if (style == EProgressStyle::Terminal) {
+        if (!isatty(STDERR_FILENO))
+            return {};
+        return [](int done, int total) {
+            std::cerr << "\rtalvex: exported " << done << " of " << total << " frames" << (done == total ? "\n" : "")
+                      << std::flush;
+            return true;
+        };
+    }
+    return [](int done, int total) {
+        if (total >= 50 && (done % 25 == 0 || done == total))
+            std::cerr << "talvex: exported " << done << " of " << total << " frames\n";
+        return true;
+    };
+}
+
+int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EProgressStyle style)
+{
+    const std::string problem = CheckExportRequest(doc, request);
+    if (!problem.empty())
+        return FailCli("cannot export " + request.target + ": " + problem);
+    // Picture formats render on a context of the movie's size, made before any file.
+    std::unique_ptr<CHeadlessGl> gl;
+    if (request.format != EMovieFormat::Swf) {
+        gl = CreateStageContext(doc.m_nWidth, doc.m_nHeight);
+        if (!gl)
+            return 1;
+        CStageRenderer::UpdateMovieProjection(doc.m_nWidth, doc.m_nHeight);
+    }
+    CStageRenderer renderer;
+    std::vector<unsigned char> readBack;
+    const auto render = [&](int frame, QImage& picture) {
+        renderer.RenderMovieFrame(doc, frame, request.bTransparent);
+        ReadMoviePicture(doc.m_nWidth, doc.m_nHeight, request.bTransparent, readBack, picture);
+        return true;
+    };
+    std::string error;
+    if (ExportMovie(doc, request, render, ProgressOnStderr(style), error) != EExportResult::Done)
+        return FailCli("cannot export " + request.target + ": " + error);
+    return 0;
+}
+
+} // namespace
+
 int ExportMoviePngs(const std::string& file, const std::string& dir, const std::string& frames)
 {
     CTalvexDoc doc;
     const auto range = LoadSceneFramesForCli(doc, file, frames);
     if (!range)
         return 1;
-    if (doc.m_nWidth <= 0 || doc.m_nHeight <= 0 || doc.m_nWidth > kMaxImageSide || doc.m_nHeight > kMaxImageSide)
-        return FailCli("a movie of " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
-                    + " pixels cannot be exported");
-    const QDir folder(QString::fromStdString(dir));
-    if (!folder.mkpath("."))
-        return FailCli("cannot create " + dir);
-    const auto gl = CreateStageContext(doc.m_nWidth, doc.m_nHeight);
-    if (!gl)
+    CExportRequest request;
+    request.target = dir;
+    request.format = EMovieFormat::PngSequence;
+    request.first = range->first;
+    request.last = range->last;
+    return ExportLoadedMovie(doc, request, EProgressStyle::Milestones);
+}
+
+int ExportMovieFile(const std::string& file, const std::string& out, const std::string& frames, bool bTransparent,
+                    const std::string& quality)
+{
+    const auto format = MovieFormatOfTarget(out);
+    if (!format)
+        return FailCli("cannot export " + out + ": its extension names no format; use .swf, .gif, .webp, .mp4, "
+                       ".webm, or a folder for PNGs");
+    CExportRequest request;
+    request.target = out;
+    request.format = *format;
+    request.bTransparent = bTransparent;
+    if (!quality.empty() && (!ParseInt(quality, request.quality) || request.quality < 0 || request.quality > 100))
+        return FailCli("bad quality \"" + quality + "\": use 0 to 100");
+    CTalvexDoc doc;
+    const auto range = LoadSceneFramesForCli(doc, file, frames);
+    if (!range)
         return 1;
-    CStageRenderer::UpdateProjection(TransformOfSize(doc.m_nWidth, doc.m_nHeight));
-    CStageRenderer renderer;
-    // Two pictures in turn: one is encoded while the next frame is read into the other.
-    QImage pictures[2];
-    CBackgroundPngWriter writer;
-    const int total = range->last - range->first + 1;
-    for (int f = range->first; f <= range->last; ++f) {
-        renderer.RenderMovieFrame(doc, f);
-        QImage& picture = pictures[f % 2];
-        gl->ReadImage(picture);
-        const QString name = QString("frame_%1.png").arg(f, 5, 10, QChar('0'));
-        if (!writer.Write(picture, folder.filePath(name)))
-            break;
-        const int done = f - range->first + 1;
-        if (total >= 50 && (done % 25 == 0 || done == total))
-            std::cerr << "talvex: exported " << done << " of " << total << " frames\n";
-    }
-    if (!writer.Finish())
-        return FailCli("cannot write " + writer.FailedPath().toStdString());
-    return 0;
+    request.first = range->first;
+    request.last = range->last;
+    return ExportLoadedMovie(doc, request, EProgressStyle::Terminal);
 }

@@ -10,3 +10,8 @@ int RenderSnapshot(const std::string& file, const std::string& out, const std::s
 
 // The movie itself, one PNG per frame named DIR/frame_00000.png.
 int ExportMoviePngs(const std::string& file, const std::string& dir, const std::string& frames);
+
+// The movie in the format OUT's extension names (a folder: PNGs); `quality` (0 to 100)
+// makes a WebP lossy.
+int ExportMovieFile(const std::string& file, const std::string& out, const std::string& frames, bool bTransparent,
+                    const std::string& quality);

@@ -40,7 +40,7 @@ int ExportJson(const std::string& file, const std::string& out, const std::strin
     return 0;
 }
 
-const char* const kHeadlessOptions[] = {"--info", "--export-json", "--snapshot", "--export-png", "--help", "-h",
+const char* const kHeadlessOptions[] = {"--info", "--export-json", "--snapshot", "--export-png", "--export", "--help", "-h",
                                         "--help-all", "--version", "-v"};
 
 bool WantsHeadless(int argc, char* argv[])
@@ -66,7 +66,7 @@ int RunEditor(int argc, char* argv[])
     if (!HasDisplay())
         return FailCli("no display to open the editor on (DISPLAY is not set). The headless modes need none:\n"
                     "  talvex --info FILE | --export-json OUT.json FILE | --snapshot OUT.png FILE | "
-                    "--export-png DIR FILE\n  (see talvex --help)");
+                    "--export-png DIR FILE\n  | --export OUT FILE  (see talvex --help)");
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(TALVEX_VERSION);
     QStringList files = QApplication::arguments().mid(1);
@@ -95,18 +95,25 @@ int RunHeadless(int argc, char* argv[])
     const QCommandLineOption snapshotOption("snapshot", "Render the stage as the editor shows it into the PNG OUT.",
                                             "OUT");
     const QCommandLineOption exportPngOption("export-png", "Render the movie, one PNG per frame, into DIR.", "DIR");
+    const QCommandLineOption exportOption(
+        "export", "Export the movie to OUT in the format of its extension: .swf, .gif, .webp, .mp4, .webm; a folder "
+                  "(no extension) gets one PNG per frame.", "OUT");
+    const QCommandLineOption transparentOption(
+        "transparent", "Export without the background (SWF, WebP, WebM and PNGs), to lay the seeds over other footage.");
+    const QCommandLineOption qualityOption("quality", "Export a lossy WebP of quality Q, 0 to 100 (default: lossless).",
+                                           "Q");
     const QCommandLineOption framesOption("frames", "Only frames A to B (default: the whole movie).", "A-B");
     const QCommandLineOption frameOption("frame", "The frame of the snapshot (default 0).", "N");
     const QCommandLineOption sizeOption("size", "The view size of the snapshot (default 800x600).", "WxH");
-    parser.addOptions({infoOption, exportJsonOption, snapshotOption, exportPngOption, framesOption, frameOption,
-                       sizeOption});
+    parser.addOptions({infoOption, exportJsonOption, snapshotOption, exportPngOption, exportOption, transparentOption,
+                       qualityOption, framesOption, frameOption, sizeOption});
     parser.addPositionalArgument("FILE", "A Talvex document (.tlvx).");
     parser.process(app);
 
     const QStringList files = parser.positionalArguments();
     const std::string file = files.isEmpty() ? std::string() : files.first().toStdString();
     const bool bHeadless = parser.isSet(infoOption) || parser.isSet(exportJsonOption) || parser.isSet(snapshotOption)
-                           || parser.isSet(exportPngOption);
+                           || parser.isSet(exportPngOption) || parser.isSet(exportOption);
     if (bHeadless && files.size() != 1)
         return FailCli("this mode needs exactly one FILE");
     if (parser.isSet(infoOption))
@@ -119,6 +126,10 @@ int RunHeadless(int argc, char* argv[])
     if (parser.isSet(exportPngOption))
         return ExportMoviePngs(file, parser.value(exportPngOption).toStdString(),
                                parser.value(framesOption).toStdString());
+
+    if (parser.isSet(exportOption))
+        return ExportMovieFile(file, parser.value(exportOption).toStdString(), parser.value(framesOption).toStdString(),
+                               parser.isSet(transparentOption), parser.value(qualityOption).toStdString());
 
     return FailCli("unknown arguments; see --help");
 }

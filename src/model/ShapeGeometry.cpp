@@ -94,3 +94,16 @@ std::optional<CTxShapePolygon> BuildNPolygon(CCanvasPoint c, CCanvasPoint r, int
         ring.AddVertex(polygon, radius, a0 + k * step);
     return polygon;
 }
+
+const std::array<CUnitPoint, 16>& EllipseDirections()
+{
+    static const std::array<CUnitPoint, 16> points = [] {
+        std::array<CUnitPoint, 16> table {};
+        for (int u = 0; u < 16; ++u) {
+            const double a = u * kPi / 8;
+            table[static_cast<std::size_t>(u)] = {std::cos(a), std::sin(a)};
+        }
+        return table;
+    }();
+    return points;
+}

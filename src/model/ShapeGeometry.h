@@ -2,6 +2,7 @@
 
 #include "TxShape.h"
 
+#include <array>
 #include <optional>
 
 // Where the shape canvas and stored seed space meet. Canvas pixels count from the top
@@ -27,3 +28,11 @@ std::optional<CTxShapePolygon> BuildStar(CCanvasPoint c, CCanvasPoint o, CCanvas
                                          int outerHeight, int n);
 // A regular polygon of n corners around c, its first corner at r. Nothing when r is c.
 std::optional<CTxShapePolygon> BuildNPolygon(CCanvasPoint c, CCanvasPoint r, int outerWidth, int outerHeight, int n);
+
+// The 16 directions of an ellipse's outline, a = u * pi / 8: seeds draw ellipses as
+// polygons through these points.
+struct CUnitPoint
+{
+    double cos, sin;
+};
+const std::array<CUnitPoint, 16>& EllipseDirections();

@@ -1,5 +1,7 @@
 #include "HeadlessGl.h"
 
+#include "MoviePicture.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -139,16 +141,5 @@ QImage CHeadlessGl::ReadImage() const
 
 void CHeadlessGl::ReadImage(QImage& image) const
 {
-    m_readBack.resize(static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_nWidth, m_nHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_readBack.data());
-    if (image.size() != QSize(m_nWidth, m_nHeight) || image.format() != QImage::Format_RGB32)
-        image = QImage(m_nWidth, m_nHeight, QImage::Format_RGB32);
-    // Blending also blends the destination alpha: keep colours only.
-    for (int y = 0; y < m_nHeight; ++y) {
-        const unsigned char* source = m_readBack.data() + static_cast<std::size_t>(m_nHeight - 1 - y) * m_nWidth * 4;
-        auto* target = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < m_nWidth; ++x)
-            target[x] = qRgb(source[4 * x], source[4 * x + 1], source[4 * x + 2]);
-    }
+    ReadMoviePicture(m_nWidth, m_nHeight, false, m_readBack, image);
 }

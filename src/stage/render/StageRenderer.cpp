@@ -1,8 +1,11 @@
 #include "StageRenderer.h"
 
+#include "model/ShapeGeometry.h"
 #include "model/TalvexDoc.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <array>
@@ -11,7 +14,6 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926535898;
 constexpr double kFrameZ = 2.0;   // outline, grid, zoom box, markers
 constexpr double kNewPathZ = 3.0; // behind everything
 constexpr double kElementZ = 0.12;
@@ -37,25 +39,6 @@ public:
 private:
     bool m_bEntered;
 };
-
-struct CUnitPoint
-{
-    double cos, sin;
-};
-
-// The 16 directions of an ellipse's outline, a = u * pi / 8, computed once.
-const std::array<CUnitPoint, 16>& EllipsePoints()
-{
-    static const std::array<CUnitPoint, 16> points = [] {
-        std::array<CUnitPoint, 16> table {};
-        for (int u = 0; u < 16; ++u) {
-            const double a = u * kPi / 8;
-            table[static_cast<std::size_t>(u)] = {std::cos(a), std::sin(a)};
-        }
-        return table;
-    }();
-    return points;
-}
 
 void ClosedSquare(double x, double y, double d, double z)
 {
@@ -132,6 +115,14 @@ void CStageRenderer::UpdateProjection(const CViewTransform& transform, double de
     glMatrixMode(GL_MODELVIEW);
 }
 
+void CStageRenderer::UpdateMovieProjection(int width, int height)
+{
+    CViewTransform transform;
+    transform.m_nOuterWidth = transform.m_nClientWidth = width;
+    transform.m_nOuterHeight = transform.m_nClientHeight = height;
+    UpdateProjection(transform);
+}
+
 void CStageRenderer::ClearStage(const CTalvexDoc& doc)
 {
     glClearColor(doc.m_byBgRed / 255.0f, doc.m_byBgGreen / 255.0f, doc.m_byBgBlue / 255.0f, 1.0f);
@@ -155,13 +146,24 @@ void CStageRenderer::RenderFrame(const CTalvexDoc& doc, const CStageViewState& v
     glFinish(); // the host shows the finished picture
 }
 
-void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame)
+void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTransparent)
 {
     const CRenderGuard guard;
     if (!guard.Entered())
         return;
-    ClearStage(doc);
+    if (!bTransparent) {
+        ClearStage(doc);
+        DrawSeeds(doc, frame);
+        glFinish();
+        return;
+    }
+    // Seeds over nothing: the alpha channel adds up coverage ("over"), so the picture
+    // holds premultiplied colours that composite over any footage.
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawSeeds(doc, frame);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glFinish();
 }
 
@@ -334,7 +336,7 @@ void CStageRenderer::DrawVectorSeeds(const CTxObject& object, int frame)
             const double cy = (y1 + y2 - 20000) * sy * 0.5;
             const double z = kElementZ * static_cast<double>(e);
             glBegin(GL_POLYGON);
-            for (const CUnitPoint& point : EllipsePoints())
+            for (const CUnitPoint& point : EllipseDirections())
                 glVertex3d(px + cx + rx * point.cos, py - (cy + ry * point.sin), z);
             glEnd();
         }

@@ -35,8 +35,12 @@ public:
 
     // The stage as the editor shows it. Does nothing when called inside another render.
     void RenderFrame(const CTalvexDoc& doc, const CStageViewState& view);
+    // The projection of a movie picture of width x height pixels (zoom 1, no pan).
+    static void UpdateMovieProjection(int width, int height);
+
     // The movie itself: background and seeds only, in a projection the caller has set.
-    void RenderMovieFrame(const CTalvexDoc& doc, int frame);
+    // A transparent frame leaves out the background and holds premultiplied colours.
+    void RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTransparent = false);
 
     // Only the grid lines that can show in the view are drawn: a movie may be huge.
     void DrawStageGrid(const CTalvexDoc& doc, const CViewTransform& transform);

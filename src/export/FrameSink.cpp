@@ -1,0 +1,24 @@
+#include "FrameSink.h"
+
+#include "GifSink.h"
+#include "PngSequenceSink.h"
+#include "VideoSink.h"
+#include "WebPSink.h"
+
+std::unique_ptr<CFrameSink> CreateFrameSink(EMovieFormat format)
+{
+    switch (format) {
+    case EMovieFormat::Gif:
+        return std::make_unique<CGifSink>();
+    case EMovieFormat::WebP:
+        return std::make_unique<CWebPSink>();
+    case EMovieFormat::Mp4:
+    case EMovieFormat::WebM:
+        return std::make_unique<CVideoSink>(format);
+    case EMovieFormat::PngSequence:
+        return std::make_unique<CPngSequenceSink>();
+    case EMovieFormat::Swf:
+        break;
+    }
+    return nullptr;
+}

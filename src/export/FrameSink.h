@@ -1,0 +1,47 @@
+#pragma once
+
+#include "MovieFormat.h"
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+struct CSinkSettings
+{
+    int width = 0;
+    int height = 0;
+    bool bTransparent = false;
+    int quality = -1; // lossy quality 0 to 100 where a format has one; -1 for its default
+};
+
+// Writes the movie's pictures, one at a time, in one format. Pictures are opaque RGB32
+// or, for a transparent movie, premultiplied RGBA, of the size given to Open.
+class CFrameSink
+{
+public:
+    virtual ~CFrameSink() = default;
+
+    // Starts writing to `path` (a file, or for PNGs a folder); false with Error().
+    virtual bool Open(const std::string& path, const CSinkSettings& settings) = 0;
+    virtual bool Add(const QImage& picture, int frame) = 0;
+    // Completes the file; false with Error().
+    virtual bool Finish() = 0;
+    // Removes what an unfinished export wrote where no temporary file holds it.
+    virtual void Discard() {}
+
+    const std::string& Error() const { return m_error; }
+
+protected:
+    bool Fail(std::string error)
+    {
+        m_error = std::move(error);
+        return false;
+    }
+
+private:
+    std::string m_error;
+};
+
+// The sink of a picture format (not SWF, which is built from the scene itself).
+std::unique_ptr<CFrameSink> CreateFrameSink(EMovieFormat format);

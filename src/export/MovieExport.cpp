@@ -1,0 +1,110 @@
+#include "MovieExport.h"
+
+#include "FrameSink.h"
+#include "TemporaryTarget.h"
+#include "model/TalvexDoc.h"
+
+#include <cstdio>
+#include <future>
+#include <memory>
+
+namespace {
+
+constexpr int kMaxPictureSide = 16384;
+
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    return file && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()
+           && std::fflush(file.get()) == 0;
+}
+
+// Renders on this thread and encodes the previous frame on another.
+EExportResult EncodeFrames(const CExportRequest& request, const FRenderFrame& render,
+                           const FExportProgress& progress, CFrameSink& sink, std::string& error)
+{
+    QImage pictures[2];
+    std::future<bool> pending;
+    const auto settle = [&pending] { return !pending.valid() || std::exchange(pending, {}).get(); };
+    const int total = request.last - request.first + 1;
+    for (int f = request.first; f <= request.last; ++f) {
+        QImage& picture = pictures[f % 2];
+        if (!render(f, picture)) {
+            settle();
+            error = "cannot render frame " + std::to_string(f);
+            return EExportResult::Failed;
+        }
+        if (!settle()) {
+            error = sink.Error();
+            return EExportResult::Failed;
+        }
+        pending = std::async(std::launch::async, [&sink, picture, f] { return sink.Add(picture, f); });
+        if (progress && !progress(f - request.first + 1, total)) {
+            settle();
+            return EExportResult::Cancelled;
+        }
+    }
+    if (!settle() || !sink.Finish()) {
+        error = sink.Error();
+        return EExportResult::Failed;
+    }
+    return EExportResult::Done;
+}
+
+} // namespace
+
+std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& request)
+{
+    if (request.target.empty())
+        return "no file to export to";
+    if (request.first < 0 || request.last < request.first || request.last >= doc.m_nLength)
+        return "the frames " + std::to_string(request.first) + " to " + std::to_string(request.last)
+               + " are not within the movie's 0 to " + std::to_string(doc.m_nLength - 1);
+    const CMovieFormatInfo& info = MovieFormatInfo(request.format);
+    if (request.bTransparent && !info.bCarriesAlpha)
+        return std::string(info.name) + " cannot carry a transparent background";
+    if (request.quality > 100 || (request.quality >= 0 && request.format != EMovieFormat::WebP))
+        return "a quality from 0 to 100 is for WebP only";
+    if (request.format != EMovieFormat::Swf
+        && (doc.m_nWidth <= 0 || doc.m_nHeight <= 0 || doc.m_nWidth > kMaxPictureSide || doc.m_nHeight > kMaxPictureSide))
+        return "a movie of " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
+               + " pixels cannot be exported as pictures (at most " + std::to_string(kMaxPictureSide) + " each way)";
+    return {};
+}
+
+EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, const FRenderFrame& render,
+                          const FExportProgress& progress, std::string& error)
+{
+    error = CheckExportRequest(doc, request);
+    if (!error.empty())
+        return EExportResult::Failed;
+
+    // Declared first, removed last: the sink closes its file before.
+    CTemporaryTarget file;
+    if (request.format != EMovieFormat::PngSequence && !file.Create(request.target, error))
+        return EExportResult::Failed;
+    if (request.format == EMovieFormat::Swf) {
+        const auto bytes = BuildSwfMovie(doc, request.first, request.last, request.bTransparent, progress, error);
+        if (!bytes)
+            return error.empty() ? EExportResult::Cancelled : EExportResult::Failed;
+        if (!WriteFile(file.Path(), *bytes)) {
+            error = "cannot write the file";
+            return EExportResult::Failed;
+        }
+        return file.Commit(error) ? EExportResult::Done : EExportResult::Failed;
+    }
+
+    const std::unique_ptr<CFrameSink> sink = CreateFrameSink(request.format);
+    const bool bFolder = request.format == EMovieFormat::PngSequence;
+    if (!sink->Open(bFolder ? request.target : file.Path(),
+                    {doc.m_nWidth, doc.m_nHeight, request.bTransparent, request.quality})) {
+        error = sink->Error();
+        return EExportResult::Failed;
+    }
+    const EExportResult result = EncodeFrames(request, render, progress, *sink, error);
+    if (result != EExportResult::Done) {
+        sink->Discard();
+        return result;
+    }
+    return bFolder || file.Commit(error) ? EExportResult::Done : EExportResult::Failed;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "MovieFormat.h"
+#include "SwfMovie.h"
+
+#include <QImage>
+
+#include <functional>
+#include <string>
+
+class CTalvexDoc;
+
+struct CExportRequest
+{
+    std::string target; // a file, or for PNGs a folder
+    EMovieFormat format = EMovieFormat::Swf;
+    int first = 0;
+    int last = -1;
+    bool bTransparent = false;
+    int quality = -1; // WebP: -1 lossless, else lossy quality 0 to 100
+};
+
+enum class EExportResult
+{
+    Done,
+    Failed,
+    Cancelled,
+};
+
+// Renders movie frame `frame` into `picture`: opaque RGB32, or for a transparent movie
+// premultiplied RGBA. False when no picture can be had.
+using FRenderFrame = std::function<bool(int frame, QImage& picture)>;
+
+// Why the request cannot be exported from this scene, or nothing.
+std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& request);
+
+// Exports the movie. Files are written under a temporary name and take the target's
+// name only when complete: a failed or cancelled export leaves nothing behind (PNGs
+// written into a folder are removed again). `render` serves the picture formats; it is
+// called on this thread while the previous frame is encoded on another.
+EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, const FRenderFrame& render,
+                          const FExportProgress& progress, std::string& error);

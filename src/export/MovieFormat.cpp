@@ -1,0 +1,45 @@
+#include "MovieFormat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+const std::vector<CMovieFormatInfo>& MovieFormats()
+{
+    static const std::vector<CMovieFormatInfo> formats {
+        {EMovieFormat::Swf, "SWF movie", ".swf", true},
+        {EMovieFormat::Gif, "Animated GIF", ".gif", false},
+        {EMovieFormat::WebP, "Animated WebP", ".webp", true},
+        {EMovieFormat::Mp4, "MP4 video (H.264)", ".mp4", false},
+        {EMovieFormat::WebM, "WebM video (VP9)", ".webm", true},
+        {EMovieFormat::PngSequence, "PNG pictures in a folder", "", true},
+    };
+    return formats;
+}
+
+const CMovieFormatInfo& MovieFormatInfo(EMovieFormat format)
+{
+    const auto& formats = MovieFormats();
+    return *std::find_if(formats.begin(), formats.end(),
+                         [format](const CMovieFormatInfo& info) { return info.format == format; });
+}
+
+std::optional<EMovieFormat> MovieFormatOfTarget(const std::string& target)
+{
+    namespace fs = std::filesystem;
+    if (target.empty())
+        return std::nullopt;
+    std::error_code error;
+    if (target.back() == '/' || fs::is_directory(target, error))
+        return EMovieFormat::PngSequence;
+    std::string extension = fs::path(target).extension().string();
+    if (extension.empty())
+        return EMovieFormat::PngSequence;
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const auto& info : MovieFormats()) {
+        if (extension == info.extension)
+            return info.format;
+    }
+    return std::nullopt;
+}

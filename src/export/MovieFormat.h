@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The formats a movie exports to.
+enum class EMovieFormat
+{
+    Swf,
+    Gif,
+    WebP,
+    Mp4,
+    WebM,
+    PngSequence,
+};
+
+struct CMovieFormatInfo
+{
+    EMovieFormat format;
+    const char* name;      // as the export dialog lists it
+    const char* extension; // with its dot; empty for a folder
+    bool bCarriesAlpha;    // can show the movie over other footage
+};
+
+// Every format, in the order the export dialog offers them.
+const std::vector<CMovieFormatInfo>& MovieFormats();
+const CMovieFormatInfo& MovieFormatInfo(EMovieFormat format);
+
+// The format a target names by its extension (any case); a target without an extension,
+// ending in a slash, or naming an existing folder is a folder of PNGs. Nothing for an
+// extension of no format.
+std::optional<EMovieFormat> MovieFormatOfTarget(const std::string& target);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// A file written under a temporary name beside its target and renamed over the target
+// once complete: a failed or cancelled export leaves nothing under the target's name,
+// and an older file there stays whole until the new one replaces it.
+class CTemporaryTarget
+{
+public:
+    CTemporaryTarget() = default;
+    CTemporaryTarget(const CTemporaryTarget&) = delete;
+    CTemporaryTarget& operator=(const CTemporaryTarget&) = delete;
+    // Removes the temporary file unless it was committed.
+    ~CTemporaryTarget();
+
+    // Creates an empty temporary file beside `target`; false with a reason when the
+    // target's folder cannot take it.
+    bool Create(const std::string& target, std::string& error);
+    const std::string& Path() const { return m_path; }
+    // Renames the temporary file over the target.
+    bool Commit(std::string& error);
+
+private:
+    std::string m_target;
+    std::string m_path;
+};

@@ -1,0 +1,174 @@
+#include "VideoSink.h"
+
+#include "MovieTiming.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstring>
+
+namespace {
+
+// Options of the encoders: good quality at a speed near PNG's.
+void SetEncoderOptions(EMovieFormat format, AVDictionary** options)
+{
+    if (format == EMovieFormat::Mp4) {
+        av_dict_set(options, "preset", "veryfast", 0);
+        av_dict_set(options, "crf", "18", 0);
+    } else {
+        av_dict_set(options, "crf", "30", 0);
+        av_dict_set(options, "b", "0", 0);
+        av_dict_set(options, "deadline", "realtime", 0);
+        av_dict_set(options, "cpu-used", "8", 0);
+        av_dict_set(options, "row-mt", "1", 0);
+    }
+}
+
+int Even(int size)
+{
+    return size + (size & 1);
+}
+
+} // namespace
+
+CVideoSink::~CVideoSink()
+{
+    sws_freeContext(m_scale);
+    av_frame_free(&m_frame);
+    av_packet_free(&m_packet);
+    avcodec_free_context(&m_codec);
+    if (m_output) {
+        if (!(m_output->oformat->flags & AVFMT_NOFILE))
+            avio_closep(&m_output->pb);
+        avformat_free_context(m_output);
+    }
+}
+
+bool CVideoSink::FailAv(const char* what, int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return Fail(std::string(what) + ": " + text);
+}
+
+bool CVideoSink::Open(const std::string& path, const CSinkSettings& settings)
+{
+    // Errors come back as results; the libraries' banners stay off the terminal.
+    av_log_set_level(AV_LOG_ERROR);
+    const bool bMp4 = m_format == EMovieFormat::Mp4;
+    m_bTransparent = settings.bTransparent && !bMp4;
+    int result = avformat_alloc_output_context2(&m_output, nullptr, bMp4 ? "mp4" : "webm", path.c_str());
+    if (result < 0)
+        return FailAv("no muxer", result);
+    const AVCodec* codec = avcodec_find_encoder_by_name(bMp4 ? "libx264" : "libvpx-vp9");
+    if (!codec)
+        codec = avcodec_find_encoder(bMp4 ? AV_CODEC_ID_H264 : AV_CODEC_ID_VP9);
+    if (!codec)
+        return Fail(bMp4 ? "FFmpeg has no H.264 encoder" : "FFmpeg has no VP9 encoder");
+    m_stream = avformat_new_stream(m_output, nullptr);
+    m_codec = avcodec_alloc_context3(codec);
+    m_packet = av_packet_alloc();
+    m_frame = av_frame_alloc();
+    if (!m_stream || !m_codec || !m_packet || !m_frame)
+        return Fail("out of memory");
+    m_codec->width = Even(settings.width);
+    m_codec->height = Even(settings.height);
+    m_codec->pix_fmt = m_bTransparent ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P;
+    m_codec->time_base = {kFrameRateDenominator, kFrameRateNumerator};
+    m_codec->framerate = {kFrameRateNumerator, kFrameRateDenominator};
+    m_codec->gop_size = 50; // a key frame every 3 seconds, for seeking
+    // swscale converts with the BT.601 matrix into the limited range: say so.
+    m_codec->colorspace = AVCOL_SPC_SMPTE170M;
+    m_codec->color_range = AVCOL_RANGE_MPEG;
+    if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
+        m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    SetEncoderOptions(m_format, &options);
+    result = avcodec_open2(m_codec, codec, &options);
+    av_dict_free(&options);
+    if (result < 0)
+        return FailAv("cannot start the encoder", result);
+    m_stream->time_base = m_codec->time_base;
+    m_stream->avg_frame_rate = m_codec->framerate;
+    if ((result = avcodec_parameters_from_context(m_stream->codecpar, m_codec)) < 0)
+        return FailAv("cannot set up the stream", result);
+    if (!(m_output->oformat->flags & AVFMT_NOFILE) && (result = avio_open(&m_output->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0)
+        return FailAv("cannot open the file", result);
+    AVDictionary* muxing = nullptr;
+    if (bMp4)
+        av_dict_set(&muxing, "movflags", "+faststart", 0); // plays while it downloads
+    result = avformat_write_header(m_output, &muxing);
+    av_dict_free(&muxing);
+    if (result < 0)
+        return FailAv("cannot write the file", result);
+
+    m_frame->format = m_codec->pix_fmt;
+    m_frame->width = m_codec->width;
+    m_frame->height = m_codec->height;
+    if ((result = av_frame_get_buffer(m_frame, 0)) < 0)
+        return FailAv("out of memory", result);
+    // Opaque pictures are RGB32, stored B, G, R, A in memory; transparent ones RGBA.
+    m_scale = sws_getContext(m_codec->width, m_codec->height, m_bTransparent ? AV_PIX_FMT_RGBA : AV_PIX_FMT_BGRA,
+                             m_codec->width, m_codec->height, m_codec->pix_fmt, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr,
+                             nullptr, nullptr);
+    return m_scale != nullptr || Fail("cannot convert pictures to the video's pixel format");
+}
+
+bool CVideoSink::Add(const QImage& source, int)
+{
+    QImage picture = source.convertToFormat(m_bTransparent ? QImage::Format_RGBA8888 : QImage::Format_RGB32);
+    if (picture.width() != m_codec->width || picture.height() != m_codec->height) {
+        if (m_padded.size() != QSize(m_codec->width, m_codec->height) || m_padded.format() != picture.format())
+            m_padded = QImage(m_codec->width, m_codec->height, picture.format());
+        const std::size_t rowBytes = static_cast<std::size_t>(picture.width()) * 4;
+        for (int y = 0; y < m_codec->height; ++y) {
+            auto* target = m_padded.scanLine(y);
+            std::memcpy(target, picture.constScanLine(std::min(y, picture.height() - 1)), rowBytes);
+            if (picture.width() < m_codec->width)
+                std::memcpy(target + rowBytes, target + rowBytes - 4, 4);
+        }
+        picture = m_padded;
+    }
+    int result = av_frame_make_writable(m_frame);
+    if (result < 0)
+        return FailAv("out of memory", result);
+    const std::uint8_t* planes[1] = {picture.constBits()};
+    const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
+    sws_scale(m_scale, planes, strides, 0, m_codec->height, m_frame->data, m_frame->linesize);
+    m_frame->pts = m_nextPts++;
+    return Encode(m_frame);
+}
+
+bool CVideoSink::Encode(AVFrame* frame)
+{
+    int result = avcodec_send_frame(m_codec, frame);
+    if (result < 0)
+        return FailAv("cannot encode", result);
+    for (;;) {
+        result = avcodec_receive_packet(m_codec, m_packet);
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            return true;
+        if (result < 0)
+            return FailAv("cannot encode", result);
+        av_packet_rescale_ts(m_packet, m_codec->time_base, m_stream->time_base);
+        m_packet->stream_index = m_stream->index;
+        if ((result = av_interleaved_write_frame(m_output, m_packet)) < 0)
+            return FailAv("cannot write the file", result);
+    }
+}
+
+bool CVideoSink::Finish()
+{
+    if (!Encode(nullptr))
+        return false;
+    const int result = av_write_trailer(m_output);
+    if (result < 0)
+        return FailAv("cannot write the file", result);
+    if (!(m_output->oformat->flags & AVFMT_NOFILE) && avio_closep(&m_output->pb) < 0)
+        return Fail("cannot write the file");
+    return true;
+}

@@ -1,0 +1,75 @@
+#include "WebPSink.h"
+
+#include "MovieTiming.h"
+
+#include <webp/mux.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The fastest lossless effort: a movie has many frames, and more effort saves little
+// on particles.
+constexpr int kLosslessLevel = 0;
+
+} // namespace
+
+CWebPSink::~CWebPSink()
+{
+    if (m_encoder)
+        WebPAnimEncoderDelete(m_encoder);
+}
+
+bool CWebPSink::Open(const std::string& path, const CSinkSettings& settings)
+{
+    if (settings.width > WEBP_MAX_DIMENSION || settings.height > WEBP_MAX_DIMENSION)
+        return Fail("a WebP picture is at most " + std::to_string(WEBP_MAX_DIMENSION) + " pixels wide and high");
+    m_path = path;
+    if (!WebPConfigInit(&m_config))
+        return Fail("the WebP library does not match its headers");
+    if (settings.quality < 0) {
+        WebPConfigLosslessPreset(&m_config, kLosslessLevel);
+    } else {
+        m_config.quality = static_cast<float>(settings.quality);
+        m_config.method = 2;
+    }
+    m_config.thread_level = 1;
+    WebPAnimEncoderOptions options;
+    if (!WebPAnimEncoderOptionsInit(&options) || !WebPValidateConfig(&m_config))
+        return Fail("the WebP library does not match its headers");
+    options.anim_params.loop_count = 0; // forever
+    options.allow_mixed = 0;
+    m_encoder = WebPAnimEncoderNew(settings.width, settings.height, &options);
+    return m_encoder != nullptr || Fail("out of memory");
+}
+
+bool CWebPSink::Add(const QImage& source, int)
+{
+    const QImage picture = source.convertToFormat(QImage::Format_RGBA8888);
+    WebPPicture frame;
+    if (!WebPPictureInit(&frame))
+        return Fail("the WebP library does not match its headers");
+    frame.use_argb = 1;
+    frame.width = picture.width();
+    frame.height = picture.height();
+    if (!WebPPictureImportRGBA(&frame, picture.constBits(), static_cast<int>(picture.bytesPerLine())))
+        return Fail("out of memory");
+    const bool bAdded = WebPAnimEncoderAdd(m_encoder, &frame, m_nTimestamp, &m_config);
+    WebPPictureFree(&frame);
+    m_nTimestamp += kFrameMilliseconds;
+    return bAdded || Fail(WebPAnimEncoderGetError(m_encoder));
+}
+
+bool CWebPSink::Finish()
+{
+    WebPData data;
+    WebPDataInit(&data);
+    if (!WebPAnimEncoderAdd(m_encoder, nullptr, m_nTimestamp, nullptr) || !WebPAnimEncoderAssemble(m_encoder, &data))
+        return Fail(WebPAnimEncoderGetError(m_encoder));
+    const std::unique_ptr<WebPData, void (*)(WebPData*)> owner(&data, WebPDataClear);
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(m_path.c_str(), "wb"), std::fclose);
+    if (!file || std::fwrite(data.bytes, 1, data.size, file.get()) != data.size || std::fflush(file.get()) != 0)
+        return Fail("cannot write the file");
+    return true;
+}

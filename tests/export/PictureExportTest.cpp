@@ -1,0 +1,351 @@
+#include "HeadlessGl.h"
+#include "MovieExport.h"
+#include "MoviePicture.h"
+#include "StageRenderer.h"
+#include "model/TalvexDoc.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+#include <gif_lib.h>
+#include <webp/demux.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kWidth = 151, kHeight = 101; // odd: videos need even sizes
+constexpr int kFrames = 10;
+
+struct CDecoded
+{
+    std::vector<QImage> frames; // RGBA8888, straight alpha
+    int width = 0, height = 0;
+    std::vector<int> durations; // milliseconds, where the format keeps them
+    AVRational rate {0, 1};
+};
+
+CDecoded ReadGif(const QString& path)
+{
+    CDecoded decoded;
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.toLocal8Bit().constData(), &error);
+    if (!gif || DGifSlurp(gif) != GIF_OK)
+        return decoded;
+    decoded.width = gif->SWidth;
+    decoded.height = gif->SHeight;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& image = gif->SavedImages[i];
+        const ColorMapObject* palette = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+        QImage frame(image.ImageDesc.Width, image.ImageDesc.Height, QImage::Format_RGBA8888);
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const GifColorType c = palette->Colors[image.RasterBits[y * frame.width() + x]];
+                frame.setPixel(x, y, qRgb(c.Red, c.Green, c.Blue));
+            }
+        }
+        decoded.frames.push_back(frame);
+        GraphicsControlBlock timing;
+        DGifSavedExtensionToGCB(gif, i, &timing);
+        decoded.durations.push_back(timing.DelayTime * 10);
+    }
+    DGifCloseFile(gif, &error);
+    return decoded;
+}
+
+// Every frame of the animation's duration, so that merged still frames count as theirs.
+CDecoded ReadWebP(const QString& path)
+{
+    CDecoded decoded;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return decoded;
+    const QByteArray bytes = file.readAll();
+    const WebPData data {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_RGBA;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    if (!decoder)
+        return decoded;
+    WebPAnimInfo info;
+    WebPAnimDecoderGetInfo(decoder, &info);
+    decoded.width = static_cast<int>(info.canvas_width);
+    decoded.height = static_cast<int>(info.canvas_height);
+    int previous = 0;
+    while (WebPAnimDecoderHasMoreFrames(decoder)) {
+        std::uint8_t* pixels = nullptr;
+        int timestamp = 0;
+        WebPAnimDecoderGetNext(decoder, &pixels, &timestamp);
+        const QImage frame = QImage(pixels, decoded.width, decoded.height, QImage::Format_RGBA8888).copy();
+        for (int t = previous; t < timestamp; t += 60)
+            decoded.frames.push_back(frame);
+        decoded.durations.push_back(timestamp - previous);
+        previous = timestamp;
+    }
+    WebPAnimDecoderDelete(decoder);
+    return decoded;
+}
+
+CDecoded ReadVideo(const QString& path)
+{
+    CDecoded decoded;
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.toLocal8Bit().constData(), nullptr, nullptr) < 0)
+        return decoded;
+    avformat_find_stream_info(input, nullptr);
+    AVStream* stream = input->streams[0];
+    // FFmpeg's own VP9 decoder leaves out the alpha plane; libvpx's keeps it.
+    const AVCodec* codec = stream->codecpar->codec_id == AV_CODEC_ID_VP9 ? avcodec_find_decoder_by_name("libvpx-vp9")
+                                                                          : avcodec_find_decoder(stream->codecpar->codec_id);
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(context, stream->codecpar);
+    avcodec_open2(context, codec, nullptr);
+    decoded.width = stream->codecpar->width;
+    decoded.height = stream->codecpar->height;
+    decoded.rate = stream->avg_frame_rate;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    const auto receive = [&] {
+        while (avcodec_receive_frame(context, frame) == 0) {
+            QImage picture(frame->width, frame->height, QImage::Format_RGBA8888);
+            SwsContext* scale = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                               frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
+                                               nullptr, nullptr);
+            std::uint8_t* planes[1] = {picture.bits()};
+            const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
+            sws_scale(scale, frame->data, frame->linesize, 0, frame->height, planes, strides);
+            sws_freeContext(scale);
+            decoded.frames.push_back(picture);
+        }
+    };
+    while (av_read_frame(input, packet) >= 0) {
+        avcodec_send_packet(context, packet);
+        av_packet_unref(packet);
+        receive();
+    }
+    avcodec_send_packet(context, nullptr);
+    receive();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    avformat_close_input(&input);
+    return decoded;
+}
+
+int Difference(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The mean of the largest channel difference over the movie's pixels.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            sum += Difference(a.pixel(x, y), b.pixel(x, y));
+    }
+    return sum / (kWidth * kHeight);
+}
+
+class PictureExport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        doc.m_nWidth = kWidth;
+        doc.m_nHeight = kHeight;
+        doc.m_nLength = 40;
+        doc.m_byBgRed = 20;
+        doc.m_byBgGreen = 40;
+        doc.m_byBgBlue = 90;
+        doc.AddObjectFromPoints({{-60, -30}, {60, 30}})->m_nSeedNumber = 60;
+        std::string error;
+        gl = CHeadlessGl::Create(kWidth, kHeight, error);
+        ASSERT_TRUE(gl) << error;
+        CStageRenderer::InitGlState();
+        CStageRenderer::UpdateMovieProjection(kWidth, kHeight);
+    }
+
+    QImage Render(int frame, bool bTransparent)
+    {
+        renderer.RenderMovieFrame(doc, frame, bTransparent);
+        QImage picture;
+        ReadMoviePicture(kWidth, kHeight, bTransparent, readBack, picture);
+        return picture;
+    }
+
+    EExportResult Export(EMovieFormat format, const QString& target, bool bTransparent, std::string& error,
+                         const FExportProgress& progress = {}, int first = 0, int last = kFrames - 1)
+    {
+        CExportRequest request;
+        request.target = target.toStdString();
+        request.format = format;
+        request.first = first;
+        request.last = last;
+        request.bTransparent = bTransparent;
+        const auto render = [&](int frame, QImage& picture) {
+            picture = Render(frame, bTransparent);
+            return true;
+        };
+        return ExportMovie(doc, request, render, progress, error);
+    }
+
+    QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    CTalvexDoc doc;
+    std::unique_ptr<CHeadlessGl> gl;
+    CStageRenderer renderer;
+    std::vector<unsigned char> readBack;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(PictureExport, EachFormatReadsBackAsTheMovie)
+{
+    struct Case
+    {
+        EMovieFormat format;
+        const char* name;
+        CDecoded (*read)(const QString&);
+        int width, height;
+        double meanTolerance; // mean of the largest channel difference
+        int cornerTolerance;
+    };
+    const Case cases[] = {
+        {EMovieFormat::Gif, "movie.gif", ReadGif, kWidth, kHeight, 1.0, 4},
+        {EMovieFormat::WebP, "movie.webp", ReadWebP, kWidth, kHeight, 0.0, 0},
+        // Small bright dots lose some colour to 4:2:0 sampling.
+        {EMovieFormat::Mp4, "movie.mp4", ReadVideo, kWidth + 1, kHeight + 1, 6.0, 4},
+        {EMovieFormat::WebM, "movie.webm", ReadVideo, kWidth + 1, kHeight + 1, 6.0, 4},
+    };
+    const QImage expected = Render(6, false);
+    const QImage neighbours[2] = {Render(5, false), Render(7, false)};
+    for (const Case& c : cases) {
+        std::string error;
+        ASSERT_EQ(Export(c.format, Path(c.name), false, error), EExportResult::Done) << c.name << ": " << error;
+        const CDecoded decoded = c.read(Path(c.name));
+        EXPECT_EQ(decoded.width, c.width) << c.name;
+        EXPECT_EQ(decoded.height, c.height) << c.name;
+        ASSERT_EQ(decoded.frames.size(), static_cast<std::size_t>(kFrames)) << c.name;
+        const QImage& frame = decoded.frames[6];
+        const double difference = MeanDifference(frame, expected);
+        EXPECT_LE(difference, c.meanTolerance) << c.name;
+        for (const QImage& neighbour : neighbours) // and frame 6 is not frame 5 or 7
+            EXPECT_LT(difference, MeanDifference(frame, neighbour)) << c.name;
+        EXPECT_LE(Difference(frame.pixel(0, 0), expected.pixel(0, 0)), c.cornerTolerance) << c.name;
+        // The padding copies the last column and row.
+        if (c.width > kWidth) {
+            EXPECT_LE(Difference(frame.pixel(kWidth, kHeight), frame.pixel(kWidth - 1, kHeight - 1)), 4) << c.name;
+        }
+        if (c.format == EMovieFormat::Gif) {
+            EXPECT_EQ(decoded.durations, std::vector<int>(kFrames, 60));
+        }
+        if (c.read == ReadVideo) {
+            EXPECT_EQ(av_cmp_q(decoded.rate, AVRational {50, 3}), 0) << c.name;
+        }
+    }
+}
+
+TEST_F(PictureExport, PngsAreTheRenderedFrames)
+{
+    std::string error;
+    ASSERT_EQ(Export(EMovieFormat::PngSequence, Path("pngs"), false, error, {}, 3, 5), EExportResult::Done) << error;
+    EXPECT_EQ(QDir(Path("pngs")).entryList(QDir::Files), (QStringList {"frame_00003.png", "frame_00004.png",
+                                                                         "frame_00005.png"}));
+    EXPECT_EQ(QImage(Path("pngs/frame_00004.png")).convertToFormat(QImage::Format_RGB32), Render(4, false));
+}
+
+TEST_F(PictureExport, TransparentFramesLaySeedsOverAnything)
+{
+    std::string error;
+    ASSERT_EQ(Export(EMovieFormat::PngSequence, Path("pngs"), true, error, {}, 6, 6), EExportResult::Done) << error;
+    const QImage seeds(Path("pngs/frame_00006.png"));
+    ASSERT_TRUE(seeds.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(seeds.pixel(0, 0)), 0);
+    // Over the background the transparent frame gives back the opaque one.
+    QImage composed(kWidth, kHeight, QImage::Format_RGB32);
+    composed.fill(qRgb(20, 40, 90));
+    QPainter(&composed).drawImage(0, 0, seeds);
+    EXPECT_LE(MeanDifference(composed, Render(6, false)), 0.05);
+    int covered = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            covered += qAlpha(seeds.pixel(x, y)) > 0;
+    }
+    EXPECT_GT(covered, 20);
+
+    // The other alpha formats keep the bare stage transparent.
+    ASSERT_EQ(Export(EMovieFormat::WebP, Path("bare.webp"), true, error), EExportResult::Done) << error;
+    EXPECT_EQ(qAlpha(ReadWebP(Path("bare.webp")).frames[6].pixel(0, 0)), 0);
+    ASSERT_EQ(Export(EMovieFormat::WebM, Path("bare.webm"), true, error), EExportResult::Done) << error;
+    const CDecoded video = ReadVideo(Path("bare.webm"));
+    ASSERT_EQ(video.frames.size(), static_cast<std::size_t>(kFrames));
+    EXPECT_LE(qAlpha(video.frames[6].pixel(0, 0)), 4);
+
+    const std::string problem = CheckExportRequest(doc, {Path("x.gif").toStdString(), EMovieFormat::Gif, 0, 3, true});
+    EXPECT_EQ(problem, "Animated GIF cannot carry a transparent background");
+}
+
+TEST_F(PictureExport, FailuresAndCancelsLeaveNothingBehind)
+{
+    // An older file under the target's name stays whole.
+    const QString target = Path("movie.mp4");
+    {
+        QFile older(target);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older");
+    }
+    const auto stopAtThree = [](int done, int) { return done < 3; };
+    std::string error;
+    for (const EMovieFormat format : {EMovieFormat::Mp4, EMovieFormat::Swf}) {
+        EXPECT_EQ(Export(format, target, false, error, stopAtThree), EExportResult::Cancelled);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"movie.mp4"});
+    }
+    QFile older(target);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), "older");
+
+    // PNGs written before a cancel are taken away again; the folder stays.
+    EXPECT_EQ(Export(EMovieFormat::PngSequence, Path("pngs"), false, error, stopAtThree), EExportResult::Cancelled);
+    EXPECT_TRUE(QDir(Path("pngs")).entryList(QDir::Files).isEmpty());
+
+    // A target in no folder.
+    EXPECT_EQ(Export(EMovieFormat::Gif, Path("none/movie.gif"), false, error), EExportResult::Failed);
+    EXPECT_EQ(error, "No such file or directory");
+
+    // A frame that cannot be rendered.
+    CExportRequest request {Path("fail.webp").toStdString(), EMovieFormat::WebP, 0, 5};
+    const auto failAtTwo = [](int frame, QImage& picture) {
+        picture = QImage(kWidth, kHeight, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        return frame < 2;
+    };
+    EXPECT_EQ(ExportMovie(doc, request, failAtTwo, {}, error), EExportResult::Failed);
+    EXPECT_EQ(error, "cannot render frame 2");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"movie.mp4"});
+}
+
+TEST(MovieFormat, TargetsNameTheirFormat)
+{
+    QTemporaryDir dir;
+    const std::pair<std::string, std::optional<EMovieFormat>> cases[] = {
+        {"a.swf", EMovieFormat::Swf}, {"a.GIF", EMovieFormat::Gif}, {"x/a.webp", EMovieFormat::WebP},
+        {"a.Mp4", EMovieFormat::Mp4}, {"a.webm", EMovieFormat::WebM}, {"frames", EMovieFormat::PngSequence},
+        {"frames.d/", EMovieFormat::PngSequence}, {dir.path().toStdString() + "/", EMovieFormat::PngSequence},
+        {"a.avi", std::nullopt}, {"a.png", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& [target, format] : cases)
+        EXPECT_EQ(MovieFormatOfTarget(target), format) << target;
+}

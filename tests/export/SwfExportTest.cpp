@@ -1,0 +1,202 @@
+#include "SwfReader.h"
+
+#include "SwfMovie.h"
+#include "SwfShapes.h"
+#include "model/TalvexDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Two objects that throw their seeds from a path, 20 frames long.
+void MakeScene(CTalvexDoc& doc)
+{
+    doc.m_nWidth = 300;
+    doc.m_nHeight = 200;
+    doc.m_nLength = 20;
+    doc.m_byBgRed = 10;
+    doc.m_byBgGreen = 20;
+    doc.m_byBgBlue = 30;
+    doc.AddObjectFromPoints({{-100, 0}, {100, 50}})->m_nSeedNumber = 30;
+    doc.AddObjectFromPoints({{0, -80}, {50, 80}})->m_nSeedNumber = 5;
+}
+
+CSwfFile BuildAndRead(const CTalvexDoc& doc, int first, int last, bool bTransparent)
+{
+    std::string error;
+    const auto bytes = BuildSwfMovie(doc, first, last, bTransparent, {}, error);
+    EXPECT_TRUE(bytes.has_value()) << error;
+    const auto file = ReadSwf(bytes.value_or(std::vector<std::uint8_t> {}));
+    EXPECT_TRUE(file.has_value());
+    return file.value_or(CSwfFile {});
+}
+
+std::vector<const CSwfTag*> TagsOf(const CSwfFile& file, int code)
+{
+    std::vector<const CSwfTag*> tags;
+    for (const CSwfTag& tag : file.tags) {
+        if (tag.code == code)
+            tags.push_back(&tag);
+    }
+    return tags;
+}
+
+} // namespace
+
+TEST(SwfExport, HeaderNamesSizeRateFramesAndBackground)
+{
+    CTalvexDoc doc;
+    MakeScene(doc);
+    const CSwfFile file = BuildAndRead(doc, 4, 15, false);
+    EXPECT_EQ(file.version, 10);
+    EXPECT_EQ(file.xMin, 0);
+    EXPECT_EQ(file.xMax, 300 * 20);
+    EXPECT_EQ(file.yMin, 0);
+    EXPECT_EQ(file.yMax, 200 * 20);
+    EXPECT_EQ(file.rate, (16u << 8) | 171u); // 16.668 frames per second
+    EXPECT_EQ(file.frames, 12u);
+    ASSERT_FALSE(file.tags.empty());
+    EXPECT_EQ(file.tags[0].code, SWF_FILE_ATTRIBUTES);
+    const auto background = TagsOf(file, SWF_SET_BACKGROUND_COLOR);
+    ASSERT_EQ(background.size(), 1u);
+    EXPECT_EQ(background[0]->body, (std::vector<std::uint8_t> {10, 20, 30}));
+    EXPECT_EQ(TagsOf(file, SWF_SHOW_FRAME).size(), 12u);
+    // Each sprite plays as many frames as the movie.
+    for (const CSwfTag* sprite : TagsOf(file, SWF_DEFINE_SPRITE)) {
+        int frames = 0;
+        for (const CSwfTag& tag : ReadSprite(*sprite).second)
+            frames += tag.code == SWF_SHOW_FRAME;
+        EXPECT_EQ(frames, 12);
+    }
+
+    // The opaque movie covers the stage with its background at the bottom; a transparent
+    // one leaves the stage bare.
+    const auto bottom = DisplayListAt(file.tags, 0).at(1);
+    EXPECT_EQ(bottom.character, 1u);
+    EXPECT_EQ(TagsOf(file, 83).front()->body[0], 1);
+    const CSwfFile bare = BuildAndRead(doc, 4, 15, true);
+    EXPECT_EQ(TagsOf(bare, 83).size(), 2u); // the two seed shapes only
+    for (const auto& [depth, place] : DisplayListAt(bare.tags, 0))
+        EXPECT_NE(place.character, 1u) << depth;
+}
+
+TEST(SwfExport, PlacesEverySeedWhereTheEngineDoes)
+{
+    CTalvexDoc doc;
+    MakeScene(doc);
+    const int first = 2, shown = 7; // movie frame 9
+    const int f = first + shown;
+    const CSwfFile file = BuildAndRead(doc, first, 19, false);
+    std::map<std::uint32_t, std::vector<CSwfTag>> sprites;
+    for (const CSwfTag* tag : TagsOf(file, SWF_DEFINE_SPRITE))
+        sprites.insert(ReadSprite(*tag));
+    ASSERT_EQ(sprites.size(), 2u);
+
+    // Sprites are defined in the order of the objects; the first object stays in front.
+    const auto root = DisplayListAt(file.tags, shown);
+    std::vector<CPlacement> objectSprites;
+    for (const auto& [depth, place] : root) {
+        if (sprites.count(place.character))
+            objectSprites.push_back(place);
+    }
+    ASSERT_EQ(objectSprites.size(), 2u);
+    std::sort(objectSprites.begin(), objectSprites.end(),
+              [](const CPlacement& a, const CPlacement& b) { return a.character < b.character; });
+    EXPECT_GT(objectSprites[0].depth, objectSprites[1].depth);
+
+    for (std::size_t o = 0; o < 2; ++o) {
+        const CTxObject& object = *doc.m_objects[o];
+        const CPlacement& sprite = objectSprites[o];
+        // The object's colour and alpha of this frame, exactly.
+        EXPECT_EQ(sprite.add[0], object.GetSeedRed(f));
+        EXPECT_EQ(sprite.add[1], object.GetSeedGreen(f));
+        EXPECT_EQ(sprite.add[2], object.GetSeedBlue(f));
+        EXPECT_EQ(sprite.add[3] + 255 * sprite.mult[3] / 256, object.GetSeedAlpha(f));
+        EXPECT_EQ(sprite.mult[0], 0);
+
+        const auto seeds = DisplayListAt(sprites.at(sprite.character), shown);
+        const int count = object.GetDrawnSeedCount();
+        ASSERT_EQ(seeds.size(), static_cast<std::size_t>(count));
+        double largest = 0;
+        for (int g = first; g <= 19; ++g)
+            largest = std::max({largest, std::abs(object.GetSeedScaleX(g)), std::abs(object.GetSeedScaleY(g))});
+        for (const int k : {0, 1, count - 1}) {
+            double x = 0, y = 0;
+            object.GetSeedPosition(f, k, x, y);
+            // The first seed is in front.
+            const CPlacement& seed = seeds.at(static_cast<std::uint32_t>(count - k));
+            EXPECT_NEAR(seed.x / 20.0, x + 150, 0.05) << o << " " << k;
+            EXPECT_NEAR(seed.y / 20.0, 100 - y, 0.05) << o << " " << k;
+            EXPECT_NEAR(seed.scaleX / 65536.0 * largest, object.GetSeedScaleX(f), 1e-4);
+            EXPECT_NEAR(seed.scaleY / 65536.0 * largest, object.GetSeedScaleY(f), 1e-4);
+        }
+    }
+}
+
+TEST(SwfExport, RasterSeedsAreBitmapsWithPremultipliedAlpha)
+{
+    CTalvexDoc doc;
+    MakeScene(doc);
+    CTxObject& object = *doc.m_objects[1];
+    object.m_bVectorSeed = 0;
+    object.m_nImageSize = 2;
+    object.m_pImageBits = {255, 0, 0, 128, 0, 255, 0, 255, 0, 0, 255, 0, 255, 255, 255, 51};
+    const CSwfFile file = BuildAndRead(doc, 0, 3, true);
+    const auto bitmaps = TagsOf(file, SWF_DEFINE_BITS_LOSSLESS2);
+    ASSERT_EQ(bitmaps.size(), 1u);
+    const auto& body = bitmaps[0]->body;
+    EXPECT_EQ(body[2], 5); // 32-bit ARGB
+    EXPECT_EQ(body[3] | body[4] << 8, 2);
+    EXPECT_EQ(body[5] | body[6] << 8, 2);
+    const auto pixels = Inflate(body.data() + 7, body.size() - 7, 16);
+    EXPECT_EQ(pixels, (std::vector<std::uint8_t> {128, 128, 0, 0, 255, 0, 255, 0, 0, 0, 0, 0, 51, 51, 51, 51}));
+}
+
+TEST(SwfExport, RefusesWhatTheFormatCannotHold)
+{
+    CTalvexDoc doc;
+    MakeScene(doc);
+    std::string error;
+    doc.m_nLength = 70000;
+    EXPECT_FALSE(BuildSwfMovie(doc, 0, 65535, false, {}, error));
+    EXPECT_NE(error.find("65535 frames"), std::string::npos);
+    doc.m_nWidth = 60'000'000; // beyond the twips a frame size holds
+    EXPECT_FALSE(BuildSwfMovie(doc, 0, 9, false, {}, error));
+    EXPECT_NE(error.find("60000000x200"), std::string::npos);
+
+    // Stopping says nothing.
+    doc.m_nWidth = 300;
+    EXPECT_FALSE(BuildSwfMovie(doc, 0, 9, false, [](int done, int) { return done < 3; }, error));
+    EXPECT_TRUE(error.empty());
+}
+
+TEST(SwfExport, OutlinesTurnOneWayAndStarsBecomeFans)
+{
+    CTxShape shape;
+    shape.RemoveElement(EShapeElement::Ellipse, 0); // the default circle
+    shape.AddRectangle({SHAPE_BIAS + 10, SHAPE_BIAS + 10}, {SHAPE_BIAS - 10, SHAPE_BIAS - 10}); // drawn backwards
+    CTxShapePolygon star;
+    star.m_bStar = true;
+    star.m_dCenterX = star.m_dCenterY = 0;
+    for (int n = 0; n < 10; ++n) {
+        const double r = n % 2 ? 4 : 10, a = n * 3.14159265 / 5;
+        star.AddVertex(static_cast<std::uint32_t>(std::lround(SHAPE_BIAS + r * std::cos(a))),
+                       static_cast<std::uint32_t>(std::lround(SHAPE_BIAS + r * std::sin(a))));
+    }
+    shape.AddPolygon(star);
+    const auto outlines = SeedOutlines(shape, 1.0);
+    ASSERT_EQ(outlines.size(), 11u); // the rectangle and ten triangles
+    EXPECT_EQ(outlines[0].size(), 4u);
+    for (const auto& outline : outlines) {
+        std::int64_t area = 0;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const auto& a = outline[i];
+            const auto& b = outline[(i + 1) % outline.size()];
+            area += static_cast<std::int64_t>(a.x) * b.y - static_cast<std::int64_t>(b.x) * a.y;
+        }
+        EXPECT_GT(area, 0);
+    }
+    EXPECT_EQ(outlines[1][0].x, 0); // the fan's apex is the star's centre
+}
