@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "AboutDialog.h"
+#include "EditorExport.h"
 #include "Resources.h"
 #include "TalvexView.h"
 #include "Timeline.h"
@@ -58,6 +59,10 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     layout->addWidget(m_pTimeline);
     setCentralWidget(central);
     m_pView->SetHistory(m_pHistory);
+    m_pExport = new CEditorExport(doc, *m_pView, prompts, [this] { return m_pController->PathName(); });
+    m_pExport->setParent(this);
+    connect(m_pExport, &CEditorExport::Exported, this,
+            [this](const QString& target) { statusBar()->showMessage("Exported " + target, 5000); });
     setWindowIcon(QIcon(":/icons/talvex.svg"));
     setAcceptDrops(true);
     CreateMenus();
@@ -164,9 +169,8 @@ void CMainFrame::BindCommands()
     m_pActions->Bind(ID_APP_EXIT, [this] { close(); });
     m_pActions->Bind(ID_APP_ABOUT, [this] { OnAbout(); });
     m_pActions->Bind(ID_HELP_CONTENT, [this] { OnHelp(); });
-    m_pActions->Bind(ID_EXPORT_SWF, [this] {
-        m_prompts.Notify("Exporting swf files is not available in this version of Talvex.");
-    });
+    m_pActions->Bind(ID_EXPORT_SWF, [this] { m_pExport->OnExportSwf(); });
+    m_pActions->Bind(ID_EXPORT_MOVIE, [this] { m_pExport->OnExportMovie(); });
 
     m_pActions->Bind(ID_EDIT_UNDO, [this] { m_pHistory->Undo(); });
     m_pActions->Bind(ID_EDIT_REDO, [this] { m_pHistory->Redo(); });

@@ -9,6 +9,7 @@
 
 class CCommandActions;
 class CDocumentController;
+class CEditorExport;
 class CDocumentHistory;
 class CTimeline;
 class CTalvexDoc;
@@ -66,6 +67,7 @@ private:
     CTalvexView* m_pView;
     CDocumentHistory* m_pHistory;
     CTimeline* m_pTimeline = nullptr;
+    CEditorExport* m_pExport = nullptr;
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pContextMenu = nullptr;
     QList<QAction*> m_recentFileActions;

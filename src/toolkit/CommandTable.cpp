@@ -10,6 +10,8 @@ const std::vector<CCommandInfo>& CommandTable()
         {ID_FILE_SAVE, "&Save\tCtrl+S", "Save the active document", "Save", "Ctrl+S", "save"},
         {ID_FILE_SAVE_AS, "Save &As...", "Save the active document with a new name", "Save As", "", ""},
         {ID_EXPORT_SWF, "Export swf file...", "Export Flash swf file", "Export Flash swf file", "", "export"},
+        {ID_EXPORT_MOVIE, "Export movie...", "Export the movie as SWF, GIF, WebP, MP4, WebM or PNG pictures",
+         "Export movie", "", "export-movie"},
         {ID_FILE_MRU_FILE1, "Recent File", "Open this document", "", "", ""},
         {ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents", "Exit", "", ""},
         {ID_APP_ABOUT, "&About Talvex...", "Display program information, version number and copyright", "About", "",
@@ -59,7 +61,7 @@ const CCommandInfo& FindCommand(ECommandId id)
 
 const std::vector<ECommandId>& FileToolbarLayout()
 {
-    static const std::vector<ECommandId> layout {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_EXPORT_SWF, ID_NONE,
+    static const std::vector<ECommandId> layout {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_EXPORT_SWF, ID_EXPORT_MOVIE, ID_NONE,
                                                  ID_SET_BG_COLOR, ID_SET_MOVIE_PARAMETER, ID_NONE, ID_APP_ABOUT};
     return layout;
 }
@@ -76,7 +78,7 @@ const std::vector<ECommandId>& StageToolbarLayout()
 const std::vector<ECommandId>& FileMenuLayout()
 {
     static const std::vector<ECommandId> layout {ID_FILE_NEW,       ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS,
-                                                 ID_EXPORT_SWF,     ID_NONE,      ID_FILE_MRU_FILE1, ID_NONE,
+                                                 ID_EXPORT_SWF,     ID_EXPORT_MOVIE, ID_NONE, ID_FILE_MRU_FILE1, ID_NONE,
                                                  ID_APP_EXIT};
     return layout;
 }

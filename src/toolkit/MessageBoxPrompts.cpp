@@ -6,6 +6,38 @@
 #include <QFontDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
+
+namespace {
+
+// Shows itself only when the task lasts; blocks the window behind it meanwhile.
+class CProgressDialogReport : public CProgressReport
+{
+public:
+    CProgressDialogReport(QWidget* parent, const QString& text) : m_dialog(text, "Cancel", 0, 1, parent)
+    {
+        m_dialog.setWindowTitle(QApplication::applicationName());
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(400);
+        m_dialog.setAutoReset(false);
+        if (auto* bar = m_dialog.findChild<QProgressBar*>())
+            bar->setAccessibleName(text);
+        m_dialog.setValue(0);
+    }
+
+    bool Step(int done, int total) override
+    {
+        m_dialog.setMaximum(total);
+        m_dialog.setValue(done);
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+} // namespace
 
 QWidget* CMessageBoxPrompts::Parent() const
 {
@@ -46,6 +78,12 @@ std::optional<QString> CMessageBoxPrompts::ChooseSavePath(const QString& filter,
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 
+std::optional<QString> CMessageBoxPrompts::ChooseFolder(const QString& suggestedPath)
+{
+    const QString path = QFileDialog::getExistingDirectory(Parent(), "Choose a folder", suggestedPath);
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
 void CMessageBoxPrompts::PopupMenu(QMenu& menu, const QPoint& globalPos)
 {
     menu.exec(globalPos);
@@ -67,4 +105,9 @@ std::optional<QFont> CMessageBoxPrompts::ChooseFont()
 int CMessageBoxPrompts::RunDialog(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+std::unique_ptr<CProgressReport> CMessageBoxPrompts::BeginProgress(const QString& text)
+{
+    return std::make_unique<CProgressDialogReport>(Parent(), text);
 }

@@ -16,10 +16,12 @@ public:
     bool AskYesNo(const QString& text) override;
     std::optional<QString> ChooseOpenPath(const QString& filter) override;
     std::optional<QString> ChooseSavePath(const QString& filter, const QString& suggestedName) override;
+    std::optional<QString> ChooseFolder(const QString& suggestedPath) override;
     void PopupMenu(QMenu& menu, const QPoint& globalPos) override;
     std::optional<QColor> ChooseColor() override;
     std::optional<QFont> ChooseFont() override;
     int RunDialog(QDialog& dialog) override;
+    std::unique_ptr<CProgressReport> BeginProgress(const QString& text) override;
 
 private:
     QWidget* Parent() const;

@@ -4,6 +4,8 @@
 #include "DialogUnits.h"
 #include "SpinBar.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +70,16 @@ QPushButton* CTxDialog::AddButton(int id, const QString& text, int x, int y, int
     else if (id == kIdCancel)
         connect(button, &QPushButton::clicked, this, &QDialog::reject);
     return button;
+}
+
+QCheckBox* CTxDialog::AddCheckBox(int id, const QString& text, int x, int y, int w, int h)
+{
+    return AddControl(new QCheckBox(text, this), "check", id, QString(text).remove('&'), x, y, w, h);
+}
+
+QComboBox* CTxDialog::AddComboBox(int id, const QString& accessibleName, int x, int y, int w, int h)
+{
+    return AddControl(new QComboBox(this), "combo", id, accessibleName, x, y, w, h);
 }
 
 QLabel* CTxDialog::AddValueField(int id, const QString& accessibleName, int x, int y, int w, int h)

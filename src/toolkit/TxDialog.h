@@ -4,6 +4,8 @@
 
 class CDataExchange;
 class CUserPrompts;
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +38,8 @@ protected:
     void AddGroupBox(const QString& text, int x, int y, int w, int h);
     QLineEdit* AddEdit(int id, const QString& accessibleName, int x, int y, int w, int h);
     QPushButton* AddButton(int id, const QString& text, int x, int y, int w, int h, bool bDefault = false);
+    QCheckBox* AddCheckBox(int id, const QString& text, int x, int y, int w, int h);
+    QComboBox* AddComboBox(int id, const QString& accessibleName, int x, int y, int w, int h);
     // A read-only number in a sunken frame, and the spin bar beside it; both are named
     // after the value's label.
     QLabel* AddValueField(int id, const QString& accessibleName, int x, int y, int w, int h);

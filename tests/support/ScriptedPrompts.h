@@ -45,6 +45,33 @@ public:
         return Next(m_paths, std::optional<QString>());
     }
 
+    std::optional<QString> ChooseFolder(const QString& suggestedPath) override
+    {
+        m_suggestedNames.append(suggestedPath);
+        return Next(m_paths, std::optional<QString>());
+    }
+
+    // Records each step; answers Cancel once m_nCancelAtStep steps were shown.
+    class CRecordedProgress : public CProgressReport
+    {
+    public:
+        explicit CRecordedProgress(CScriptedPrompts& owner) : m_owner(owner) {}
+        bool Step(int done, int total) override
+        {
+            m_owner.m_progressSteps.append(QString("%1/%2").arg(done).arg(total));
+            return m_owner.m_nCancelAtStep < 0 || m_owner.m_progressSteps.size() < m_owner.m_nCancelAtStep;
+        }
+
+    private:
+        CScriptedPrompts& m_owner;
+    };
+
+    std::unique_ptr<CProgressReport> BeginProgress(const QString& text) override
+    {
+        m_progressTexts.append(text);
+        return std::make_unique<CRecordedProgress>(*this);
+    }
+
     // Records the menu and its enabled items; triggers the item of m_menuChoice, if any.
     void PopupMenu(QMenu& menu, const QPoint& globalPos) override
     {
@@ -87,6 +114,9 @@ public:
     QStringList m_questions;
     QStringList m_filters;
     QStringList m_suggestedNames;
+    QStringList m_progressTexts;
+    QStringList m_progressSteps;
+    int m_nCancelAtStep = -1;
 
 private:
     template <typename T> static T Next(std::deque<T>& queue, T fallback)

@@ -266,7 +266,8 @@ TEST_F(Shell, MenusAndToolbarsFollowTheCommandTable)
     EXPECT_EQ(menus[1]->text(), "&Edit");
     EXPECT_EQ(menus[2]->text(), "&Help");
     EXPECT_EQ(ActionTexts(menus[0]->menu()->actions()),
-              (QStringList {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "Export swf file...", "|",
+              (QStringList {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "Export swf file...",
+                            "Export movie...", "|",
                             "Recent File", "|", "E&xit"}));
     EXPECT_EQ(ActionTexts(menus[1]->menu()->actions()), (QStringList {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y"}));
     EXPECT_EQ(ActionTexts(menus[2]->menu()->actions()), (QStringList {"&About Talvex...", "Help Content..."}));
@@ -283,7 +284,7 @@ TEST_F(Shell, MenusAndToolbarsFollowTheCommandTable)
         }
         tips.append("||");
     }
-    EXPECT_EQ(tips, (QStringList {"New", "Open", "Save", "Export Flash swf file", "|", "Set background color",
+    EXPECT_EQ(tips, (QStringList {"New", "Open", "Save", "Export Flash swf file", "Export movie", "|", "Set background color",
                                   "Set movie parameter", "|", "About", "||", "Pan", "Zoom", "Window zoom", "Reset", "|",
                                   "Edit object", "Draw path", "Move path key", "Move object", "Delete path key",
                                   "Delete object", "|", "Play movie", "Rewind", "Forward", "Backward", "||"}));
@@ -302,7 +303,7 @@ TEST_F(Shell, MenusAndToolbarsFollowTheCommandTable)
     EXPECT_EQ(Frame().View()->Tool(), ToolPan);
 }
 
-TEST_F(Shell, EditingKeysDoNothingAndSwfExportDoesNotPretend)
+TEST_F(Shell, EditingKeysDoNothing)
 {
     ASSERT_TRUE(m_app->InitInstance({}));
     Doc().AddObjectFromPoints({{0, 0}, {5, 5}});
@@ -312,10 +313,6 @@ TEST_F(Shell, EditingKeysDoNothingAndSwfExportDoesNotPretend)
     }
     EXPECT_EQ(Doc().m_objects.size(), 1u);
     EXPECT_TRUE(m_prompts->m_notices.empty() || m_prompts->m_notices.front().find("PixelFormat") != std::string::npos);
-    m_prompts->m_notices.clear();
-    Trigger(ID_EXPORT_SWF);
-    ASSERT_EQ(m_prompts->m_notices.size(), 1u);
-    EXPECT_NE(m_prompts->m_notices[0].find("not available"), std::string::npos);
 }
 
 TEST_F(Shell, DroppedDocumentOpens)

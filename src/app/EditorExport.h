@@ -1,0 +1,42 @@
+#pragma once
+
+#include "MovieExport.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class CTalvexDoc;
+class CUserPrompts;
+class QOpenGLWidget;
+
+// The editor's exports: "Export swf file..." asks for a .swf file and exports the whole
+// movie; "Export movie..." offers every format in a dialog. Long exports show their
+// progress with Cancel; a failure names the file.
+class CEditorExport : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `documentPath` gives the open document's file, if it has one: exports are
+    // suggested beside it under its name.
+    CEditorExport(CTalvexDoc& doc, QOpenGLWidget& view, CUserPrompts& prompts, std::function<QString()> documentPath);
+
+    void OnExportSwf();
+    void OnExportMovie();
+
+signals:
+    void Exported(const QString& target);
+
+private:
+    QString SuggestedTarget(EMovieFormat format) const;
+    void Run(const CExportRequest& request);
+
+    CTalvexDoc& m_doc;
+    QOpenGLWidget& m_view;
+    CUserPrompts& m_prompts;
+    std::function<QString()> m_documentPath;
+    // The dialog opens with the last choice of the session.
+    std::optional<CExportRequest> m_lastRequest;
+};

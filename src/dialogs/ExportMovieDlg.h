@@ -1,0 +1,48 @@
+#pragma once
+
+#include "MovieExport.h"
+#include "toolkit/TxDialog.h"
+
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+
+// "Export movie": the format, the file (or for PNGs the folder), the frames, and the
+// transparent background and WebP quality where the format has them.
+class CExportMovieDlg : public CTxDialog
+{
+public:
+    explicit CExportMovieDlg(CUserPrompts& prompts);
+
+    // In: the movie's length and the last request (or a suggestion); out: the choice.
+    int m_nMovieLength = 1;
+    CExportRequest m_request;
+
+    void OnFormatChanged();
+    void OnBrowse();
+    // Also refuses an empty file and a first frame after the last.
+    void accept() override;
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+    void OnInitDialog() override;
+    void OnValidOk() override;
+
+private:
+    EMovieFormat SelectedFormat() const;
+    void UpdateControls();
+
+    QComboBox* m_pFormat;
+    QLineEdit* m_pTarget;
+    QLineEdit* m_pFirst;
+    QLineEdit* m_pLast;
+    QCheckBox* m_pTransparent;
+    QCheckBox* m_pLossless;
+    QLineEdit* m_pQuality;
+
+    QString m_strTarget;
+    std::uint32_t m_nFirstFrame = 0;
+    std::uint32_t m_nLastFrame = 0;
+    std::uint32_t m_nQuality = 90;
+};

@@ -1,0 +1,44 @@
+#include "ViewMovieRenderer.h"
+
+#include "MoviePicture.h"
+#include "model/TalvexDoc.h"
+
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLWidget>
+
+CViewMovieRenderer::CViewMovieRenderer(QOpenGLWidget& view, const CTalvexDoc& doc, bool bTransparent)
+    : m_view(view), m_doc(doc), m_bTransparent(bTransparent)
+{
+}
+
+CViewMovieRenderer::~CViewMovieRenderer()
+{
+    if (!m_framebuffer)
+        return;
+    m_view.makeCurrent();
+    m_framebuffer.reset();
+    m_view.doneCurrent();
+}
+
+bool CViewMovieRenderer::Render(int frame, QImage& picture)
+{
+    if (!m_view.context())
+        return false;
+    // The view may have painted since the last frame: bind and project every time.
+    m_view.makeCurrent();
+    if (!m_framebuffer) {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::Depth);
+        format.setInternalTextureFormat(0x8058); // GL_RGBA8
+        m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(m_doc.m_nWidth, m_doc.m_nHeight, format);
+    }
+    const bool bBound = m_framebuffer->isValid() && m_framebuffer->bind();
+    if (bBound) {
+        CStageRenderer::UpdateMovieProjection(m_doc.m_nWidth, m_doc.m_nHeight);
+        m_renderer.RenderMovieFrame(m_doc, frame, m_bTransparent);
+        ReadMoviePicture(m_doc.m_nWidth, m_doc.m_nHeight, m_bTransparent, m_readBack, picture);
+        m_framebuffer->release();
+    }
+    m_view.doneCurrent();
+    return bBound;
+}

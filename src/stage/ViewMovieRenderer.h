@@ -1,0 +1,32 @@
+#pragma once
+
+#include "StageRenderer.h"
+
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+class CTalvexDoc;
+class QOpenGLFramebufferObject;
+class QOpenGLWidget;
+
+// Renders movie frames for an export from the editor, with the stage view's own context
+// into a framebuffer of the movie's size: exports draw wherever the stage draws.
+class CViewMovieRenderer
+{
+public:
+    CViewMovieRenderer(QOpenGLWidget& view, const CTalvexDoc& doc, bool bTransparent);
+    ~CViewMovieRenderer();
+
+    // False when the view has no context or the framebuffer cannot be made.
+    bool Render(int frame, QImage& picture);
+
+private:
+    QOpenGLWidget& m_view;
+    const CTalvexDoc& m_doc;
+    bool m_bTransparent;
+    std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
+    CStageRenderer m_renderer;
+    std::vector<unsigned char> m_readBack;
+};

@@ -1,0 +1,151 @@
+#include "export/SwfReader.h"
+#include "support/DialogDriver.h"
+#include "support/EditorTest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+namespace {
+
+class Export : public CEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        CEditorTest::SetUp();
+        Doc().m_nLength = 30;
+        Doc().AddObjectFromPoints({{-50, 0}, {50, 20}})->m_nSeedNumber = 12;
+    }
+
+    QByteArray Bytes(const QString& name)
+    {
+        QFile file(m_dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QStringList Files() { return QDir(m_dir.path()).entryList(QDir::Files); }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(Export, SwfCommandExportsTheWholeMovie)
+{
+    m_prompts->m_paths.push_back(m_dir.filePath("clip")); // typed without its extension
+    Command(ID_EXPORT_SWF);
+    EXPECT_EQ(m_prompts->m_filters.back(), "SWF movie (*.swf)");
+    EXPECT_EQ(m_prompts->m_suggestedNames.back(), QDir::home().filePath("Untitled.swf"));
+    EXPECT_TRUE(m_prompts->m_notices.empty());
+    EXPECT_EQ(Files(), QStringList {"clip.swf"});
+    const QByteArray bytes = Bytes("clip.swf");
+    const auto file = ReadSwf(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->frames, 30u);
+    EXPECT_EQ(m_prompts->m_progressTexts, QStringList {"Exporting clip.swf..."});
+    EXPECT_EQ(m_prompts->m_progressSteps.back(), "30/30");
+    EXPECT_EQ(m_app->Frame().statusBar()->currentMessage(), "Exported " + m_dir.filePath("clip.swf"));
+}
+
+TEST_F(Export, CancelledOrFailedExportsLeaveNoFile)
+{
+    m_prompts->m_nCancelAtStep = 3;
+    m_prompts->m_paths.push_back(m_dir.filePath("stopped.swf"));
+    Command(ID_EXPORT_SWF);
+    EXPECT_EQ(m_prompts->m_progressSteps.size(), 3);
+    EXPECT_TRUE(Files().isEmpty());
+    EXPECT_TRUE(m_prompts->m_notices.empty());
+
+    m_prompts->m_nCancelAtStep = -1;
+    const QString nowhere = m_dir.filePath("none/clip.swf");
+    m_prompts->m_paths.push_back(nowhere);
+    Command(ID_EXPORT_SWF);
+    ASSERT_EQ(m_prompts->m_notices.size(), 1u);
+    EXPECT_EQ(m_prompts->m_notices[0], "Cannot export " + nowhere.toStdString() + ":\nNo such file or directory");
+}
+
+TEST_F(Export, MovieDialogExportsTheChosenFormatAndFrames)
+{
+    QStringList unnamed;
+    m_prompts->m_runDialog = [&](QDialog& dialog) {
+        for (QWidget* control : dialog.findChildren<QWidget*>()) {
+            if (!control->objectName().isEmpty() && control->accessibleName().isEmpty())
+                unnamed.append(control->objectName());
+        }
+        auto* format = dialog.findChild<QComboBox*>("combo1100");
+        auto* target = dialog.findChild<QLineEdit*>("edit1101");
+        auto* transparent = dialog.findChild<QCheckBox*>("check1105");
+        auto* quality = dialog.findChild<QLineEdit*>("edit1107");
+        ASSERT_TRUE(format && target && transparent && quality);
+        EXPECT_EQ(format->count(), 6);
+        EXPECT_EQ(target->text(), QDir::home().filePath("Untitled.swf"));
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("edit1104")->text(), "29");
+        EXPECT_TRUE(transparent->isEnabled());
+
+        // WebP alone has a quality, and only when lossy.
+        format->setCurrentText("Animated WebP");
+        EXPECT_EQ(target->text(), QDir::home().filePath("Untitled.webp"));
+        EXPECT_FALSE(quality->isEnabled());
+        dialog.findChild<QCheckBox*>("check1106")->setChecked(false);
+        EXPECT_TRUE(quality->isEnabled());
+
+        // A GIF has no transparency; the frames must run forward.
+        transparent->setChecked(true);
+        format->setCurrentText("Animated GIF");
+        EXPECT_FALSE(transparent->isEnabled());
+        EXPECT_FALSE(transparent->isChecked());
+        target->setText(m_dir.filePath("anim"));
+        dialog.findChild<QLineEdit*>("edit1103")->setText("9");
+        dialog.findChild<QLineEdit*>("edit1104")->setText("5");
+        ::Press(dialog, 1);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(m_prompts->m_notices, std::vector<std::string> {"The first frame must not come after the last."});
+        dialog.findChild<QLineEdit*>("edit1103")->setText("2");
+        ::Press(dialog, 1);
+    };
+    Command(ID_EXPORT_MOVIE);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(' ').toStdString();
+    ASSERT_EQ(Files(), QStringList {"anim.gif"});
+    EXPECT_TRUE(Bytes("anim.gif").startsWith("GIF89a"));
+    EXPECT_EQ(m_prompts->m_progressSteps.back(), "4/4");
+
+    // The dialog opens again with the last choice.
+    m_prompts->m_runDialog = [](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QComboBox*>("combo1100")->currentText(), "Animated GIF");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("edit1103")->text(), "2");
+        ::Press(dialog, 2);
+    };
+    Command(ID_EXPORT_MOVIE);
+}
+
+TEST_F(Export, EditorPicturesShowTheMovieAsTheEngineHasIt)
+{
+    Doc().m_byBgRed = 0;
+    Doc().m_byBgGreen = 80;
+    Doc().m_byBgBlue = 0;
+    m_prompts->m_runDialog = [&](QDialog& dialog) {
+        dialog.findChild<QComboBox*>("combo1100")->setCurrentText("PNG pictures in a folder");
+        dialog.findChild<QLineEdit*>("edit1101")->setText(m_dir.filePath("frames"));
+        dialog.findChild<QLineEdit*>("edit1103")->setText("20");
+        dialog.findChild<QLineEdit*>("edit1104")->setText("20");
+        ::Press(dialog, 1);
+    };
+    Command(ID_EXPORT_MOVIE);
+    const QImage picture(m_dir.filePath("frames/frame_00020.png"));
+    ASSERT_EQ(picture.size(), QSize(550, 400));
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 80, 0));
+    const CTxObject& object = *Doc().m_objects[0];
+    int shown = 0;
+    for (int k = 0; k < object.GetDrawnSeedCount(); ++k) {
+        double x = 0, y = 0;
+        object.GetSeedPosition(20, k, x, y);
+        const QPoint pixel(static_cast<int>(std::floor(x + 275)), static_cast<int>(std::floor(200 - y)));
+        shown += picture.rect().contains(pixel) && picture.pixel(pixel) != qRgb(0, 80, 0);
+    }
+    EXPECT_EQ(shown, object.GetDrawnSeedCount());
+}
