@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kSwfVersion = 10; // Flash Player 10: shapes filled by the non-zero rule
+constexpr int kSwfVersion = 10;
 constexpr std::uint32_t kMaxId = 65535;
 // Depths of one timeline; an object with more seeds spreads over several sprites.
 constexpr int kMaxDepth = 65535;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::int32_t kMaxTwips = (1 << 30) - 1;
 constexpr std::int64_t kMaxEdgeDelta = 65535; // 17 signed bits
-constexpr int kDefineShape4 = 83;
 
 std::int64_t TwiceArea(const CSwfOutline& outline)
 {
@@ -38,31 +37,46 @@ void AddOutline(std::vector<CSwfOutline>& outlines, CSwfOutline outline)
     outlines.push_back(std::move(outline));
 }
 
-bool IsConvex(const CSwfOutline& outline)
-{
-    int sign = 0;
-    const std::size_t n = outline.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const CSwfPoint& a = outline[i];
-        const CSwfPoint& b = outline[(i + 1) % n];
-        const CSwfPoint& c = outline[(i + 2) % n];
-        const std::int64_t cross = static_cast<std::int64_t>(b.x - a.x) * (c.y - b.y)
-                                   - static_cast<std::int64_t>(b.y - a.y) * (c.x - b.x);
-        const int s = (cross > 0) - (cross < 0);
-        if (s != 0 && sign != 0 && s != sign)
-            return false;
-        if (s != 0)
-            sign = s;
-    }
-    return true;
-}
-
-// The triangles (apex, p[n], p[n+1]), closing back to p[0] when `bClosed`.
-void AddFan(std::vector<CSwfOutline>& outlines, CSwfPoint apex, const CSwfOutline& points, bool bClosed)
+// Whether the fan of triangles (apex, p[n], p[n+1]) turns one way, once at most: its
+// triangles then tile the polygon through the apex and the points without overlapping.
+bool FanCoversPolygon(CSwfPoint apex, const CSwfOutline& points, bool bClosed)
 {
     const std::size_t n = points.size();
     const std::size_t count = bClosed ? n : n - 1;
-    for (std::size_t i = 0; i < count && n >= 2; ++i)
+    int sign = 0;
+    double sweep = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const CSwfPoint& a = points[i];
+        const CSwfPoint& b = points[(i + 1) % n];
+        const double ax = static_cast<double>(a.x) - apex.x, ay = static_cast<double>(a.y) - apex.y;
+        const double bx = static_cast<double>(b.x) - apex.x, by = static_cast<double>(b.y) - apex.y;
+        const double cross = ax * by - ay * bx;
+        const int s = (cross > 0) - (cross < 0);
+        if (s != 0 && sign != 0 && s != sign)
+            return false;
+        sign = s != 0 ? s : sign;
+        sweep += std::atan2(cross, ax * bx + ay * by);
+    }
+    return std::abs(sweep) < 2 * 3.14159265358979 + 1e-6;
+}
+
+// The triangles (apex, p[n], p[n+1]), closing back to p[0] when `bClosed`, as the stage
+// fills them: as one outline when they tile it, else one by one.
+void AddFan(std::vector<CSwfOutline>& outlines, CSwfPoint apex, const CSwfOutline& points, bool bClosed)
+{
+    const std::size_t n = points.size();
+    if (n < 2)
+        return;
+    if (FanCoversPolygon(apex, points, bClosed)) {
+        CSwfOutline polygon;
+        if (!bClosed)
+            polygon.push_back(apex);
+        polygon.insert(polygon.end(), points.begin(), points.end());
+        AddOutline(outlines, std::move(polygon));
+        return;
+    }
+    const std::size_t count = bClosed ? n : n - 1;
+    for (std::size_t i = 0; i < count; ++i)
         AddOutline(outlines, {apex, points[i], points[(i + 1) % n]});
 }
 
@@ -134,8 +148,6 @@ std::vector<CSwfOutline> SeedOutlines(const CTxShape& shape, double scale)
                                    polygon.m_y[static_cast<std::size_t>(n)] - bias));
         if (polygon.m_bStar)
             AddFan(outlines, point(polygon.m_dCenterX, polygon.m_dCenterY), points, true);
-        else if (IsConvex(points))
-            AddOutline(outlines, std::move(points));
         else if (!points.empty()) // the stage fills a polygon as a fan from its first corner
             AddFan(outlines, points.front(), CSwfOutline(points.begin() + 1, points.end()), false);
     }
@@ -158,35 +170,39 @@ void WriteShapeTag(CSwfRecords& out, std::uint16_t id, const std::vector<CSwfOut
     }
     CSwfRecords body;
     body.U16(id);
-    body.Rect(xMin, xMax, yMin, yMax); // shape bounds
-    body.Rect(xMin, xMax, yMin, yMax); // edge bounds: no strokes
-    body.UB(0, 5);
-    body.UB(1, 1); // non-zero winding: overlapping outlines fill once
-    body.UB(0, 2); // no strokes
-    body.U8(1);    // one fill style
-    body.Data().insert(body.Data().end(), fillStyle.begin(), fillStyle.end());
-    body.U8(0);    // no line styles
-    body.UB(1, 4); // fill index bits
-    body.UB(0, 4); // line index bits
+    body.Rect(xMin, xMax, yMin, yMax);
+    const auto writeStyles = [&body, &fillStyle] {
+        body.U8(1); // one fill style
+        body.Data().insert(body.Data().end(), fillStyle.begin(), fillStyle.end());
+        body.U8(0);    // no line styles
+        body.UB(1, 4); // fill index bits
+        body.UB(0, 4); // line index bits
+    };
+    writeStyles();
     for (std::size_t i = 0; i < outlines.size(); ++i) {
         const CSwfOutline& outline = outlines[i];
+        if (i > 0) {
+            // Each outline on a layer of its own: players fill overlapping outlines of one
+            // layer by the even-odd rule, which would cut holes where elements overlap.
+            body.UB(0x10, 6); // style change: new styles
+            writeStyles();
+        }
         body.UB(0, 1); // style change
         body.UB(0, 1); // no new styles
         body.UB(0, 1); // line style unchanged
-        body.UB(i == 0 ? 1 : 0, 1); // fill on the right
+        body.UB(1, 1); // fill on the right
         body.UB(0, 1); // nothing on the left
         body.UB(1, 1); // move to
         const int bits = CSwfRecords::SignedBits({outline[0].x, outline[0].y});
         body.UB(static_cast<std::uint32_t>(bits), 5);
         body.SB(outline[0].x, bits);
         body.SB(outline[0].y, bits);
-        if (i == 0)
-            body.UB(1, 1);
+        body.UB(1, 1); // fill style 1
         WriteEdges(body, outline);
     }
     body.UB(0, 6); // end of shape
     body.Align();
-    out.Tag(kDefineShape4, body.Data());
+    out.Tag(SWF_DEFINE_SHAPE3, body.Data());
 }
 
 std::vector<std::uint8_t> SolidFill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)

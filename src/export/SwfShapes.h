@@ -19,13 +19,13 @@ using CSwfOutline = std::vector<CSwfPoint>;
 std::int32_t SwfTwips(double pixels);
 
 // The area a vector seed covers, as outlines in seed-local twips at `scale` pixels per
-// shape unit: rectangles, ellipses as 16-point polygons, convex polygons as themselves,
-// and stars and other polygons as the triangle fans the stage draws. Their union is the
-// seed: the shape fills by the non-zero rule.
+// shape unit: rectangles, ellipses as 16-point polygons, and polygons and stars as the
+// triangle fans the stage draws (as one outline where the fan tiles it). Their union is
+// the seed.
 std::vector<CSwfOutline> SeedOutlines(const CTxShape& shape, double scale);
 
-// A DefineShape4 tag of the outlines filled by one style, given as its bytes in a
-// fill style array (solid colour or bitmap).
+// A DefineShape3 tag of the outlines, each on a layer of its own, filled by one style
+// given as its bytes in a fill style array (solid colour or bitmap).
 void WriteShapeTag(CSwfRecords& out, std::uint16_t id, const std::vector<CSwfOutline>& outlines,
                    const std::vector<std::uint8_t>& fillStyle);
 // Fill styles: a solid colour; a bitmap, not smoothed, clipped, at `twipsPerTexel`.

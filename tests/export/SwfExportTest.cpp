@@ -75,9 +75,9 @@ TEST(SwfExport, HeaderNamesSizeRateFramesAndBackground)
     // one leaves the stage bare.
     const auto bottom = DisplayListAt(file.tags, 0).at(1);
     EXPECT_EQ(bottom.character, 1u);
-    EXPECT_EQ(TagsOf(file, 83).front()->body[0], 1);
+    EXPECT_EQ(TagsOf(file, SWF_DEFINE_SHAPE3).front()->body[0], 1);
     const CSwfFile bare = BuildAndRead(doc, 4, 15, true);
-    EXPECT_EQ(TagsOf(bare, 83).size(), 2u); // the two seed shapes only
+    EXPECT_EQ(TagsOf(bare, SWF_DEFINE_SHAPE3).size(), 2u); // the two seed shapes only
     for (const auto& [depth, place] : DisplayListAt(bare.tags, 0))
         EXPECT_NE(place.character, 1u) << depth;
 }
@@ -172,31 +172,46 @@ TEST(SwfExport, RefusesWhatTheFormatCannotHold)
     EXPECT_TRUE(error.empty());
 }
 
-TEST(SwfExport, OutlinesTurnOneWayAndStarsBecomeFans)
+TEST(SwfExport, OutlinesTurnOneWayAndCoverWhatTheFansCover)
 {
     CTxShape shape;
     shape.RemoveElement(EShapeElement::Ellipse, 0); // the default circle
     shape.AddRectangle({SHAPE_BIAS + 10, SHAPE_BIAS + 10}, {SHAPE_BIAS - 10, SHAPE_BIAS - 10}); // drawn backwards
+    // A star around its centre: its fan tiles it.
     CTxShapePolygon star;
     star.m_bStar = true;
-    star.m_dCenterX = star.m_dCenterY = 0;
     for (int n = 0; n < 10; ++n) {
         const double r = n % 2 ? 4 : 10, a = n * 3.14159265 / 5;
         star.AddVertex(static_cast<std::uint32_t>(std::lround(SHAPE_BIAS + r * std::cos(a))),
                        static_cast<std::uint32_t>(std::lround(SHAPE_BIAS + r * std::sin(a))));
     }
     shape.AddPolygon(star);
+    // An L: the fan from its first corner covers more than the L, as the stage fills it.
+    CTxShapePolygon ell;
+    for (const auto& [x, y] : {std::pair {-10, -10}, {-4, -10}, {-4, 4}, {6, 4}, {6, 10}, {-10, 10}})
+        ell.AddVertex(SHAPE_BIAS + x, SHAPE_BIAS + y);
+    shape.AddPolygon(ell);
+
     const auto outlines = SeedOutlines(shape, 1.0);
-    ASSERT_EQ(outlines.size(), 11u); // the rectangle and ten triangles
+    ASSERT_EQ(outlines.size(), 6u); // the rectangle, the star, the L's four triangles
     EXPECT_EQ(outlines[0].size(), 4u);
-    for (const auto& outline : outlines) {
+    EXPECT_EQ(outlines[1].size(), 10u);
+    std::int64_t fanArea = 0;
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        const auto& outline = outlines[i];
         std::int64_t area = 0;
-        for (std::size_t i = 0; i < outline.size(); ++i) {
-            const auto& a = outline[i];
-            const auto& b = outline[(i + 1) % outline.size()];
+        for (std::size_t j = 0; j < outline.size(); ++j) {
+            const auto& a = outline[j];
+            const auto& b = outline[(j + 1) % outline.size()];
             area += static_cast<std::int64_t>(a.x) * b.y - static_cast<std::int64_t>(b.x) * a.y;
         }
-        EXPECT_GT(area, 0);
+        EXPECT_GT(area, 0) << i;
+        if (i >= 2) {
+            EXPECT_EQ(outline.size(), 3u);
+            EXPECT_EQ(outline[0].x, SwfTwips(-10)); // from the first corner
+            fanArea += area;
+        }
     }
-    EXPECT_EQ(outlines[1][0].x, 0); // the fan's apex is the star's centre
+    // Twice the L's 6 x 14 + 16 x 6 = 180 square pixels, and the notch the fan spans.
+    EXPECT_GT(fanArea, 2 * 180 * 400);
 }

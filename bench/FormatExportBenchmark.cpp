@@ -1,0 +1,111 @@
+// Movie export of the default scene (550x400, 200 frames) to every format, in one run:
+// frames per second, and each format's time against the PNG export's. A busy scene
+// shows the same with seeds on every frame; the large SWF gives the size of 20 objects
+// of 1,000 seeds over 200 frames.
+#include "HeadlessRender.h"
+#include "SwfMovie.h"
+#include "model/DocumentFile.h"
+#include "model/Reporter.h"
+#include "model/TalvexDoc.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <iostream>
+#include <map>
+
+namespace {
+
+class CStderrReporter : public CReporter
+{
+public:
+    void Notify(const std::string& text) override { std::cerr << text << '\n'; }
+};
+
+using Clock = std::chrono::steady_clock;
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+// The scenes, saved once: the new document, and one with 5 objects of 200 seeds.
+std::string Scene(bool bBusy)
+{
+    const QString path = QDir(Folder().path()).filePath(bBusy ? "busy.tlvx" : "default.tlvx");
+    if (!QFileInfo::exists(path)) {
+        CTalvexDoc doc;
+        for (int i = 0; bBusy && i < 5; ++i)
+            doc.AddObjectFromPoints({{-200.0 + 80 * i, -100}, {-150.0 + 80 * i, 120}})->m_nSeedNumber = 200;
+        CStderrReporter reporter;
+        SaveDocumentFile(doc, path.toStdString(), reporter);
+    }
+    return path.toStdString();
+}
+
+// Seconds of the PNG export of each scene, for the ratios.
+std::map<bool, double>& PngSeconds()
+{
+    static std::map<bool, double> seconds;
+    return seconds;
+}
+
+void ExportScene(benchmark::State& state, const char* target, bool bBusy)
+{
+    const std::string scene = Scene(bBusy);
+    const std::string out = QDir(Folder().path()).filePath(target).toStdString();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (ExportMovieFile(scene, out, "", false, "") != 0) {
+            state.SkipWithError("export failed");
+            return;
+        }
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += elapsed;
+        state.SetIterationTime(elapsed);
+    }
+    const double perExport = seconds / static_cast<double>(state.iterations());
+    state.counters["frames_per_s"] = 200 / perExport;
+    if (QString(target).endsWith("pngs"))
+        PngSeconds()[bBusy] = perExport;
+    else if (PngSeconds().count(bBusy))
+        state.counters["time_to_png"] = perExport / PngSeconds()[bBusy];
+    state.counters["bytes"] = static_cast<double>(QFileInfo(QString::fromStdString(out)).size());
+}
+
+void LargeSwf(benchmark::State& state)
+{
+    CTalvexDoc doc;
+    for (int i = 0; i < 20; ++i)
+        doc.AddObjectFromPoints({{-250.0 + 25 * i, -150}, {-200.0 + 25 * i, 150}})->m_nSeedNumber = 1000;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string error;
+        const auto file = BuildSwfMovie(doc, 0, doc.m_nLength - 1, false, {}, error);
+        bytes = file ? file->size() : 0;
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+} // namespace
+
+// Registration order is run order: PNGs first, for the ratios.
+BENCHMARK_CAPTURE(ExportScene, default_png, "pngs", false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportScene, default_swf, "movie.swf", false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportScene, default_gif, "movie.gif", false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportScene, default_webp, "movie.webp", false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportScene, default_mp4, "movie.mp4", false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportScene, default_webm, "movie.webm", false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportScene, busy_png, "busy-pngs", true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportScene, busy_swf, "busy.swf", true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportScene, busy_gif, "busy.gif", true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportScene, busy_webp, "busy.webp", true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportScene, busy_mp4, "busy.mp4", true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportScene, busy_webm, "busy.webm", true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LargeSwf)->Iterations(1)->Unit(benchmark::kMillisecond);
