@@ -88,13 +88,15 @@ enum class EProgressStyle
     Milestones, // a line every 25 frames of a long export
 };
 
-FExportProgress ProgressOnStderr(EProgressStyle style)
+// Progress on stderr; `bLineOpen` tells whether a counting line awaits its end.
+FExportProgress ProgressOnStderr(EProgressStyle style, bool& bLineOpen)
 {
     if (style == EProgressStyle::Terminal) {
         if (!isatty(STDERR_FILENO))
             return {};
-        return [](int done, int total) {
-            std::cerr << "\rtalvex: exported " << done << " of " << total << " frames" << (done == total ? "\n" : "")
+        return [&bLineOpen](int done, int total) {
+            bLineOpen = done < total;
+            std::cerr << "\rtalvex: exported " << done << " of " << total << " frames" << (bLineOpen ? "" : "\n")
                       << std::flush;
             return true;
         };
@@ -127,8 +129,12 @@ int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EPro
         return true;
     };
     std::string error;
-    if (ExportMovie(doc, request, render, ProgressOnStderr(style), error) != EExportResult::Done)
+    bool bLineOpen = false;
+    if (ExportMovie(doc, request, render, ProgressOnStderr(style, bLineOpen), error) != EExportResult::Done) {
+        if (bLineOpen)
+            std::cerr << '\n';
         return FailCli("cannot export " + request.target + ": " + error);
+    }
     return 0;
 }
 
