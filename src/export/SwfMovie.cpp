@@ -111,166 +111,192 @@ void WriteShowFrame(CSwfRecords& out)
     out.EndShortTag(out.BeginShortTag(SWF_SHOW_FRAME));
 }
 
-} // namespace
-
-std::optional<std::vector<std::uint8_t>> BuildSwfMovie(const CTalvexDoc& doc, int first, int last, bool bTransparent,
-                                                       const FExportProgress& progress, std::string& error)
+// Builds a movie in three steps: what to define and where it stands, the frames, then
+// the file.
+class CSwfMovieBuilder
 {
-    const int frameCount = last - first + 1;
-    if (frameCount < 1 || frameCount > 65535) {
-        error = "a SWF movie holds 1 to 65535 frames";
-        return std::nullopt;
-    }
-    const std::int32_t width = SwfTwips(doc.m_nWidth), height = SwfTwips(doc.m_nHeight);
-    if (doc.m_nWidth <= 0 || doc.m_nHeight <= 0 || width != doc.m_nWidth * 20.0 || height != doc.m_nHeight * 20.0) {
-        error = "a SWF movie cannot be " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
-                + " pixels";
-        return std::nullopt;
+public:
+    CSwfMovieBuilder(const CTalvexDoc& doc, int first, int last, bool bTransparent)
+        : m_doc(doc), m_nFirst(first), m_nFrames(last - first + 1), m_bTransparent(bTransparent)
+    {
     }
 
+    // Characters, sprites and depths; false with a reason when the format cannot hold them.
+    bool Plan(std::string& error);
+    // Every frame's placements; false when `progress` stops it.
+    bool RecordFrames(const FExportProgress& progress);
+    // The compressed file.
+    std::optional<std::vector<std::uint8_t>> Assemble(std::string& error);
+
+private:
+    void RecordSeeds(CSeedSprite& sprite, const CDrawnObject& drawn, int frameIndex, std::int32_t scaleX,
+                     std::int32_t scaleY);
+
+    const CTalvexDoc& m_doc;
+    int m_nFirst;
+    int m_nFrames;
+    bool m_bTransparent;
+    std::vector<CDrawnObject> m_objects;
+    std::vector<std::unique_ptr<CSeedSprite>> m_sprites; // in the order of the objects
+    std::vector<CSeedSprite*> m_stack;                   // from the bottom
+    CSwfRecords m_root;                                  // the main timeline's frames
+    std::vector<double> m_xs, m_ys;
+};
+
+bool CSwfMovieBuilder::Plan(std::string& error)
+{
+    if (m_nFrames < 1 || m_nFrames > 65535) {
+        error = "a SWF movie holds 1 to 65535 frames";
+        return false;
+    }
+    if (m_doc.m_nWidth <= 0 || m_doc.m_nHeight <= 0 || SwfTwips(m_doc.m_nWidth) != m_doc.m_nWidth * 20.0
+        || SwfTwips(m_doc.m_nHeight) != m_doc.m_nHeight * 20.0) {
+        error = "a SWF movie cannot be " + std::to_string(m_doc.m_nWidth) + "x" + std::to_string(m_doc.m_nHeight)
+                + " pixels";
+        return false;
+    }
     // Ids in order of definition; the background shape comes first.
-    std::uint32_t nextId = bTransparent ? 1 : 2;
-    std::vector<CDrawnObject> objects;
-    std::vector<std::unique_ptr<CSeedSprite>> sprites;
-    for (const auto& pObject : doc.m_objects) {
+    std::uint32_t nextId = m_bTransparent ? 1 : 2;
+    for (const auto& pObject : m_doc.m_objects) {
         const CTxObject& object = *pObject;
         if (!object.HasTimeline() || object.GetDrawnSeedCount() == 0)
             continue;
         if (!object.m_bVectorSeed && object.m_nImageSize > 65535) {
             error = "a raster seed of " + std::to_string(object.m_nImageSize) + " pixels is too large for SWF";
-            return std::nullopt;
+            return false;
         }
         CDrawnObject drawn;
         drawn.object = &object;
-        drawn.scale = LargestScale(object, first, last);
+        drawn.scale = LargestScale(object, m_nFirst, m_nFirst + m_nFrames - 1);
         if (!object.m_bVectorSeed && object.m_nImageSize > 0)
             drawn.bitmapId = static_cast<std::uint16_t>(nextId++);
         drawn.shapeId = static_cast<std::uint16_t>(nextId++);
         for (int seed = 0; seed < object.GetDrawnSeedCount(); seed += kSeedsPerSprite) {
             auto sprite = std::make_unique<CSeedSprite>();
-            sprite->object = objects.size();
+            sprite->object = m_objects.size();
             sprite->firstSeed = seed;
             sprite->seedCount = std::min(kSeedsPerSprite, object.GetDrawnSeedCount() - seed);
             sprite->id = static_cast<std::uint16_t>(nextId++);
-            sprites.push_back(std::move(sprite));
+            m_sprites.push_back(std::move(sprite));
         }
-        objects.push_back(drawn);
-        if (nextId > kMaxId) {
+        m_objects.push_back(drawn);
+        if (nextId > kMaxId || m_sprites.size() + 1 > static_cast<std::size_t>(kMaxDepth)) {
             error = "the scene has too many objects for a SWF movie";
-            return std::nullopt;
+            return false;
         }
-    }
-    if (sprites.size() + 1 > static_cast<std::size_t>(kMaxDepth)) {
-        error = "the scene has too many objects for a SWF movie";
-        return std::nullopt;
     }
 
     // Stacking from the bottom, as the stage's depth test decides: raster seeds lie
     // nearer than vector seeds; between objects, and between the seeds of a vector
     // object, the first drawn stays in front; a raster object's later seeds lie nearer.
-    std::vector<CSeedSprite*> stack;
-    for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
-        if (objects[(*it)->object].object->m_bVectorSeed)
-            stack.push_back(it->get());
+    for (auto it = m_sprites.rbegin(); it != m_sprites.rend(); ++it) {
+        if (m_objects[(*it)->object].object->m_bVectorSeed)
+            m_stack.push_back(it->get());
     }
-    for (std::size_t o = objects.size(); o-- > 0;) {
-        for (const auto& sprite : sprites) {
-            if (sprite->object == o && !objects[o].object->m_bVectorSeed)
-                stack.push_back(sprite.get());
+    for (std::size_t o = m_objects.size(); o-- > 0;) {
+        for (const auto& sprite : m_sprites) {
+            if (sprite->object == o && !m_objects[o].object->m_bVectorSeed)
+                m_stack.push_back(sprite.get());
         }
     }
-    std::uint16_t depth = bTransparent ? 1 : 2;
-    for (CSeedSprite* sprite : stack)
+    std::uint16_t depth = m_bTransparent ? 1 : 2;
+    for (CSeedSprite* sprite : m_stack)
         sprite->depth = depth++;
+    return true;
+}
 
-    CSwfRecords root; // the main timeline's frames
-    std::vector<std::uint32_t> colors(objects.size());
-    std::vector<double> xs, ys;
-    const double halfWidth = doc.m_nWidth * 0.5, halfHeight = doc.m_nHeight * 0.5;
-    for (int i = 0; i < frameCount; ++i) {
-        const int f = first + i;
-        std::size_t s = 0;
-        for (std::size_t o = 0; o < objects.size(); ++o) {
-            const CTxObject& object = *objects[o].object;
-            object.GetSeedPositions(f, xs, ys);
-            const double scale = objects[o].scale;
-            const std::int32_t scaleX = Fixed16(object.GetSeedScaleX(f) / scale);
-            const std::int32_t scaleY = Fixed16(object.GetSeedScaleY(f) / scale);
-            for (; s < sprites.size() && sprites[s]->object == o; ++s) {
-                CSeedSprite& sprite = *sprites[s];
-                sprite.placed.resize(static_cast<std::size_t>(sprite.seedCount));
-                for (int k = 0; k < sprite.seedCount; ++k) {
-                    const auto seed = static_cast<std::size_t>(sprite.firstSeed + k);
-                    const CPlacement placement {scaleX, scaleY, SwfTwips(xs[seed] + halfWidth),
-                                                SwfTwips(halfHeight - ys[seed])};
-                    CPlacement& placed = sprite.placed[static_cast<std::size_t>(k)];
-                    if (i > 0 && placement == placed)
-                        continue;
-                    placed = placement;
-                    // The first seed of a vector object in front.
-                    const auto seedDepth =
-                        static_cast<std::uint16_t>(object.m_bVectorSeed ? sprite.seedCount - k : k + 1);
-                    WritePlaceObject(sprite.timeline, seedDepth, i == 0 ? objects[o].shapeId : 0, &placement, false,
-                                     nullptr, f);
-                }
-                WriteShowFrame(sprite.timeline);
-            }
-            const std::uint32_t color = ObjectColor(object, f);
-            const bool bRecolor = object.m_bVectorSeed && (i == 0 || color != colors[o]);
-            colors[o] = color;
-            if (i > 0 && bRecolor) {
-                for (const auto& sprite : sprites) {
-                    if (sprite->object == o)
-                        WritePlaceObject(root, sprite->depth, 0, nullptr, true, &object, f);
-                }
-            }
-        }
-        WriteShowFrame(root);
-        if (progress && !progress(i + 1, frameCount)) {
-            error.clear();
-            return std::nullopt;
-        }
+void CSwfMovieBuilder::RecordSeeds(CSeedSprite& sprite, const CDrawnObject& drawn, int frameIndex,
+                                   std::int32_t scaleX, std::int32_t scaleY)
+{
+    const bool bVector = drawn.object->m_bVectorSeed;
+    const double halfWidth = m_doc.m_nWidth * 0.5, halfHeight = m_doc.m_nHeight * 0.5;
+    sprite.placed.resize(static_cast<std::size_t>(sprite.seedCount));
+    for (int k = 0; k < sprite.seedCount; ++k) {
+        const auto seed = static_cast<std::size_t>(sprite.firstSeed + k);
+        const CPlacement placement {scaleX, scaleY, SwfTwips(m_xs[seed] + halfWidth), SwfTwips(halfHeight - m_ys[seed])};
+        CPlacement& placed = sprite.placed[static_cast<std::size_t>(k)];
+        // A seed that stays where it was costs nothing.
+        if (frameIndex > 0 && placement == placed)
+            continue;
+        placed = placement;
+        const auto depth = static_cast<std::uint16_t>(bVector ? sprite.seedCount - k : k + 1);
+        WritePlaceObject(sprite.timeline, depth, frameIndex == 0 ? drawn.shapeId : 0, &placement, false, nullptr, 0);
     }
+    WriteShowFrame(sprite.timeline);
+}
 
+bool CSwfMovieBuilder::RecordFrames(const FExportProgress& progress)
+{
+    std::vector<std::uint32_t> colors(m_objects.size());
+    for (int i = 0; i < m_nFrames; ++i) {
+        const int f = m_nFirst + i;
+        auto sprite = m_sprites.begin();
+        for (std::size_t o = 0; o < m_objects.size(); ++o) {
+            const CDrawnObject& drawn = m_objects[o];
+            const CTxObject& object = *drawn.object;
+            object.GetSeedPositions(f, m_xs, m_ys);
+            const std::int32_t scaleX = Fixed16(object.GetSeedScaleX(f) / drawn.scale);
+            const std::int32_t scaleY = Fixed16(object.GetSeedScaleY(f) / drawn.scale);
+            const auto firstSprite = sprite;
+            for (; sprite != m_sprites.end() && (*sprite)->object == o; ++sprite)
+                RecordSeeds(**sprite, drawn, i, scaleX, scaleY);
+            // The first frame places the sprites in their colour; later ones recolour.
+            const std::uint32_t color = ObjectColor(object, f);
+            if (i > 0 && object.m_bVectorSeed && color != colors[o]) {
+                for (auto it = firstSprite; it != sprite; ++it)
+                    WritePlaceObject(m_root, (*it)->depth, 0, nullptr, true, &object, f);
+            }
+            colors[o] = color;
+        }
+        WriteShowFrame(m_root);
+        if (progress && !progress(i + 1, m_nFrames))
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> CSwfMovieBuilder::Assemble(std::string& error)
+{
+    const std::int32_t width = SwfTwips(m_doc.m_nWidth), height = SwfTwips(m_doc.m_nHeight);
     CSwfRecords body;
     body.Rect(0, width, 0, height);
     body.U16(kSwfFrameRate);
-    body.U16(static_cast<std::uint32_t>(frameCount));
+    body.U16(static_cast<std::uint32_t>(m_nFrames));
     std::size_t tag = body.BeginShortTag(SWF_FILE_ATTRIBUTES);
     body.U32(0);
     body.EndShortTag(tag);
     tag = body.BeginShortTag(SWF_SET_BACKGROUND_COLOR);
-    body.U8(doc.m_byBgRed);
-    body.U8(doc.m_byBgGreen);
-    body.U8(doc.m_byBgBlue);
+    body.U8(m_doc.m_byBgRed);
+    body.U8(m_doc.m_byBgGreen);
+    body.U8(m_doc.m_byBgBlue);
     body.EndShortTag(tag);
-    if (!bTransparent) {
+    if (!m_bTransparent) {
         // Covers the stage, so that the movie stays opaque wherever it is shown.
         WriteShapeTag(body, 1, {RectangleOutline(width, height)},
-                      SolidFill(doc.m_byBgRed, doc.m_byBgGreen, doc.m_byBgBlue, 255));
+                      SolidFill(m_doc.m_byBgRed, m_doc.m_byBgGreen, m_doc.m_byBgBlue, 255));
         const CPlacement origin {0x10000, 0x10000, 0, 0};
-        WritePlaceObject(body, 1, 1, &origin, false, nullptr, first);
+        WritePlaceObject(body, 1, 1, &origin, false, nullptr, 0);
     }
-    for (const CDrawnObject& drawn : objects) {
+    for (const CDrawnObject& drawn : m_objects) {
         if (drawn.bitmapId != 0)
             WriteBitmapTag(body, drawn.bitmapId, drawn.object->m_pImageBits, drawn.object->m_nImageSize);
         WriteSeedShape(body, drawn);
     }
-    for (const auto& sprite : sprites) {
+    for (const auto& sprite : m_sprites) {
         CSwfRecords definition;
         definition.U16(sprite->id);
-        definition.U16(static_cast<std::uint32_t>(frameCount));
+        definition.U16(static_cast<std::uint32_t>(m_nFrames));
         definition.Append(sprite->timeline.Data());
         definition.U16(SWF_END << 6);
         sprite->timeline = {};
         body.Tag(SWF_DEFINE_SPRITE, definition.Data());
     }
-    // The sprites join the first frame, which `root` begins.
-    for (const CSeedSprite* sprite : stack) {
-        const CDrawnObject& drawn = objects[sprite->object];
-        WritePlaceObject(body, sprite->depth, sprite->id, nullptr, drawn.object->m_bVectorSeed, drawn.object, first);
+    // The sprites join the first frame, which the main timeline's records begin.
+    for (const CSeedSprite* sprite : m_stack) {
+        const CTxObject& object = *m_objects[sprite->object].object;
+        WritePlaceObject(body, sprite->depth, sprite->id, nullptr, object.m_bVectorSeed, &object, m_nFirst);
     }
-    body.Append(root.Data());
+    body.Append(m_root.Data());
     body.U16(SWF_END << 6);
 
     const std::vector<std::uint8_t>& plain = body.Data();
@@ -286,10 +312,22 @@ std::optional<std::vector<std::uint8_t>> BuildSwfMovie(const CTalvexDoc& doc, in
         return std::nullopt;
     }
     file.resize(8 + packedSize);
-    const std::uint32_t length = static_cast<std::uint32_t>(8 + plain.size());
+    const auto length = static_cast<std::uint32_t>(8 + plain.size());
     const std::uint8_t header[8] = {'C', 'W', 'S', kSwfVersion, static_cast<std::uint8_t>(length),
                                     static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length >> 16),
                                     static_cast<std::uint8_t>(length >> 24)};
     std::copy(std::begin(header), std::end(header), file.begin());
     return file;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> BuildSwfMovie(const CTalvexDoc& doc, int first, int last, bool bTransparent,
+                                                       const FExportProgress& progress, std::string& error)
+{
+    CSwfMovieBuilder builder(doc, first, last, bTransparent);
+    error.clear();
+    if (!builder.Plan(error) || !builder.RecordFrames(progress))
+        return std::nullopt;
+    return builder.Assemble(error);
 }
