@@ -36,10 +36,7 @@ std::vector<QImage> RenderMovie(const CTalvexDoc& doc)
     std::string error;
     const auto gl = CHeadlessGl::Create(doc.m_nWidth, doc.m_nHeight, error);
     CStageRenderer::InitGlState();
-    CViewTransform transform;
-    transform.m_nOuterWidth = transform.m_nClientWidth = doc.m_nWidth;
-    transform.m_nOuterHeight = transform.m_nClientHeight = doc.m_nHeight;
-    CStageRenderer::UpdateProjection(transform);
+    CStageRenderer::UpdateMovieProjection(doc.m_nWidth, doc.m_nHeight);
     CStageRenderer renderer;
     std::vector<QImage> pictures;
     for (int f = 0; f < doc.m_nLength; ++f) {

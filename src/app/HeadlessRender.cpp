@@ -47,14 +47,6 @@ std::unique_ptr<CHeadlessGl> CreateStageContext(int width, int height)
     return gl;
 }
 
-CViewTransform TransformOfSize(int width, int height)
-{
-    CViewTransform transform;
-    transform.m_nOuterWidth = transform.m_nClientWidth = width;
-    transform.m_nOuterHeight = transform.m_nClientHeight = height;
-    return transform;
-}
-
 } // namespace
 
 int RenderSnapshot(const std::string& file, const std::string& out, const std::string& frame, const std::string& size)
@@ -71,7 +63,7 @@ int RenderSnapshot(const std::string& file, const std::string& out, const std::s
     const auto gl = CreateStageContext(width, height);
     if (!gl)
         return 1;
-    view.m_transform = TransformOfSize(width, height);
+    view.m_transform = CViewTransform::OfSize(width, height);
     CStageRenderer::UpdateProjection(view.m_transform);
     CStageRenderer renderer;
     renderer.RenderFrame(doc, view);

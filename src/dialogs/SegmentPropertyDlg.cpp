@@ -19,10 +19,7 @@ CSegmentPropertyDlg::CSegmentPropertyDlg(CUserPrompts& prompts)
     AddLabel("Seed scale Y", 68, 19, 49, 8);
     m_pScaleY = AddValueField(1016, "Seed scale Y", 68, 35, 42, 8);
     CSpinBar* scaleY = AddSpinBar(1018, "Seed scale Y", 111, 30, 10, 18);
-    m_pSynchro = new QCheckBox("Synchro XY", this);
-    m_pSynchro->setObjectName("check1075");
-    m_pSynchro->setAccessibleName("Synchro XY");
-    Place(m_pSynchro, 7, 50, 56, 10);
+    m_pSynchro = AddCheckBox(1075, "Synchro XY", 7, 50, 56, 10);
     AddLabel("Alpha channel", 7, 66, 53, 8);
     m_pAlpha = AddValueField(1020, "Alpha channel", 7, 82, 42, 8);
     CSpinBar* alpha = AddSpinBar(1021, "Alpha channel", 50, 77, 10, 18);

@@ -48,25 +48,16 @@ CSeedShapeDlg::CSeedShapeDlg(CUserPrompts& prompts)
     m_pAlphaPreview->setObjectName("preview1058");
     m_pAlphaPreview->setAccessibleName("Alpha mask");
     Place(m_pAlphaPreview, 232, 260, 64, 64);
-    m_pSizeList = new QComboBox(this);
-    m_pSizeList->setObjectName("combo1059");
-    m_pSizeList->setAccessibleName("Select image size");
+    m_pSizeList = AddComboBox(1059, "Select image size", 158, 184, 70, 14); // the list drops down below
     for (const char* size : kSizes)
         m_pSizeList->addItem(size);
-    Place(m_pSizeList, 158, 184, 70, 14); // the list drops down below
     AddLabel("Select image size", 158, 174, 69, 10);
     AddLabel("True color image", 232, 174, 65, 8);
     AddLabel("Alpha mask", 232, 250, 41, 8);
     AddGroupBox("Set jpg/jpeg image as seed shape", 152, 163, 150, 166);
     AddGroupBox("Set vector graphic as seed shape", 7, 209, 139, 120);
-    m_pVector = new QRadioButton("Vector seed shape", this);
-    m_pVector->setObjectName("radio1060");
-    m_pVector->setAccessibleName("Vector seed shape");
-    Place(m_pVector, 14, 176, 80, 10);
-    m_pRaster = new QRadioButton("Raster seed shape", this);
-    m_pRaster->setObjectName("radio1061");
-    m_pRaster->setAccessibleName("Raster seed shape");
-    Place(m_pRaster, 14, 187, 79, 10);
+    m_pVector = AddRadioButton(1060, "Vector seed shape", 14, 176, 80, 10);
+    m_pRaster = AddRadioButton(1061, "Raster seed shape", 14, 187, 79, 10);
     AddGroupBox("Object shape type", 7, 163, 139, 38);
 
     m_vectorSide.assign(ModeBoxes().begin(), ModeBoxes().end());

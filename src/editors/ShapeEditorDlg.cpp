@@ -22,10 +22,7 @@ void CShapeEditorDlg::AddCanvas(int id, int x, int y, int w, int h)
 
 QCheckBox* CShapeEditorDlg::AddModeBox(int id, const QString& text, int mode, int x, int y, int w, int h)
 {
-    auto* box = new QCheckBox(text, this);
-    box->setObjectName(QString("check%1").arg(id));
-    box->setAccessibleName(text);
-    Place(box, x, y, w, h);
+    QCheckBox* box = AddCheckBox(id, text, x, y, w, h);
     m_modeBoxes.push_back(box);
     m_boxModes.push_back(mode);
     connect(box, &QCheckBox::clicked, this, [this, mode] {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -80,6 +81,11 @@ QCheckBox* CTxDialog::AddCheckBox(int id, const QString& text, int x, int y, int
 QComboBox* CTxDialog::AddComboBox(int id, const QString& accessibleName, int x, int y, int w, int h)
 {
     return AddControl(new QComboBox(this), "combo", id, accessibleName, x, y, w, h);
+}
+
+QRadioButton* CTxDialog::AddRadioButton(int id, const QString& text, int x, int y, int w, int h)
+{
+    return AddControl(new QRadioButton(text, this), "radio", id, QString(text).remove('&'), x, y, w, h);
 }
 
 QLabel* CTxDialog::AddValueField(int id, const QString& accessibleName, int x, int y, int w, int h)

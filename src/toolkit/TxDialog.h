@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class CSpinBar;
 
 // A dialog laid out from its template: controls placed in dialog units, each with an
@@ -40,6 +41,7 @@ protected:
     QPushButton* AddButton(int id, const QString& text, int x, int y, int w, int h, bool bDefault = false);
     QCheckBox* AddCheckBox(int id, const QString& text, int x, int y, int w, int h);
     QComboBox* AddComboBox(int id, const QString& accessibleName, int x, int y, int w, int h);
+    QRadioButton* AddRadioButton(int id, const QString& text, int x, int y, int w, int h);
     // A read-only number in a sunken frame, and the spin bar beside it; both are named
     // after the value's label.
     QLabel* AddValueField(int id, const QString& accessibleName, int x, int y, int w, int h);

@@ -117,10 +117,7 @@ void CStageRenderer::UpdateProjection(const CViewTransform& transform, double de
 
 void CStageRenderer::UpdateMovieProjection(int width, int height)
 {
-    CViewTransform transform;
-    transform.m_nOuterWidth = transform.m_nClientWidth = width;
-    transform.m_nOuterHeight = transform.m_nClientHeight = height;
-    UpdateProjection(transform);
+    UpdateProjection(CViewTransform::OfSize(width, height));
 }
 
 void CStageRenderer::ClearStage(const CTalvexDoc& doc)

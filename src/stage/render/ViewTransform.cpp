@@ -13,6 +13,14 @@ void CViewTransform::WindowToScene(int x, int y, double& sx, double& sy) const
     sy = -m_dPanY - (y - m_nOuterHeight / 2) * m_dZoom;
 }
 
+CViewTransform CViewTransform::OfSize(int width, int height)
+{
+    CViewTransform transform;
+    transform.m_nOuterWidth = transform.m_nClientWidth = width;
+    transform.m_nOuterHeight = transform.m_nClientHeight = height;
+    return transform;
+}
+
 void CViewTransform::Reset()
 {
     m_dZoom = 1.0;

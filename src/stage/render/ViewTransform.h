@@ -27,6 +27,9 @@ public:
 
     // Zoom 1 and pan 0.
     void Reset();
+
+    // A view of width x height pixels at zoom 1 and pan 0.
+    static CViewTransform OfSize(int width, int height);
 };
 
 // The resize rule: the size notifications that arrive while the window first appears
