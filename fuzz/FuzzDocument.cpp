@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the document reader, and then drives what a loaded file
-// drives in the editor: every path rebuilt, and frames evaluated for every seed. It must
+// Feeds arbitrary bytes to the document reader, restores what it read as undo does, and
+// then drives what a loaded file drives in the editor: every path rebuilt, and frames evaluated for every seed. It must
 // never crash, hang, leak or allocate without bound, and every value must be finite.
 #include "model/DocumentFile.h"
 #include "model/Reporter.h"
@@ -47,7 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> bytes(data, data + size);
     if (ReadDocumentBytes(doc, bytes, reporter) != ELoadResult::Loaded)
         return 0;
-    WriteDocumentBytes(doc);
+    // The undo history restores what it wrote: a loaded scene always comes back whole.
+    const auto written = WriteDocumentBytes(doc);
+    CTalvexDoc restored;
+    if (RestoreDocumentBytes(restored, written, reporter) != ELoadResult::Loaded
+        || WriteDocumentBytes(restored) != written)
+        std::abort();
     std::vector<double> xs, ys;
     const std::int64_t length = doc.m_nLength;
     for (auto& object : doc.m_objects) {

@@ -47,7 +47,7 @@ QString DroppedDocument(const QMimeData* mime)
 CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     : m_prompts(prompts), m_pActions((InitTalvexResources(), new CCommandActions(this))),
       m_pController(new CDocumentController(doc, prompts, this)), m_pView(new CTalvexView(doc, prompts)),
-      m_pHistory(new CDocumentHistory(doc, this))
+      m_pHistory(new CDocumentHistory(doc, prompts, this))
 {
     // The stage, and the timeline under it.
     auto* central = new QWidget(this);
@@ -78,8 +78,9 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     // A new or opened document starts a new history; a save marks the saved state.
     connect(m_pController, &CDocumentController::DocumentReplaced, m_pHistory, &CDocumentHistory::Clear);
     connect(m_pController, &CDocumentController::Saved, m_pHistory, &CDocumentHistory::MarkSaved);
-    connect(m_pHistory, &CDocumentHistory::Restored, m_pView, &CTalvexView::OnDocumentReplaced);
+    connect(m_pHistory, &CDocumentHistory::Restored, m_pView, &CTalvexView::OnDocumentRestored);
     connect(m_pHistory, &CDocumentHistory::Changed, this, &CMainFrame::UpdateUndoItems);
+    connect(m_pHistory, &CDocumentHistory::Changed, m_pTimeline, &CTimeline::InvalidateMarks);
     UpdateUndoItems();
     connect(m_pController, &CDocumentController::RecentFilesChanged, this, &CMainFrame::UpdateRecentFileMenu);
     connect(m_pView, &CTalvexView::PlayingChanged, m_pActions->Action(ID_PLAY), &QAction::setChecked);

@@ -3,8 +3,10 @@
 #include "model/RasterImage.h"
 #include "toolkit/UserPrompts.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QScopeGuard>
 
 namespace {
 
@@ -32,11 +34,26 @@ bool LoadRasterImage(CRasterImage& image, const QString& path, CUserPrompts& pro
     const QSize size = reader.size();
     const bool bTooLarge = size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4
                                                  > static_cast<qint64>(kMaxPictureMegabytes) * 1024 * 1024;
+    const QString cannotLoad = "Cannot load jpg file:\n " + path;
+    if (bTooLarge) {
+        prompts.Notify(QString("%1\nThe picture is %2 x %3 pixels, larger than the limit of %4 MB of pixels "
+                               "(8192 x 8192).")
+                           .arg(cannotLoad)
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(kMaxPictureMegabytes)
+                           .toStdString());
+        return false;
+    }
     QImage decoded;
-    if (!bTooLarge)
+    {
+        // Large pictures take a while to decode.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         decoded = reader.read();
+    }
     if (decoded.isNull()) {
-        prompts.Notify(("Cannot load jpg file:\n " + path).toStdString());
+        prompts.Notify(cannotLoad.toStdString());
         return false;
     }
     decoded.convertTo(QImage::Format_RGBA8888);

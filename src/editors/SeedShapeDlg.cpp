@@ -3,6 +3,7 @@
 #include "ImageFile.h"
 #include "ImagePreview.h"
 #include "ShapeCanvas.h"
+#include "model/RasterImage.h"
 #include "model/TxObject.h"
 #include "toolkit/UserPrompts.h"
 
@@ -133,8 +134,12 @@ void CSeedShapeDlg::OnLoadColorImage()
 {
     if (!m_pObject)
         return;
-    if (const auto path = m_prompts.ChooseOpenPath(ImageFileFilter()))
-        LoadRasterImage(*m_pObject->m_pColorImage, *path, m_prompts);
+    // Holders share their pictures with the undo history: a new picture replaces them.
+    if (const auto path = m_prompts.ChooseOpenPath(ImageFileFilter())) {
+        auto picture = std::make_shared<CRasterImage>();
+        if (LoadRasterImage(*picture, *path, m_prompts))
+            m_pObject->m_pColorImage = std::move(picture);
+    }
     UpdateControls();
 }
 
@@ -142,10 +147,13 @@ void CSeedShapeDlg::OnLoadAlphaImage()
 {
     if (!m_pObject)
         return;
+    CRasterImage mask = *m_pObject->m_pAlphaImage;
     if (const auto path = m_prompts.ChooseOpenPath(ImageFileFilter()))
-        LoadRasterImage(*m_pObject->m_pAlphaImage, *path, m_prompts);
+        LoadRasterImage(mask, *path, m_prompts);
     // Also when the file dialog was cancelled.
-    m_pObject->m_pAlphaImage->ConvertToGrey();
+    mask.ConvertToGrey();
+    if (!(mask == *m_pObject->m_pAlphaImage))
+        m_pObject->m_pAlphaImage = std::make_shared<CRasterImage>(std::move(mask));
     UpdateControls();
 }
 

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 const QColor CShapeCanvas::kBackground(127, 192, 127);
 const QColor CShapeCanvas::kGrid(127, 160, 127);
@@ -28,6 +29,19 @@ namespace {
 
 constexpr int kHandleHalf = 5;
 constexpr int kMinDrag = 3; // a drag this short or shorter adds nothing
+// An N-polygon clicked without a drag: one grid cell, its first corner straight up (the
+// polygon's ring mirrors its corner point across the centre).
+constexpr int kClickPolygonRadius = 25;
+// A text longer than this shows only its start: a file's megabyte of text must not make
+// every redraw crawl. The stored text is kept whole.
+constexpr int kMaxDrawnTextLength = 4096;
+
+// Modes whose gesture runs from press to release; the others act on the press alone.
+bool IsDragMode(int mode)
+{
+    return mode == CShapeCanvas::ModeEllipse || mode == CShapeCanvas::ModeRectangle
+           || mode == CShapeCanvas::ModeSquare || mode == CShapeCanvas::ModeNPolygon;
+}
 
 // The box spanned by two corners, its right and bottom edges left out as the classic
 // rectangle drawing does; Qt's outline covers its rectangle plus the pen.
@@ -151,7 +165,7 @@ void CShapeCanvas::DrawElements(QPainter& painter) const
         painter.setFont(QFontFromDesc(shape.m_fonts[e]));
         painter.setPen(m_textColor);
         painter.drawText(QRect(at, QSize(100000, 100000)), Qt::AlignLeft | Qt::AlignTop,
-                         TextFromStored(shape.m_texts[e]));
+                         TextFromStored(shape.m_texts[e]).left(kMaxDrawnTextLength));
         painter.restore();
     }
 }
@@ -247,10 +261,19 @@ int CShapeCanvas::AskSides()
     return m_prompts.RunDialog(dialog) == QDialog::Accepted ? dialog.m_nSides : 0;
 }
 
+void CShapeCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Qt's default turns the second press of a double-click into one more press, which
+    // would add a polygon vertex twice; the canvas has no double-click action.
+    event->accept();
+}
+
 void CShapeCanvas::OnLeftDown(CCanvasPoint p)
 {
     m_ptPress = p;
-    m_bButtonDown = true;
+    // A press that prompts (delete, star points, text) ends its gesture there: the
+    // release goes to the prompt, and no preview may follow the mouse afterwards.
+    m_bButtonDown = IsDragMode(m_nMode);
     if (!m_pShape)
         return;
     switch (m_nMode) {
@@ -262,6 +285,10 @@ void CShapeCanvas::OnLeftDown(CCanvasPoint p)
             m_ptStarCenter = p;
             m_nStarStage = 1;
         } else if (m_nStarStage == 1) {
+            // An outer point on the centre gives the star no size or direction: wait for
+            // one elsewhere.
+            if (p == m_ptStarCenter)
+                break;
             m_ptStarOuter = p;
             m_nStarStage = 2;
         } else {
@@ -315,8 +342,9 @@ void CShapeCanvas::DeleteElementsAt(CCanvasPoint p)
 void CShapeCanvas::OnLeftUp(CCanvasPoint p)
 {
     m_ptCurrent = HeldPoint(p);
-    m_bButtonDown = false;
-    if (m_pShape) {
+    // Only a release that ends a drag of this canvas adds an element.
+    const bool bDragEnds = std::exchange(m_bButtonDown, false);
+    if (m_pShape && bDragEnds) {
         const bool bLongEnough = std::abs(m_ptCurrent.x - m_ptPress.x) > kMinDrag
                                  && std::abs(m_ptCurrent.y - m_ptPress.y) > kMinDrag;
         switch (m_nMode) {
@@ -329,12 +357,16 @@ void CShapeCanvas::OnLeftUp(CCanvasPoint p)
             if (bLongEnough)
                 m_pShape->AddEllipse(Stored(m_ptPress), Stored(m_ptCurrent));
             break;
-        case ModeNPolygon:
+        case ModeNPolygon: {
+            const CCanvasPoint corner = m_ptCurrent == m_ptPress
+                                            ? CCanvasPoint {m_ptPress.x, m_ptPress.y + kClickPolygonRadius}
+                                            : m_ptCurrent;
             if (const int sides = AskSides()) {
-                if (auto polygon = BuildNPolygon(m_ptPress, m_ptCurrent, width(), height(), sides))
+                if (auto polygon = BuildNPolygon(m_ptPress, corner, width(), height(), sides))
                     m_pShape->AddPolygon(std::move(*polygon));
             }
             break;
+        }
         default:
             break;
         }

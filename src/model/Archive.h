@@ -38,6 +38,11 @@ public:
     void SetReporter(CReporter* pReporter) { m_pReporter = pReporter; }
     void Notify(const std::string& text) const;
 
+    // The bytes being loaded are the program's own (an undo state): limits that keep a
+    // hostile file from exhausting memory do not apply to what was in memory already.
+    void SetOwnBytes(bool bOwn) { m_bOwnBytes = bOwn; }
+    bool HoldsOwnBytes() const { return m_bOwnBytes; }
+
     const std::vector<std::uint8_t>& GetBuffer() const { return m_buffer; }
     std::size_t GetRemaining() const { return m_buffer.size() - m_nPos; }
 
@@ -78,4 +83,5 @@ private:
     std::vector<std::uint8_t> m_buffer;
     std::size_t m_nPos = 0;
     CReporter* m_pReporter = nullptr;
+    bool m_bOwnBytes = false;
 };

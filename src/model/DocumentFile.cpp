@@ -11,20 +11,38 @@
 
 namespace fs = std::filesystem;
 
-ELoadResult ReadDocumentBytes(CTalvexDoc& doc, const std::vector<std::uint8_t>& bytes, CReporter& reporter)
+namespace {
+
+// Reads into a document aside, which replaces `doc` only once it loaded.
+ELoadResult ReadDocumentAside(CTalvexDoc& doc, const std::vector<std::uint8_t>& bytes, CReporter& reporter,
+                              bool bOwnBytes)
 {
     CArchive ar(bytes);
     ar.SetReporter(&reporter);
+    ar.SetOwnBytes(bOwnBytes);
+    CTalvexDoc read;
     try {
-        if (!doc.Serialize(ar))
+        if (!read.Serialize(ar))
             return ELoadResult::NotADocument;
     } catch (const CArchiveException&) {
-        doc.OnNewDocument();
         reporter.Notify(kUnexpectedFormatMessage);
         return ELoadResult::BadFormat;
     }
+    doc = std::move(read);
     doc.SetModifiedFlag(false);
     return ELoadResult::Loaded;
+}
+
+} // namespace
+
+ELoadResult ReadDocumentBytes(CTalvexDoc& doc, const std::vector<std::uint8_t>& bytes, CReporter& reporter)
+{
+    return ReadDocumentAside(doc, bytes, reporter, false);
+}
+
+ELoadResult RestoreDocumentBytes(CTalvexDoc& doc, const std::vector<std::uint8_t>& bytes, CReporter& reporter)
+{
+    return ReadDocumentAside(doc, bytes, reporter, true);
 }
 
 std::vector<std::uint8_t> WriteDocumentBytes(CTalvexDoc& doc)
@@ -46,6 +64,10 @@ ELoadResult LoadDocumentFile(CTalvexDoc& doc, const std::string& path, CReporter
 
 bool SaveDocumentFile(CTalvexDoc& doc, const std::string& path, CReporter& reporter)
 {
+    if (!doc.FitsFileLimits()) {
+        reporter.Notify(kTooLargeToSaveMessage);
+        return false;
+    }
     if (!WriteFileAtomically(path, WriteDocumentBytes(doc))) {
         reporter.Notify(kFailedToSaveMessage);
         return false;

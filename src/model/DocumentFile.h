@@ -11,14 +11,14 @@ class CTxShape;
 // Reading and writing documents and shape files, as bytes and as files on disk.
 // Messages for the user go to the reporter.
 
+// A read that fails leaves the document or shape as it was.
 enum class ELoadResult
 {
-    Loaded,      // read
-    NotADocument, // a wrong magic: the document is left as a new, empty scene
-    CannotOpen,  // the file could not be read; the target is unchanged
-    BadFormat,   // truncated or malformed; a document is left as a new default document,
-                 // a shape unchanged
-    NotAShape,   // a shape file with a wrong magic; the shape is unchanged
+    Loaded,       // read
+    NotADocument, // a document with a wrong magic
+    CannotOpen,   // the file could not be read
+    BadFormat,    // truncated or malformed
+    NotAShape,    // a shape file with a wrong magic
 };
 
 inline constexpr const char* kUnexpectedFormatMessage = "Unexpected file format.";
@@ -26,8 +26,12 @@ inline constexpr const char* kFailedToOpenMessage = "Failed to open document.";
 inline constexpr const char* kFailedToSaveMessage = "Failed to save document.";
 
 ELoadResult ReadDocumentBytes(CTalvexDoc& doc, const std::vector<std::uint8_t>& bytes, CReporter& reporter);
+// Reads bytes that WriteDocumentBytes made in this run (an undo state), without the limits
+// that keep hostile files from exhausting memory.
+ELoadResult RestoreDocumentBytes(CTalvexDoc& doc, const std::vector<std::uint8_t>& bytes, CReporter& reporter);
 std::vector<std::uint8_t> WriteDocumentBytes(CTalvexDoc& doc);
 ELoadResult LoadDocumentFile(CTalvexDoc& doc, const std::string& path, CReporter& reporter);
+// A scene beyond the reader's limits is not written (the file on disk stays as it was).
 bool SaveDocumentFile(CTalvexDoc& doc, const std::string& path, CReporter& reporter);
 
 // Shape files (".ssf", ".sdf") hold one shape record. Their messages for files that

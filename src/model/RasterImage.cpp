@@ -2,6 +2,8 @@
 
 #include "TxObject.h"
 
+#include <cmath>
+
 void CRasterImage::ConvertToGrey()
 {
     if (!HasPicture())
@@ -37,19 +39,48 @@ CRasterImage ScaleBitmap(const CRasterImage& image, int cx, int cy)
     return scaled;
 }
 
+namespace {
+
+// The raster seed's current pixels as a picture; none unless they form a square.
+CRasterImage CurrentPixels(const std::vector<std::uint8_t>& bits)
+{
+    CRasterImage image;
+    auto side = static_cast<std::size_t>(std::sqrt(static_cast<double>(bits.size() / 4)));
+    while (side * side * 4 > bits.size())
+        --side;
+    if (side == 0 || side * side * 4 != bits.size())
+        return image;
+    image.m_nBitmapWidth = image.m_nBitmapHeight = static_cast<int>(side);
+    image.m_pixels = bits;
+    return image;
+}
+
+} // namespace
+
 void CTxObject::BuildImageBits()
 {
     const int n = std::max(m_nImageSize, 0);
     const auto bytes = static_cast<std::size_t>(n) * static_cast<std::size_t>(n) * 4;
     const CRasterImage colour = ScaleBitmap(*m_pColorImage, n, n);
     const CRasterImage alpha = ScaleBitmap(*m_pAlphaImage, n, n);
-    // Without a colour picture the seed is white; without a mask the colour picture's own
-    // alpha holds (opaque for a JPEG, its transparency for a PNG).
-    m_pImageBits.assign(bytes, 255);
-    if (colour.HasPicture())
+    // Colour from the colour picture, with its own alpha (opaque for a JPEG, its
+    // transparency for a PNG); without one, the seed's current pixels; without those,
+    // white. A mask's grey level then gives the alpha.
+    if (colour.HasPicture()) {
         m_pImageBits = colour.m_pixels;
+    } else if (CRasterImage kept = ScaleBitmap(CurrentPixels(m_pImageBits), n, n); kept.HasPicture()) {
+        m_pImageBits = std::move(kept.m_pixels);
+    } else {
+        m_pImageBits.assign(bytes, 255);
+    }
     if (alpha.HasPicture()) {
         for (std::size_t p = 0; p < bytes; p += 4)
-            m_pImageBits[p + 3] = alpha.m_pixels[p + 2]; // the mask's grey level
+            m_pImageBits[p + 3] = alpha.m_pixels[p + 2];
     }
+}
+
+void CTxObject::SetSeedPictures(const CSeedPictures& pictures)
+{
+    m_pColorImage = pictures.color ? pictures.color : std::make_shared<CRasterImage>();
+    m_pAlphaImage = pictures.alpha ? pictures.alpha : std::make_shared<CRasterImage>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A decoded picture (colour picture or alpha mask of a raster seed). The editors decode
@@ -19,6 +20,15 @@ public:
     void ConvertToGrey();
 
     bool operator==(const CRasterImage&) const = default;
+};
+
+// An object's two picture holders. Pictures are shared and never changed in place: a new
+// picture replaces the holder's pointer, so undo states keep them at the cost of a pointer.
+struct CSeedPictures
+{
+    std::shared_ptr<const CRasterImage> color, alpha;
+
+    bool operator==(const CSeedPictures&) const = default;
 };
 
 // The picture stretched to cx x cy pixels with whole source pixels, no blending and no

@@ -1,5 +1,6 @@
 #include "ShapeGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -56,7 +57,9 @@ CSeedPoint CanvasToStored(CCanvasPoint p, int outerWidth, int outerHeight)
 
 int StoredToCanvas(double stored, int outerSize)
 {
-    return static_cast<int>(stored - SHAPE_BIAS + outerSize / 2);
+    // A file may place a point anywhere in 32 bits: far beyond the canvas it still lies
+    // beyond it, and stays an int.
+    return static_cast<int>(std::clamp(stored - SHAPE_BIAS + outerSize / 2, -kFarCanvas, kFarCanvas));
 }
 
 std::optional<CTxShapePolygon> BuildStar(CCanvasPoint c, CCanvasPoint o, CCanvasPoint i, int outerWidth,

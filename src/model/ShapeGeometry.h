@@ -19,7 +19,9 @@ struct CCanvasPoint
 // A canvas coordinate in stored form, v - size/2 + 10000, and back.
 std::uint32_t CanvasToStored(int v, int outerSize);
 CSeedPoint CanvasToStored(CCanvasPoint p, int outerWidth, int outerHeight);
-int StoredToCanvas(double stored, int outerSize); // truncated toward zero
+// Truncated toward zero, and held within +-kFarCanvas.
+int StoredToCanvas(double stored, int outerSize);
+inline constexpr double kFarCanvas = 1 << 20;
 
 // A star of n points around centre c, its first outer vertex from the outer point o and
 // its inner radius from the point i, alternating outer and inner vertices. Nothing when

@@ -2,6 +2,8 @@
 
 #include "Archive.h"
 
+#include <algorithm>
+
 namespace {
 
 const std::string kDocumentMagic = "TLVX0106";
@@ -42,6 +44,22 @@ CTxObject* CTalvexDoc::AddObjectFromPoints(const std::vector<CTxPoint>& points)
     return m_objects.back().get();
 }
 
+std::int64_t CTalvexDoc::CountFramePositions() const
+{
+    std::int64_t count = 0;
+    for (const auto& object : m_objects)
+        count += object->GetPathSampleCount();
+    return count;
+}
+
+bool CTalvexDoc::FitsFileLimits() const
+{
+    if (CountFramePositions() > kMaxFramePositions)
+        return false;
+    return std::all_of(m_objects.begin(), m_objects.end(),
+                       [](const auto& object) { return object->HasCoordinatesInRange(); });
+}
+
 bool CTalvexDoc::Serialize(CArchive& ar)
 {
     if (ar.IsLoading())
@@ -68,7 +86,7 @@ bool CTalvexDoc::Serialize(CArchive& ar)
         auto object = std::make_unique<CTxObject>();
         object->Serialize(ar);
         framePositions += object->GetPathSampleCount();
-        if (framePositions > kMaxFramePositions)
+        if (framePositions > kMaxFramePositions && !ar.HoldsOwnBytes())
             CArchive::FailFormat("more frame positions than any scene holds");
         m_objects.push_back(std::move(object));
     }

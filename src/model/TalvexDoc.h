@@ -15,6 +15,9 @@ public:
     CTalvexDoc() = default;
     CTalvexDoc(const CTalvexDoc&) = delete;
     CTalvexDoc& operator=(const CTalvexDoc&) = delete;
+    // A document read aside replaces the current one's content in one move.
+    CTalvexDoc(CTalvexDoc&&) = default;
+    CTalvexDoc& operator=(CTalvexDoc&&) = default;
 
     std::vector<std::unique_ptr<CTxObject>> m_objects;
     std::int32_t m_nWidth = 550;
@@ -28,6 +31,9 @@ public:
     // user makes (the editors allow 500 frames a segment). A file whose records ask for
     // more is malformed: rebuilding its paths would exhaust memory.
     static constexpr std::int64_t kMaxFramePositions = 10'000'000;
+    std::int64_t CountFramePositions() const;
+    // Whether a file of this scene reads back: the limits the reader holds files to.
+    bool FitsFileLimits() const;
 
     // Back to a new scene: default size, length and background, no objects.
     bool OnNewDocument();
@@ -39,7 +45,7 @@ public:
 
     // Storing writes the document. Loading first resets it; a wrong magic is reported
     // and leaves it empty (false); a truncated or malformed stream throws
-    // CArchiveException.
+    // CArchiveException. (DocumentFile.h reads aside, so that a failure keeps the scene.)
     bool Serialize(CArchive& ar);
 
     void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
@@ -50,3 +56,6 @@ private:
 };
 
 inline constexpr const char* kNotTalvexFileMessage = "This is not a valid Talvex file.";
+inline constexpr const char* kTooLargeToSaveMessage =
+    "This scene cannot be saved: its paths hold more than 10,000,000 frames in all, more than "
+    "a Talvex file can hold. Shorten some segments, then save again.";

@@ -39,8 +39,7 @@ void SerializePoints(CArchive& ar, std::vector<double>& xs, std::vector<double>&
         double x = 0.0, y = 0.0;
         ar.Transfer(x);
         ar.Transfer(y);
-        // Also refuses NaN, which would spread to every seed position.
-        if (!(std::abs(x) <= CTxObject::kMaxCoordinate && std::abs(y) <= CTxObject::kMaxCoordinate))
+        if (!CTxObject::IsCoordinateInRange(x, y))
             CArchive::FailFormat("coordinate out of range");
         xs.push_back(x);
         ys.push_back(y);
@@ -51,7 +50,7 @@ void SerializePoints(CArchive& ar, std::vector<double>& xs, std::vector<double>&
 
 CTxObject::CTxObject()
     : m_pImageBits(static_cast<std::size_t>(m_nImageSize * m_nImageSize * 4), 0),
-      m_pColorImage(std::make_unique<CRasterImage>()), m_pAlphaImage(std::make_unique<CRasterImage>())
+      m_pColorImage(std::make_shared<CRasterImage>()), m_pAlphaImage(std::make_shared<CRasterImage>())
 {
     for (int i = 0; i < kDefaultSeedCount; ++i) {
         const int s = i * i;
@@ -152,6 +151,18 @@ void CTxObject::BuildPathFromPoints(const std::vector<CTxPoint>& points)
     RebuildFramePath();
 }
 
+bool CTxObject::HasCoordinatesInRange() const
+{
+    const auto inRange = [](const std::vector<double>& xs, const std::vector<double>& ys) {
+        for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+            if (!IsCoordinateInRange(xs[i], ys[i]))
+                return false;
+        }
+        return true;
+    };
+    return inRange(m_keyX, m_keyY) && inRange(m_frameX, m_frameY);
+}
+
 void CTxObject::AddFramePoint(double x, double y)
 {
     m_frameX.push_back(x);
@@ -184,6 +195,18 @@ int CTxObject::GetSegmentStartFrame(int i) const
     for (int r = 0; r < i; ++r)
         start += m_segments[static_cast<std::size_t>(r)]->m_nFrames;
     return static_cast<int>(std::clamp<std::int64_t>(start, INT32_MIN, INT32_MAX));
+}
+
+std::vector<int> CTxObject::GetSegmentStartFrames() const
+{
+    std::vector<int> starts;
+    starts.reserve(m_segments.size());
+    std::int64_t start = m_nStartFrame;
+    for (const auto& segment : m_segments) {
+        starts.push_back(static_cast<int>(std::clamp<std::int64_t>(start, INT32_MIN, INT32_MAX)));
+        start += segment->m_nFrames;
+    }
+    return starts;
 }
 
 CTxSegInfo* CTxObject::GetSegmentAtSample(int j) const

@@ -6,6 +6,7 @@
 #include "TxShape.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,8 +42,8 @@ public:
     std::int32_t m_bVectorSeed = 1;
     CTxShape m_seedShape;
     std::vector<std::uint8_t> m_pImageBits; // m_nImageSize squared pixels: red, green, blue, alpha
-    std::unique_ptr<CRasterImage> m_pColorImage;
-    std::unique_ptr<CRasterImage> m_pAlphaImage;
+    std::shared_ptr<const CRasterImage> m_pColorImage; // never null; see CSeedPictures
+    std::shared_ptr<const CRasterImage> m_pAlphaImage;
     std::string m_strReserved;
     std::int32_t m_nSelectedKey = -1;
     std::vector<std::unique_ptr<CTxSegInfo>> m_segments;
@@ -76,6 +77,12 @@ public:
     // Key and frame coordinates of a readable file lie within this; the editor's never
     // come near it, and seed positions computed from them stay finite.
     static constexpr double kMaxCoordinate = 1e12;
+    static bool IsCoordinateInRange(double x, double y)
+    {
+        // Also false for NaN, which would spread to every seed position.
+        return std::abs(x) <= kMaxCoordinate && std::abs(y) <= kMaxCoordinate;
+    }
+    bool HasCoordinatesInRange() const;
     int GetFrameCount() const { return static_cast<int>(m_frameX.size()); }
     // Clamped to the last position; the neutral 10000.0 for a negative i or no path.
     double GetFrameX(int i) const { return FrameCoordinate(m_frameX, i); }
@@ -86,12 +93,17 @@ public:
     int GetSegmentCount() const { return static_cast<int>(m_segments.size()); }
     CTxSegInfo* GetSegment(int i) const;
     int GetSegmentStartFrame(int i) const;
+    // GetSegmentStartFrame of every segment, in one pass.
+    std::vector<int> GetSegmentStartFrames() const;
     CTxSegInfo* GetSegmentAtSample(int j) const;
     bool IsAnchorSample(int j) const;
 
     // The raster seed: m_nImageSize squared pixels from the colour picture and the alpha
-    // mask, both scaled to that square.
+    // mask, both scaled to that square. A holder without a picture keeps what the current
+    // pixels hold (after a reopen or an undo the holders are empty, the pixels are not).
     void BuildImageBits();
+    CSeedPictures GetSeedPictures() const { return {m_pColorImage, m_pAlphaImage}; }
+    void SetSeedPictures(const CSeedPictures& pictures);
 
     // Seeds, in seed space
     void AddSeed(std::uint32_t x, std::uint32_t y);

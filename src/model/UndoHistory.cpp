@@ -6,18 +6,18 @@ const std::string kNoName;
 
 } // namespace
 
-bool CUndoHistory::Push(std::string name, CBytes before, CBytes after)
+bool CUndoHistory::Push(std::string name, CUndoState before, CUndoState after)
 {
     if (before == after)
         return false;
     while (CanRedo()) {
-        m_nBytes -= m_steps.back().before.size() + m_steps.back().after.size();
+        m_nBytes -= m_steps.back().before.bytes.size() + m_steps.back().after.bytes.size();
         m_steps.pop_back();
     }
     // A saved state among the dropped redo steps can no longer be reached.
     if (m_nSaved > static_cast<std::ptrdiff_t>(m_nCurrent))
         m_nSaved = kNoSavedState;
-    m_nBytes += before.size() + after.size();
+    m_nBytes += before.bytes.size() + after.bytes.size();
     m_steps.push_back({std::move(name), std::move(before), std::move(after)});
     ++m_nCurrent;
     while (m_steps.size() > 1 && (m_steps.size() > kMaxSteps || m_nBytes > kMaxBytes))
@@ -27,7 +27,7 @@ bool CUndoHistory::Push(std::string name, CBytes before, CBytes after)
 
 void CUndoHistory::DropOldest()
 {
-    m_nBytes -= m_steps.front().before.size() + m_steps.front().after.size();
+    m_nBytes -= m_steps.front().before.bytes.size() + m_steps.front().after.bytes.size();
     m_steps.pop_front();
     --m_nCurrent;
     if (m_nSaved != kNoSavedState)
@@ -52,13 +52,13 @@ const std::string& CUndoHistory::RedoName() const
     return CanRedo() ? m_steps[m_nCurrent].name : kNoName;
 }
 
-const CUndoHistory::CBytes& CUndoHistory::Undo()
+const CUndoState& CUndoHistory::Undo()
 {
     --m_nCurrent;
     return m_steps[m_nCurrent].before;
 }
 
-const CUndoHistory::CBytes& CUndoHistory::Redo()
+const CUndoState& CUndoHistory::Redo()
 {
     ++m_nCurrent;
     return m_steps[m_nCurrent - 1].after;

@@ -1,25 +1,35 @@
 #pragma once
 
+#include "RasterImage.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
-// The steps that can be undone and redone, each the document's bytes before and after
+// One state of the document: its bytes, and the picture holders of each object, which
+// files leave out.
+struct CUndoState
+{
+    std::vector<std::uint8_t> bytes;
+    std::vector<CSeedPictures> pictures;
+
+    bool operator==(const CUndoState&) const = default;
+};
+
+// The steps that can be undone and redone, each the document's state before and after
 // one edit. The history is bounded by memory and by count, dropping the oldest first.
 // It also knows whether the current state is the one last saved.
 class CUndoHistory
 {
 public:
-    using CBytes = std::vector<std::uint8_t>;
-
     static constexpr std::size_t kMaxBytes = 256u * 1024 * 1024;
     static constexpr std::size_t kMaxSteps = 100;
 
     // A new step after the current one; the steps that could be redone are dropped. An
     // edit that changed nothing is no step (false).
-    bool Push(std::string name, CBytes before, CBytes after);
+    bool Push(std::string name, CUndoState before, CUndoState after);
     void Clear();
 
     bool CanUndo() const { return m_nCurrent > 0; }
@@ -27,10 +37,11 @@ public:
     const std::string& UndoName() const;
     const std::string& RedoName() const;
     // The state to restore: before the step undone, after the step redone.
-    const CBytes& Undo();
-    const CBytes& Redo();
+    const CUndoState& Undo();
+    const CUndoState& Redo();
 
     // The current state has just been saved.
+    // (Pictures are shared between states and do not count towards ByteCount.)
     void MarkSaved();
     bool IsAtSavedState() const;
 
@@ -41,7 +52,7 @@ private:
     struct CStep
     {
         std::string name;
-        CBytes before, after;
+        CUndoState before, after;
     };
 
     void DropOldest();

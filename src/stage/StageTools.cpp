@@ -85,6 +85,8 @@ public:
 class CPanTool : public CStageTool
 {
 public:
+    bool DragsUntilRelease() const override { return true; }
+
     void OnLeftDrag(CStageToolHost& host, CWindowPoint p) override
     {
         CStageViewState& view = host.State();
@@ -101,6 +103,8 @@ public:
 class CZoomTool : public CStageTool
 {
 public:
+    bool DragsUntilRelease() const override { return true; }
+
     void OnLeftDrag(CStageToolHost& host, CWindowPoint p) override
     {
         CStageViewState& view = host.State();
@@ -114,6 +118,8 @@ public:
 class CWindowZoomTool : public CStageTool
 {
 public:
+    bool DragsUntilRelease() const override { return true; }
+
     void OnLeftDrag(CStageToolHost& host, CWindowPoint p) override
     {
         host.State().m_ptZoomEnd = p;
@@ -133,6 +139,8 @@ class CMoveTool : public CStageTool
 {
 public:
     explicit CMoveTool(bool bWholeObject) : m_bWholeObject(bWholeObject) {}
+
+    bool DragsUntilRelease() const override { return true; }
 
     bool OnLeftDown(CStageToolHost& host, CWindowPoint p) override { return Pick(host, p); }
 

@@ -33,6 +33,10 @@ public:
     virtual void OnLeftDrag(CStageToolHost& host, CWindowPoint p);
     virtual void OnLeftUp(CStageToolHost& host);
     virtual void OnRightDown(CStageToolHost& host, CWindowPoint p);
+    // Whether a left gesture goes on to the release (a drag). Without one the press is the
+    // whole gesture, and whatever it opened (a question, the object's menu, a dialog) has
+    // ended when it returns: the release may never reach the view.
+    virtual bool DragsUntilRelease() const { return false; }
 };
 
 std::unique_ptr<CStageTool> CreateStageTool(StageTool tool);

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 
 #include <tuple>
+#include <utility>
 
 #include <GL/gl.h>
 #include <QOpenGLContext>
@@ -149,12 +150,13 @@ void CTalvexView::ClearNewPath()
 
 void CTalvexView::OnPlay()
 {
-    m_view.m_bPlaying = !m_view.m_bPlaying;
-    if (m_view.m_bPlaying)
-        m_playbackTimer.start(kPlaybackPeriodMs, Qt::PreciseTimer, this);
-    else
-        m_playbackTimer.stop();
-    emit PlayingChanged(m_view.m_bPlaying);
+    if (m_view.m_bPlaying) {
+        StopPlayback();
+        return;
+    }
+    m_view.m_bPlaying = true;
+    m_playbackTimer.start(kPlaybackPeriodMs, Qt::PreciseTimer, this);
+    emit PlayingChanged(true);
 }
 
 void CTalvexView::StopPlayback()
@@ -163,14 +165,19 @@ void CTalvexView::StopPlayback()
         return;
     m_view.m_bPlaying = false;
     m_playbackTimer.stop();
+    // A tick drew its frame, then advanced to the next: show the frame stopped at.
+    update();
+    emit FrameChanged(m_view.m_nCurFrame);
     emit PlayingChanged(false);
 }
 
 void CTalvexView::timerEvent(QTimerEvent* event)
 {
     RenderFrame();
-    Playback::Advance(m_view, m_doc.m_nLength);
+    // The timeline names the frame on the stage; the counter is a step ahead until the
+    // next tick draws it, or until a stop shows it.
     emit FrameChanged(m_view.m_nCurFrame);
+    Playback::Advance(m_view, m_doc.m_nLength);
     QOpenGLWidget::timerEvent(event);
 }
 
@@ -302,6 +309,16 @@ void CTalvexView::OnSetSegmentProperty()
 
 void CTalvexView::OnDocumentReplaced()
 {
+    // The history starts over: a gesture still open belongs to the previous document.
+    m_bGestureStep = false;
+    m_view.m_bDragging = false;
+    m_view.m_nCurFrame = 0;
+    OnDocumentRestored();
+    emit FrameChanged(0);
+}
+
+void CTalvexView::OnDocumentRestored()
+{
     m_view.m_nSelObject = -1;
     m_nSelKey = -1;
     RenderFrame();
@@ -322,7 +339,8 @@ void CTalvexView::mousePressEvent(QMouseEvent* event)
     const CWindowPoint p = WindowPoint(event);
     const QString toolName = FindCommand(CommandOfTool(m_view.m_nTool)).menuText;
     if (event->button() == Qt::LeftButton) {
-        // A left gesture, press to release, is one step.
+        // A left gesture is one step: a drag from press to release, any other press on
+        // its own, with whatever it opened.
         EndGestureStep();
         if (m_pHistory) {
             m_pHistory->BeginStep(toolName);
@@ -333,7 +351,11 @@ void CTalvexView::mousePressEvent(QMouseEvent* event)
         m_view.m_bDragging = true;
         m_doc.ClearKeySelection();
         m_view.m_nSelObject = -1;
-        if (m_pTool->OnLeftDown(*this, p))
+        const bool bDrags = m_pTool->DragsUntilRelease();
+        const bool bConsumed = m_pTool->OnLeftDown(*this, p);
+        if (!bDrags)
+            EndGestureStep();
+        if (bConsumed)
             return;
     } else if (event->button() == Qt::RightButton) {
         // A command of the context menu opened here names the step.
@@ -360,8 +382,9 @@ void CTalvexView::mouseMoveEvent(QMouseEvent* event)
 
 void CTalvexView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_view.m_bDragging = false;
+    // Only the release of a press on this document ends a gesture (not one that comes
+    // after New or Open replaced it).
+    if (event->button() == Qt::LeftButton && std::exchange(m_view.m_bDragging, false)) {
         m_pTool->OnLeftUp(*this);
         EndGestureStep();
         RenderFrame();

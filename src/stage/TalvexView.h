@@ -71,8 +71,11 @@ public:
     // be edited.
     void OnSetSegmentProperty();
 
-    // The document was replaced: zoom, pan, frame and tool stay; the selection goes.
+    // A new or opened document: zoom, pan and tool stay; the selection goes and the
+    // stage shows frame 0.
     void OnDocumentReplaced();
+    // Undo or redo replaced the document: as above, but the frame stays.
+    void OnDocumentRestored();
 
 signals:
     void PlayingChanged(bool bPlaying);

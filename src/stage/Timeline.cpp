@@ -88,13 +88,30 @@ void CTimeline::Refresh()
     m_pSlider->setValue(m_view.CurrentFrame());
     m_pFrameBox->setValue(m_view.CurrentFrame());
 
-    std::vector<int> marks;
+    RefreshMarks();
+}
+
+void CTimeline::InvalidateMarks()
+{
+    m_marksKey.reset();
+    RefreshMarks();
+}
+
+void CTimeline::RefreshMarks()
+{
+    // Every repaint refreshes the timeline: the marks are computed only when they may
+    // have moved, in one pass over the records.
     const int selected = m_view.ViewState().m_nSelObject;
-    if (selected >= 0 && selected < static_cast<int>(m_doc.m_objects.size())) {
-        const CTxObject& object = *m_doc.m_objects[static_cast<std::size_t>(selected)];
-        for (int i = 0; i < object.GetSegmentCount(); ++i)
-            marks.push_back(object.GetSegmentStartFrame(i));
-    }
+    const CTxObject* object = selected >= 0 && selected < static_cast<int>(m_doc.m_objects.size())
+                                  ? m_doc.m_objects[static_cast<std::size_t>(selected)].get()
+                                  : nullptr;
+    const CMarksKey key = object ? CMarksKey {object, object->m_nStartFrame, object->GetSegmentCount(),
+                                              object->GetFrameCount()}
+                                 : CMarksKey {};
+    if (key == m_marksKey)
+        return;
+    m_marksKey = key;
+    std::vector<int> marks = object ? object->GetSegmentStartFrames() : std::vector<int> {};
     if (marks != m_pSlider->m_marks) {
         m_pSlider->m_marks = std::move(marks);
         m_pSlider->update();

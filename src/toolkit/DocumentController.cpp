@@ -70,29 +70,32 @@ bool CDocumentController::OnFileOpen()
 
 bool CDocumentController::OpenDocumentFile(const QString& path)
 {
-    if (!SaveModified())
-        return false;
-    switch (LoadDocumentFile(m_doc, path.toStdString(), m_prompts)) {
+    // Read aside first: a file that does not load leaves the scene, its name, its
+    // modified mark and its history as they were, and asks nothing about them.
+    CTalvexDoc opened;
+    switch (LoadDocumentFile(opened, path.toStdString(), m_prompts)) {
     case ELoadResult::Loaded:
-        SetPathName(path);
-        AddRecentFile(path);
-        emit DocumentReplaced();
-        return true;
-    case ELoadResult::BadFormat:
-    case ELoadResult::NotADocument:
-        // The failed read changed the document: start over with a new, untitled one, so
-        // that Save never writes over the file that was not ours.
-        m_doc.OnNewDocument();
-        SetPathName(QString());
-        emit DocumentReplaced();
-        return false;
+        break;
     case ELoadResult::CannotOpen:
     case ELoadResult::NotAShape:
-        break;
+        m_recentFiles.Remove(path);
+        emit RecentFilesChanged();
+        return false;
+    case ELoadResult::BadFormat:
+    case ELoadResult::NotADocument:
+        return false;
     }
-    m_recentFiles.Remove(path);
-    emit RecentFilesChanged();
-    return false;
+    if (!SaveModified())
+        return false;
+    // Saving the scene may just have written the very file being opened.
+    if (QFileInfo(path).absoluteFilePath() == m_strPathName
+        && LoadDocumentFile(opened, path.toStdString(), m_prompts) != ELoadResult::Loaded)
+        return false;
+    m_doc = std::move(opened);
+    SetPathName(path);
+    AddRecentFile(path);
+    emit DocumentReplaced();
+    return true;
 }
 
 bool CDocumentController::OnFileSave()

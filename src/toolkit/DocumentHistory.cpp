@@ -8,7 +8,7 @@
 
 namespace {
 
-// States the history wrote itself read back without a word.
+// A state's own messages are not the user's business; a failure is reported once.
 class CSilentReporter : public CReporter
 {
 public:
@@ -17,7 +17,10 @@ public:
 
 } // namespace
 
-CDocumentHistory::CDocumentHistory(CTalvexDoc& doc, QObject* parent) : QObject(parent), m_doc(doc) {}
+CDocumentHistory::CDocumentHistory(CTalvexDoc& doc, CReporter& reporter, QObject* parent)
+    : QObject(parent), m_doc(doc), m_reporter(reporter)
+{
+}
 
 std::vector<std::uint8_t> CDocumentHistory::Snapshot() const
 {
@@ -32,11 +35,19 @@ std::vector<std::uint8_t> CDocumentHistory::Snapshot() const
     return bytes;
 }
 
+CUndoState CDocumentHistory::State() const
+{
+    CUndoState state {Snapshot(), {}};
+    for (const auto& object : m_doc.m_objects)
+        state.pictures.push_back(object->GetSeedPictures());
+    return state;
+}
+
 void CDocumentHistory::BeginStep(const QString& name)
 {
     if (m_nDepth++ == 0) {
         m_strName = name;
-        m_before = Snapshot();
+        m_before = State();
     } else if (!name.isEmpty()) {
         m_strName = name;
     }
@@ -46,7 +57,7 @@ void CDocumentHistory::EndStep()
 {
     if (m_nDepth == 0 || --m_nDepth > 0)
         return;
-    if (m_history.Push(m_strName.toStdString(), std::exchange(m_before, {}), Snapshot()))
+    if (m_history.Push(m_strName.toStdString(), std::exchange(m_before, {}), State()))
         emit Changed();
 }
 
@@ -64,33 +75,48 @@ void CDocumentHistory::Undo()
 {
     if (!CanUndo() || IsRecording())
         return;
-    Restore(m_history.Undo());
+    if (!Restore(m_history.Undo()))
+        m_history.Redo();
 }
 
 void CDocumentHistory::Redo()
 {
     if (!CanRedo() || IsRecording())
         return;
-    Restore(m_history.Redo());
+    if (!Restore(m_history.Redo()))
+        m_history.Undo();
 }
 
-void CDocumentHistory::Restore(const std::vector<std::uint8_t>& bytes)
+bool CDocumentHistory::Restore(const CUndoState& state)
 {
-    CSilentReporter reporter;
-    ReadDocumentBytes(m_doc, bytes, reporter);
+    CSilentReporter silent;
+    if (RestoreDocumentBytes(m_doc, state.bytes, silent) != ELoadResult::Loaded) {
+        m_reporter.Notify("The scene could not be restored to that state; it stays as it is.");
+        return false;
+    }
+    for (std::size_t i = 0; i < m_doc.m_objects.size() && i < state.pictures.size(); ++i)
+        m_doc.m_objects[i]->SetSeedPictures(state.pictures[i]);
     // Back at the saved state the document is as on disk again.
     m_doc.SetModifiedFlag(!m_history.IsAtSavedState());
     emit Restored();
     emit Changed();
+    return true;
 }
 
 void CDocumentHistory::Clear()
 {
     m_history.Clear();
+    m_nDepth = 0;
+    m_before = {};
     emit Changed();
 }
 
 void CDocumentHistory::MarkSaved()
 {
+    if (IsRecording()) {
+        CUndoState before = std::exchange(m_before, State());
+        if (m_history.Push(m_strName.toStdString(), std::move(before), m_before))
+            emit Changed();
+    }
     m_history.MarkSaved();
 }

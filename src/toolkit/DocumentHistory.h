@@ -5,9 +5,10 @@
 #include <QObject>
 #include <QString>
 
+class CReporter;
 class CTalvexDoc;
 
-// Undo and redo for every edit of the document. A step is the document's bytes before
+// Undo and redo for every edit of the document. A step is the document's state before
 // and after one gesture or command: whatever happens between the outermost BeginStep and
 // its EndStep. Restoring a state reloads the document in place.
 class CDocumentHistory : public QObject
@@ -15,7 +16,7 @@ class CDocumentHistory : public QObject
     Q_OBJECT
 
 public:
-    explicit CDocumentHistory(CTalvexDoc& doc, QObject* parent = nullptr);
+    CDocumentHistory(CTalvexDoc& doc, CReporter& reporter, QObject* parent = nullptr);
 
     // Steps nest: an inner step only names the outer one ("Set Object Property" inside
     // the right click that opened the menu).
@@ -30,8 +31,10 @@ public:
     void Undo();
     void Redo();
 
-    // A new or opened document starts a new history; a save marks the saved state.
+    // A new or opened document starts a new history, without any step left open.
     void Clear();
+    // The document as it is now was saved. A step still open ends here and goes on as a
+    // new one, so that the saved mark lies exactly where the file's content is.
     void MarkSaved();
 
     const CUndoHistory& Steps() const { return m_history; }
@@ -68,11 +71,14 @@ signals:
     void Restored();
 
 private:
-    void Restore(const std::vector<std::uint8_t>& bytes);
+    CUndoState State() const;
+    // False, with the document kept and a notice, if the state cannot be read back.
+    bool Restore(const CUndoState& state);
 
     CTalvexDoc& m_doc;
+    CReporter& m_reporter;
     CUndoHistory m_history;
     int m_nDepth = 0;
     QString m_strName;
-    std::vector<std::uint8_t> m_before;
+    CUndoState m_before;
 };

@@ -11,20 +11,24 @@ namespace {
 
 constexpr std::uint8_t kProofQuality = 2;
 constexpr std::int32_t kNormalWeight = 400;
+// Far larger than any canvas: a file's height beyond it draws at this size.
+constexpr int kMaxPixelHeight = 4096;
 
 } // namespace
 
 QFont QFontFromDesc(const CTxFontDesc& desc)
 {
     QFont font(TextFromStored(desc.GetFaceName()));
+    const int height =
+        static_cast<int>(std::min<std::int64_t>(std::abs(static_cast<std::int64_t>(desc.lfHeight)), kMaxPixelHeight));
     if (desc.lfHeight < 0) {
-        font.setPixelSize(-desc.lfHeight);
+        font.setPixelSize(height);
     } else if (desc.lfHeight > 0) {
         // The cell height includes the leading above the characters: scale to fit it.
-        font.setPixelSize(desc.lfHeight);
+        font.setPixelSize(height);
         const int cell = QFontMetrics(font).height();
         if (cell > 0)
-            font.setPixelSize(std::max(1, static_cast<int>(std::lround(desc.lfHeight * double(desc.lfHeight) / cell))));
+            font.setPixelSize(std::max(1, static_cast<int>(std::lround(height * double(height) / cell))));
     }
     if (desc.lfWeight > 0)
         font.setWeight(static_cast<QFont::Weight>(std::clamp(desc.lfWeight, 1, 1000)));

@@ -149,7 +149,7 @@ TEST(DocumentFile, LongSeedArraysRoundTrip)
     EXPECT_EQ(read.m_objects[0]->m_seedY, object->m_seedY);
 }
 
-TEST(DocumentFile, WrongMagicOpensAsEmptyScene)
+TEST(DocumentFile, WrongMagicKeepsTheScene)
 {
     for (const std::string& text : {std::string("not a scene"), std::string("\x08TLVX0105"), std::string("\x07")}) {
         CTalvexDoc doc;
@@ -162,12 +162,13 @@ TEST(DocumentFile, WrongMagicOpensAsEmptyScene)
     CTalvexDoc doc;
     doc.AddObjectFromPoints({{0, 0}, {1, 1}});
     doc.m_nLength = 5;
+    doc.SetModifiedFlag();
     CRecordingReporter reporter;
     EXPECT_EQ(ReadDocumentBytes(doc, bytes, reporter), ELoadResult::NotADocument);
     EXPECT_EQ(reporter.m_messages, std::vector<std::string> {"This is not a valid Talvex file."});
-    EXPECT_TRUE(doc.m_objects.empty());
-    EXPECT_EQ(doc.m_nLength, 200);
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.m_objects.size(), 1u);
+    EXPECT_EQ(doc.m_nLength, 5);
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST(DocumentFile, WrongShapeMagicStopsTheRead)
@@ -192,8 +193,7 @@ TEST(DocumentFile, EveryTruncationIsAFormatError)
         const std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
         ASSERT_EQ(ReadDocumentBytes(doc, part, reporter), ELoadResult::BadFormat) << size;
         ASSERT_EQ(reporter.m_messages, std::vector<std::string> {"Unexpected file format."});
-        EXPECT_EQ(doc.m_nHeight, 400);
-        EXPECT_TRUE(doc.m_objects.empty());
+        EXPECT_EQ(doc.m_nHeight, 1); // the scene stays as it was
     }
 }
 
@@ -301,4 +301,36 @@ TEST(DocumentFile, AbsurdPathsAreFormatErrors)
             EXPECT_EQ(doc.m_objects[0]->GetFrameCount(), 1 + 3 * std::max(c.frames, 0));
         }
     }
+}
+
+TEST(DocumentFile, ScenesBeyondTheReadersLimitsAreNeitherSavedNorLost)
+{
+    // Two objects just under the limit together, then one segment more.
+    CTalvexDoc doc;
+    for (int i = 0; i < 2; ++i) {
+        CTxObject* object = doc.AddObjectFromPoints({{0, 0}, {10, 0}});
+        object->m_segments[0]->m_nFrames = static_cast<std::int32_t>(CTalvexDoc::kMaxFramePositions / 2 - 1);
+    }
+    EXPECT_TRUE(doc.FitsFileLimits());
+    doc.m_objects[1]->m_segments[0]->m_nFrames += 2;
+    EXPECT_FALSE(doc.FitsFileLimits());
+
+    TempDir dir;
+    const fs::path path = dir.Path() / "scene.tlvx";
+    const std::vector<std::uint8_t> old {1, 2, 3};
+    std::ofstream(path, std::ios::binary).write("\x01\x02\x03", 3);
+    doc.SetModifiedFlag();
+    CRecordingReporter reporter;
+    EXPECT_FALSE(SaveDocumentFile(doc, path.string(), reporter));
+    EXPECT_EQ(reporter.m_messages, std::vector<std::string> {kTooLargeToSaveMessage});
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_TRUE(doc.IsModified());
+
+    // The program's own states of such a scene restore; a file of it would not read.
+    const auto bytes = WriteDocumentBytes(doc);
+    CTalvexDoc restored;
+    EXPECT_EQ(ReadDocumentBytes(restored, bytes, reporter), ELoadResult::BadFormat);
+    EXPECT_TRUE(restored.m_objects.empty());
+    EXPECT_EQ(RestoreDocumentBytes(restored, bytes, reporter), ELoadResult::Loaded);
+    EXPECT_EQ(WriteDocumentBytes(restored), bytes);
 }

@@ -59,31 +59,47 @@ TEST(RasterImage, ScaleTakesWholePixels)
 
 TEST(RasterImage, BuildImageBits)
 {
-    struct Case { bool bColour, bMask; std::vector<std::uint8_t> pixel11; };
+    // The seed's current pixels: 2 x 2, pixel (1, 1) = {9, 8, 7, 6}.
+    const std::vector<std::uint8_t> current = Picture(2, 2, 200).m_pixels;
+    std::vector<std::uint8_t> kept = current;
+    const std::uint8_t mark[] = {9, 8, 7, 6};
+    std::copy(std::begin(mark), std::end(mark), kept.begin() + 12);
+    struct Case { bool bColour, bMask; int size; std::vector<std::uint8_t> pixel11; };
     const Case cases[] = {
-        {true, true, {1, 1, 2, 100}},    // the mask's grey gives alpha
-        {true, false, {1, 1, 2, 37}},    // no mask: the picture's own alpha (a PNG's transparency)
-        {false, true, {255, 255, 255, 100}}, // no colour picture: white
-        {false, false, {255, 255, 255, 255}},
+        {true, true, 2, {1, 1, 2, 100}},  // the mask's grey gives alpha
+        {true, false, 2, {1, 1, 2, 37}},  // no mask: the picture's own alpha (a PNG's transparency)
+        {false, true, 2, {9, 8, 7, 100}}, // no colour picture: the seed's own colours
+        {false, false, 2, {9, 8, 7, 6}},  // nothing loaded (a reopened file, an undo): kept
+        {false, false, 4, Pixel(current, 2, 0, 0)}, // ... and scaled: (1, 1) of 4 is (0, 0) of 2
     };
     for (const Case& c : cases) {
         CTxObject object;
-        object.m_nImageSize = 2;
+        object.m_pImageBits = kept;
+        object.m_nImageSize = c.size;
         if (c.bColour)
-            *object.m_pColorImage = Picture(2, 2, 37);
+            object.m_pColorImage = std::make_shared<CRasterImage>(Picture(2, 2, 37));
         if (c.bMask) {
-            object.m_pAlphaImage->m_nBitmapWidth = object.m_pAlphaImage->m_nBitmapHeight = 1;
-            object.m_pAlphaImage->m_pixels = {200, 100, 0, 255};
-            object.m_pAlphaImage->ConvertToGrey();
+            CRasterImage mask;
+            mask.m_nBitmapWidth = mask.m_nBitmapHeight = 1;
+            mask.m_pixels = {200, 100, 0, 255};
+            mask.ConvertToGrey();
+            object.m_pAlphaImage = std::make_shared<CRasterImage>(mask);
         }
         object.BuildImageBits();
-        ASSERT_EQ(object.m_pImageBits.size(), 16u);
-        EXPECT_EQ(Pixel(object.m_pImageBits, 2, 1, 1), c.pixel11) << c.bColour << c.bMask;
+        ASSERT_EQ(object.m_pImageBits.size(), static_cast<std::size_t>(c.size * c.size * 4));
+        EXPECT_EQ(Pixel(object.m_pImageBits, c.size, 1, 1), c.pixel11) << c.bColour << c.bMask << c.size;
     }
+    // Without pictures or pixels, white.
+    CTxObject bare;
+    bare.m_pImageBits.clear();
+    bare.m_nImageSize = 2;
+    bare.BuildImageBits();
+    EXPECT_EQ(bare.m_pImageBits, std::vector<std::uint8_t>(16, 255));
+
     CTxObject large;
     large.m_nImageSize = 128;
-    *large.m_pColorImage = Picture(50, 60);
-    *large.m_pAlphaImage = Picture(7, 7);
+    large.m_pColorImage = std::make_shared<CRasterImage>(Picture(50, 60));
+    large.m_pAlphaImage = std::make_shared<CRasterImage>(Picture(7, 7));
     large.BuildImageBits();
     EXPECT_EQ(large.m_pImageBits.size(), 65536u);
 }

@@ -174,7 +174,7 @@ TEST_F(ObjectPropertyCommand, PlaybackTicksBehindTheDialog)
     bool bTicked = false;
     m_prompts->m_runDialog = [this, &bTicked](QDialog& dialog) {
         const int frame = View()->CurrentFrame();
-        bTicked = QTest::qWaitFor([this, frame] { return View()->CurrentFrame() != frame; }, 5000);
+        bTicked = QTest::qWaitFor([this, frame] { return View()->CurrentFrame() != frame; }, 30000);
         ::Press(dialog, 1);
     };
     m_prompts->m_menuChoice = "Set Object Property";

@@ -172,7 +172,9 @@ TEST_F(SeedShape, PicturesLoadIntoTheHoldersAndOkBuildsTheSeed)
     m_prompts.m_paths = {PictureFile("mask.png", QColor(200, 100, 0))};
     Press(m_dialog, 1056);
     EXPECT_EQ(m_object.m_pAlphaImage->m_pixels[0], 100);
-    m_object.m_pAlphaImage->m_pixels[0] = 90;
+    CRasterImage coloured = *m_object.m_pAlphaImage;
+    coloured.m_pixels[0] = 90;
+    m_object.m_pAlphaImage = std::make_shared<CRasterImage>(coloured);
     Press(m_dialog, 1056);
     EXPECT_EQ(m_object.m_pAlphaImage->m_pixels[0], (90 + 100 + 100) / 3);
     Press(m_dialog, 1);
@@ -216,4 +218,36 @@ TEST_F(SeedShapeCommand, CancelKeepsTheShapeButNotNewPixels)
     EXPECT_EQ(object.m_pImageBits, pixels);
     EXPECT_EQ(State().m_nSelObject, -1);
     EXPECT_TRUE(Doc().IsModified());
+}
+
+TEST_F(SeedShapeCommand, OkAfterReopenKeepsThePicture)
+{
+    Doc().AddObjectFromPoints({{0, 0}, {90, 0}});
+    QTemporaryDir dir;
+    QImage picture(2, 2, QImage::Format_ARGB32);
+    picture.fill(QColor(10, 20, 30, 40));
+    ASSERT_TRUE(picture.save(dir.filePath("seed.png")));
+    m_prompts->m_paths = {dir.filePath("seed.png")};
+    m_prompts->m_runDialog = [](QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QRadioButton*>("radio1061"), Qt::LeftButton);
+        ::Press(dialog, 1055);
+        ::Press(dialog, 1);
+    };
+    Command(ID_TOOL_EDIT_OBJECT);
+    m_prompts->m_menuChoice = "Set Seed Shape";
+    Press(At(0, 0), Qt::RightButton);
+    const std::vector<std::uint8_t> pixels = Doc().m_objects[0]->m_pImageBits;
+    ASSERT_EQ(std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + 4),
+              (std::vector<std::uint8_t> {10, 20, 30, 40}));
+
+    // Files leave the pictures out: after a reopen only the seed's pixels hold them, and
+    // an OK that loads nothing keeps them.
+    m_prompts->m_paths = {dir.filePath("scene.tlvx"), dir.filePath("scene.tlvx")};
+    Command(ID_FILE_SAVE);
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(Doc().m_objects.size(), 1u);
+    EXPECT_FALSE(Doc().m_objects[0]->m_pColorImage->HasPicture());
+    m_prompts->m_runDialog = [](QDialog& dialog) { ::Press(dialog, 1); };
+    Press(At(0, 0), Qt::RightButton);
+    EXPECT_EQ(Doc().m_objects[0]->m_pImageBits, pixels);
 }

@@ -4,8 +4,12 @@
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+#include <climits>
+#include <functional>
 
 namespace {
 
@@ -159,9 +163,79 @@ TEST_F(ShapeCanvas, StarsAndNPolygonsAskForTheirSides)
     Drag({200, 100}, {240, 100});
     ASSERT_EQ(m_shape.GetElementCount(EShapeElement::Polygon), 2);
     EXPECT_EQ(m_shape.m_polygons[1].GetVertexCount(), 4);
-    // Released on its press point: radius 0, nothing added.
+    // A click without a drag makes one of a grid cell's radius, its first corner up.
     Click({200, 100});
-    EXPECT_EQ(m_shape.GetElementCount(EShapeElement::Polygon), 2);
+    ASSERT_EQ(m_shape.GetElementCount(EShapeElement::Polygon), 3);
+    EXPECT_EQ(Canvas(m_shape.m_polygons[2].m_x[0], m_shape.m_polygons[2].m_y[0]), QPoint(200, 75));
+}
+
+TEST_F(ShapeCanvas, DoubleClicksAreTwoClicks)
+{
+    // Qt sends press, release, press, double-click, release.
+    const auto doubleClick = [this](QPoint p) {
+        Click(p);
+        Press(p);
+        Send(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
+        Release(p);
+    };
+    m_shape.RemoveAllElements();
+    m_canvas.m_nMode = CShapeCanvas::ModePolygon;
+    doubleClick({10, 10});
+    EXPECT_EQ(m_canvas.m_pendingX.size(), 2u);
+    m_canvas.m_pendingX.clear();
+    m_canvas.m_pendingY.clear();
+
+    // A star's outer point cannot lie on its centre: a double-click sets the centre only.
+    m_canvas.m_nMode = CShapeCanvas::ModeStar;
+    AnswerSides(5);
+    doubleClick({100, 100});
+    EXPECT_EQ(m_canvas.m_nStarStage, 1);
+    Click({100, 60});
+    Click({100, 80});
+    EXPECT_EQ(m_shape.GetElementCount(EShapeElement::Polygon), 1);
+}
+
+TEST_F(ShapeCanvas, APromptEndsTheGesture)
+{
+    // The release of a press that asked something goes to the prompt, not the canvas.
+    struct Case { int mode; std::function<void()> script; };
+    const Case cases[] = {
+        {CShapeCanvas::ModeDelete, [this] { m_prompts.m_answers = {EAnswer::No}; }},
+        {CShapeCanvas::ModeText, [this] { m_prompts.m_runDialog = [](QDialog& dialog) { ::Press(dialog, 2); }; }},
+    };
+    for (const Case& c : cases) {
+        m_canvas.m_nMode = c.mode;
+        c.script();
+        Press({161, 91}); // on the default circle's handle
+        EXPECT_FALSE(m_canvas.m_bButtonDown) << c.mode;
+        m_canvas.m_nMode = CShapeCanvas::ModeRectangle;
+        const QImage before = m_canvas.Picture();
+        Send(QEvent::MouseMove, {60, 60}, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(m_canvas.Picture(), before) << c.mode; // no dotted box follows the mouse
+        Release({60, 60});
+        EXPECT_EQ(m_shape.GetElementCount(EShapeElement::Rectangle), 0) << c.mode;
+    }
+}
+
+TEST_F(ShapeCanvas, HostileShapesDrawWithinBounds)
+{
+    // Points at the far ends of 32 bits, and a font height of INT_MIN: drawn without
+    // overflow (the sanitizers stop on one), far points beyond the canvas.
+    m_shape.RemoveAllElements();
+    CTxShapePolygon polygon;
+    polygon.AddVertex(0xFFFFFFFFu, 0xFFFFFFFFu);
+    polygon.AddVertex(0, 0xFFFFFFFFu);
+    polygon.AddVertex(SHAPE_BIAS, SHAPE_BIAS);
+    m_shape.AddPolygon(std::move(polygon));
+    CTxFontDesc font;
+    font.lfHeight = INT_MIN;
+    m_shape.AddText("far", {0xFFFFFFFFu, 0}, font);
+    font.lfHeight = INT_MAX;
+    m_shape.AddText(std::string(1 << 20, 'W'), {SHAPE_BIAS, SHAPE_BIAS}, font);
+    m_canvas.RedrawCanvas();
+    EXPECT_EQ(StoredToCanvas(0xFFFFFFFFu, 302), static_cast<int>(kFarCanvas));
+    EXPECT_EQ(StoredToCanvas(-1e300, 302), -static_cast<int>(kFarCanvas));
+    EXPECT_EQ(m_shape.m_texts[1].size(), 1u << 20); // the stored text stays whole
 }
 
 TEST_F(ShapeCanvas, DeleteOffersEveryElementUnderTheClick)

@@ -10,6 +10,7 @@
 #include "toolkit/CommandActions.h"
 #include "toolkit/CommandTable.h"
 #include "toolkit/DocumentController.h"
+#include "toolkit/DocumentHistory.h"
 #include "toolkit/RecentFileList.h"
 
 #include <QAction>
@@ -203,34 +204,51 @@ TEST_F(Shell, FailedSaveKeepsTheDocumentModifiedAndTheOldFile)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList {"scene.tlvx"}); // no temporary left
 }
 
-TEST_F(Shell, BrokenFileGivesANewDocument)
+TEST_F(Shell, FailedOpenKeepsTheScene)
 {
-    ASSERT_TRUE(m_app->InitInstance({}));
+    const QString good = SavedScene("good.tlvx");
+    ASSERT_TRUE(m_app->InitInstance({good}));
+    m_prompts->m_colors = {QColor(1, 2, 3)};
+    Trigger(ID_SET_BG_COLOR); // an unsaved edit, one undo step
+    const auto scene = WriteDocumentBytes(Doc());
+
     QFile broken(m_dir.filePath("broken.tlvx"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write(Bytes(SavedScene("good.tlvx")).left(100));
+    broken.write(Bytes(good).left(100));
     broken.close();
-    m_prompts->m_paths = {broken.fileName()};
-    Trigger(ID_FILE_OPEN);
-    EXPECT_EQ(m_prompts->m_notices, std::vector<std::string> {"Unexpected file format."});
-    EXPECT_TRUE(Doc().m_objects.empty());
-    EXPECT_EQ(Frame().windowTitle(), "Untitled - Talvex");
-
-    // A file without the document's magic opens as an empty, untitled scene: Save asks
-    // for a name instead of writing over the foreign file, which stays out of the recent list.
-    const QString other = m_dir.filePath("other.tlvx");
-    QFile file(other);
+    const QString foreign = m_dir.filePath("other.tlvx");
+    QFile file(foreign);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a scene");
     file.close();
-    EXPECT_FALSE(Controller().OpenDocumentFile(other));
-    EXPECT_EQ(m_prompts->m_notices.back(), "This is not a valid Talvex file.");
-    EXPECT_EQ(Frame().windowTitle(), "Untitled - Talvex");
-    EXPECT_FALSE(Doc().IsModified());
-    EXPECT_FALSE(Controller().RecentFiles().Files().contains(QFileInfo(other).absoluteFilePath()));
+
+    // Neither a malformed file nor one with a foreign header replaces the scene; nothing
+    // is asked about a scene that stays.
+    struct Case { QString path; const char* message; };
+    for (const Case& c : {Case {broken.fileName(), "Unexpected file format."},
+                          Case {foreign, "This is not a valid Talvex file."}}) {
+        m_prompts->m_paths = {c.path};
+        Trigger(ID_FILE_OPEN);
+        EXPECT_EQ(m_prompts->m_notices.back(), c.message);
+        EXPECT_TRUE(m_prompts->m_questions.isEmpty());
+        EXPECT_EQ(WriteDocumentBytes(Doc()), scene);
+        EXPECT_EQ(Frame().windowTitle(), "good.tlvx - Talvex");
+        EXPECT_TRUE(Doc().IsModified());
+        EXPECT_TRUE(Frame().History().CanUndo());
+        EXPECT_FALSE(Controller().RecentFiles().Files().contains(QFileInfo(c.path).absoluteFilePath()));
+    }
     Trigger(ID_FILE_SAVE);
-    EXPECT_EQ(m_prompts->m_suggestedNames.back(), "Untitled.tlvx");
-    EXPECT_EQ(Bytes(other), QByteArray("not a scene"));
+    EXPECT_EQ(Bytes(foreign), QByteArray("not a scene"));
+    EXPECT_EQ(Bytes(good), QByteArray(reinterpret_cast<const char*>(scene.data()), static_cast<int>(scene.size())));
+
+    // Opening the scene's own file after saving the changes into it shows what was saved.
+    m_prompts->m_colors = {QColor(9, 9, 9)};
+    Trigger(ID_SET_BG_COLOR);
+    const auto changed = WriteDocumentBytes(Doc());
+    m_prompts->m_answers = {EAnswer::Yes};
+    EXPECT_TRUE(Controller().OpenDocumentFile(good));
+    EXPECT_EQ(WriteDocumentBytes(Doc()), changed);
+    EXPECT_FALSE(Doc().IsModified());
 }
 
 TEST_F(Shell, RecentFilesKeepFourAndSurviveARestart)

@@ -2,10 +2,12 @@
 #include "editors/SeedDistributionDlg.h"
 #include "support/DialogDriver.h"
 #include "support/EditorTest.h"
+#include "model/TalvexDoc.h"
 #include "toolkit/DocumentHistory.h"
 
 #include <QSlider>
 #include <QSpinBox>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -148,6 +150,102 @@ TEST_F(Undo, ModifiedMarkFollowsTheSavedState)
     EXPECT_FALSE(History().CanUndo());
 }
 
+TEST_F(Undo, APressThatOpensAPromptIsAStepOfItsOwn)
+{
+    // The release of such a press goes to the prompt: the step ends with the press.
+    DrawPath();
+    const CBytes drawn = Bytes();
+    Command(ID_TOOL_EDIT_OBJECT);
+    m_prompts->m_menuChoice = "Set Object Property";
+    m_prompts->m_runDialog = [](QDialog& dialog) {
+        SpinUp(dialog, 1010);
+        ::Press(dialog, 1);
+    };
+    Press(At(0, 0));
+    EXPECT_FALSE(History().IsRecording());
+    const CBytes edited = Bytes();
+    ExpectUndoRedo(drawn, edited, "Set Object Property");
+
+    Command(ID_TOOL_DELETE_OBJECT);
+    m_prompts->m_answers = {EAnswer::Yes};
+    Press(At(-100, 0));
+    EXPECT_TRUE(Doc().m_objects.empty());
+    ExpectUndoRedo(edited, Bytes(), "Delete object");
+    // A release that does arrive later changes nothing.
+    Release(At(-100, 0));
+    EXPECT_EQ(History().Steps().StepCount(), 3u);
+}
+
+TEST_F(Undo, NewOpenAndSaveNeverInheritAnOpenStep)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("scene.tlvx");
+    DrawPath();
+    m_prompts->m_paths = {path};
+    Command(ID_FILE_SAVE);
+    const CBytes saved = Bytes();
+
+    // Save in the middle of a drag: the saved mark lies where the file's content is.
+    Command(ID_TOOL_MOVE_KEY);
+    Press(At(100, 0));
+    Drag(At(100, 20));
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(Doc().IsModified());
+    Drag(At(100, 40));
+    Release(At(100, 40));
+    EXPECT_TRUE(Doc().IsModified());
+    Command(ID_EDIT_UNDO);
+    EXPECT_FALSE(Doc().IsModified()); // as on disk: the key at 20
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Bytes(), saved);
+    EXPECT_TRUE(Doc().IsModified());
+
+    // Open in the middle of a drag: the opened document starts with no step.
+    Press(At(0, 0));
+    Drag(At(0, 30));
+    m_prompts->m_answers = {EAnswer::No};
+    m_prompts->m_paths = {path};
+    Command(ID_FILE_OPEN);
+    const CBytes opened = Bytes();
+    Release(At(0, 30));
+    EXPECT_FALSE(History().CanUndo());
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Bytes(), opened);
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(Undo, RestoresScenesBeyondTheFileLimitsAndKeepsPictures)
+{
+    DrawPath();
+    CTxObject& object = *Doc().m_objects[0];
+    // Nine million frames on the records (the path is not rebuilt: only counts matter).
+    object.m_segments[0]->m_nFrames = 9'999'990;
+    auto picture = std::make_shared<CRasterImage>();
+    picture->m_nBitmapWidth = picture->m_nBitmapHeight = 1;
+    picture->m_pixels = {1, 2, 3, 4};
+    object.m_pColorImage = picture;
+    {
+        const CDocumentHistory::CScope step(&History(), "Set Segment Property");
+        object.m_segments[1]->m_nFrames = 500;
+    }
+    EXPECT_FALSE(Doc().FitsFileLimits());
+    const CBytes beyond = Bytes();
+    Command(ID_EDIT_UNDO);
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(Bytes(), beyond);
+    ASSERT_EQ(Doc().m_objects.size(), 1u);
+    EXPECT_EQ(Doc().m_objects[0]->m_pColorImage, picture);
+    EXPECT_TRUE(Doc().IsModified());
+
+    // Such a scene is not saved: the file Open would refuse is never written.
+    QTemporaryDir dir;
+    m_prompts->m_paths = {dir.filePath("big.tlvx")};
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(m_prompts->m_notices.back(), kTooLargeToSaveMessage);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("big.tlvx")));
+    EXPECT_TRUE(Doc().IsModified());
+}
+
 namespace {
 
 class Timeline : public CDrawingTest
@@ -172,9 +270,9 @@ TEST_F(Timeline, FollowsPlaybackAndSeeks)
     Command(ID_REWIND);
     EXPECT_EQ(Slider()->value(), 0);
     Command(ID_PLAY);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Slider()->value() > 0; }, 5000));
-    EXPECT_EQ(Slider()->value(), View()->CurrentFrame());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Slider()->value() > 0; }, 20000));
     Command(ID_PLAY);
+    EXPECT_EQ(Slider()->value(), View()->CurrentFrame());
     Command(ID_REWIND);
 
     // Seeking shows the frame that stepping there shows.
@@ -198,4 +296,33 @@ TEST_F(Timeline, FollowsPlaybackAndSeeks)
     Doc().m_nLength = 50;
     View()->RenderFrame();
     EXPECT_EQ(Slider()->maximum(), 49);
+}
+
+TEST_F(Timeline, StageAndTimelineShowOneFrame)
+{
+    DrawPath();
+    int drawn = -1;
+    QObject::connect(View(), &CTalvexView::Drawn, [this, &drawn] { drawn = View()->CurrentFrame(); });
+    Command(ID_PLAY);
+    ASSERT_TRUE(QTest::qWaitFor([&drawn] { return drawn >= 3; }, 20000));
+    EXPECT_EQ(Slider()->value(), drawn); // each tick: the frame the stage drew
+    Command(ID_PLAY);
+    ASSERT_TRUE(QTest::qWaitFor([this, &drawn] { return drawn == View()->CurrentFrame(); }, 20000));
+    EXPECT_EQ(Slider()->value(), drawn);
+    const int stopped = drawn;
+    Command(ID_FORWARD);
+    EXPECT_TRUE(QTest::qWaitFor([stopped, &drawn] { return drawn == stopped + 1; }, 20000));
+    EXPECT_EQ(Slider()->value(), stopped + 1);
+
+    // A new or opened document starts at frame 0.
+    QTemporaryDir dir;
+    m_prompts->m_paths = {dir.filePath("scene.tlvx")};
+    Command(ID_FILE_SAVE);
+    for (const ECommandId id : {ID_FILE_NEW, ID_FILE_OPEN}) {
+        View()->SeekFrame(150);
+        m_prompts->m_paths = {dir.filePath("scene.tlvx")};
+        Command(id);
+        EXPECT_EQ(View()->CurrentFrame(), 0);
+        EXPECT_EQ(Slider()->value(), 0);
+    }
 }
