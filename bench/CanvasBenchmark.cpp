@@ -1,5 +1,7 @@
 // A full redraw of the shape canvas at 500 x 250 pixels holding 200 mixed elements:
 // ellipses, rectangles, 10-point stars and texts. Mouse moves redraw it each time.
+// A redraw of a hostile shape file's content: a megabyte of text, in a huge font, and
+// points at the far ends of 32 bits (it must stay well under 50 ms).
 // And spraying 1000 seeds, against the literal method that redraws after every seed.
 #include "editors/ShapeCanvas.h"
 #include "model/ShapeGeometry.h"
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <climits>
 #include <random>
 
 namespace {
@@ -49,6 +52,26 @@ void CanvasRedraw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 200);
 }
 
+void CanvasRedrawHostile(benchmark::State& state)
+{
+    CMessageBoxPrompts prompts(nullptr);
+    CShapeCanvas canvas(prompts);
+    canvas.setGeometry(0, 0, 502, 252);
+    CTxShape shape;
+    CTxFontDesc font;
+    font.lfHeight = INT_MIN;
+    shape.AddText(std::string(1 << 20, 'W'), {SHAPE_BIAS, SHAPE_BIAS}, font);
+    CTxShapePolygon far;
+    far.AddVertex(0xFFFFFFFFu, 0);
+    far.AddVertex(0, 0xFFFFFFFFu);
+    far.AddVertex(SHAPE_BIAS, SHAPE_BIAS);
+    shape.AddPolygon(std::move(far));
+    canvas.m_pShape = &shape;
+    canvas.show();
+    for (auto _ : state)
+        canvas.RedrawCanvas();
+}
+
 // The seed distribution canvas (335 x 146 dialog units come to about 560 x 240 pixels).
 void Spray(benchmark::State& state, bool bLiteral, bool bLargeRectangle)
 {
@@ -85,6 +108,7 @@ void SprayRectangleLiterally(benchmark::State& state) { Spray(state, true, true)
 } // namespace
 
 BENCHMARK(CanvasRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(CanvasRedrawHostile)->Unit(benchmark::kMillisecond);
 BENCHMARK(SprayCircle)->Unit(benchmark::kMillisecond);
 BENCHMARK(SprayCircleLiterally)->Unit(benchmark::kMillisecond);
 BENCHMARK(SprayRectangle)->Unit(benchmark::kMillisecond);

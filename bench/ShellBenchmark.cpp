@@ -1,5 +1,6 @@
 // The editor under a (virtual) display: time from start-up to the first painted frame,
-// and the playback rate of a heavy scene against the 60 ms tick.
+// the playback rate of a heavy scene against the 60 ms tick, and a stage redraw with the
+// timeline marking the anchors of a selected object of 100,000 records.
 #include "MainFrame.h"
 #include "TalvexApp.h"
 #include "TalvexView.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -70,10 +72,31 @@ void PlaybackRate(benchmark::State& state)
     }
 }
 
+void RedrawWithManyAnchorMarks(benchmark::State& state)
+{
+    CTalvexApp app;
+    app.InitInstance({});
+    std::vector<CTxPoint> points;
+    for (int i = 0; i < 100000; ++i)
+        points.push_back({i * 0.001, (i % 2) * 0.001});
+    app.Document().AddObjectFromPoints(points);
+    app.Frame().Actions().Action(ID_TOOL_MOVE_KEY)->trigger();
+    CTalvexView* view = app.Frame().View();
+    WaitForFrame(view);
+    // Select the object as a press on its first key does.
+    const QPointF key(view->width() / 2.0, view->height() / 2.0 + 2);
+    QMouseEvent press(QEvent::MouseButtonPress, key, view->mapToGlobal(key), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    for (auto _ : state)
+        view->RenderFrame();
+}
+
 } // namespace
 
 BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PlaybackRate)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(RedrawWithManyAnchorMarks)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[])
 {

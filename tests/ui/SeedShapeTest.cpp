@@ -251,3 +251,35 @@ TEST_F(SeedShapeCommand, OkAfterReopenKeepsThePicture)
     Press(At(0, 0), Qt::RightButton);
     EXPECT_EQ(Doc().m_objects[0]->m_pImageBits, pixels);
 }
+
+TEST_F(SeedShape, APictureBeyondTheLimitSaysSo)
+{
+    // A BMP header of 10000 x 10000 pixels (400 MB decoded), with no pixels behind it.
+    QByteArray header(54, '\0');
+    const auto put = [&header](int at, quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            header[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put(2, 54, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, 10000, 4);
+    put(22, 10000, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    QFile file(Path("huge.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(header);
+    file.close();
+    QTest::mouseClick(Control<QRadioButton>("radio1061"), Qt::LeftButton);
+    m_prompts.m_paths = {Path("huge.bmp")};
+    Press(m_dialog, 1055);
+    ASSERT_FALSE(m_prompts.m_notices.empty());
+    EXPECT_EQ(m_prompts.m_notices.back(),
+              ("Cannot load jpg file:\n " + Path("huge.bmp")
+               + "\nThe picture is 10000 x 10000 pixels, larger than the limit of 256 MB of pixels (8192 x 8192).")
+                  .toStdString());
+    EXPECT_FALSE(m_object.m_pColorImage->HasPicture());
+}
