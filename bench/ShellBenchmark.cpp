@@ -1,9 +1,10 @@
 // The editor under a (virtual) display: time from start-up to the first painted frame,
-// the playback rate of a heavy scene against the 60 ms tick, and a stage redraw with the
-// timeline marking the anchors of a selected object of 100,000 records.
+// the playback rate of a heavy scene against the 60 ms tick, and the timeline's refresh
+// after every redraw while it marks the anchors of a selected object of 100,000 records.
 #include "MainFrame.h"
 #include "TalvexApp.h"
 #include "TalvexView.h"
+#include "Timeline.h"
 #include "model/TalvexDoc.h"
 #include "toolkit/CommandActions.h"
 
@@ -72,7 +73,7 @@ void PlaybackRate(benchmark::State& state)
     }
 }
 
-void RedrawWithManyAnchorMarks(benchmark::State& state)
+void TimelineRefreshWithManyAnchors(benchmark::State& state)
 {
     CTalvexApp app;
     app.InitInstance({});
@@ -84,19 +85,22 @@ void RedrawWithManyAnchorMarks(benchmark::State& state)
     CTalvexView* view = app.Frame().View();
     WaitForFrame(view);
     // Select the object as a press on its first key does.
-    const QPointF key(view->width() / 2.0, view->height() / 2.0 + 2);
+    const CViewTransform& t = view->ViewState().m_transform;
+    const QPointF key(t.m_dPanX / t.m_dZoom + t.m_nOuterWidth / 2.0, t.m_nOuterHeight / 2.0 - t.m_dPanY / t.m_dZoom);
     QMouseEvent press(QEvent::MouseButtonPress, key, view->mapToGlobal(key), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(view, &press);
+    if (view->ViewState().m_nSelObject != 0)
+        state.SkipWithError("the object is not selected");
     for (auto _ : state)
-        view->RenderFrame();
+        app.Frame().Timeline()->Refresh();
 }
 
 } // namespace
 
 BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PlaybackRate)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(RedrawWithManyAnchorMarks)->Unit(benchmark::kMillisecond);
+BENCHMARK(TimelineRefreshWithManyAnchors)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[])
 {
