@@ -2,7 +2,9 @@
 
 #include "ExplodeIndicator.h"
 #include "model/TalvexDoc.h"
+#include "model/ValueLimits.h"
 #include "toolkit/SpinBar.h"
+#include "toolkit/ValueField.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,9 +19,6 @@ struct CObjectPropertyDlg::CPreset
 };
 
 namespace {
-
-// The start frame's upper limit is the movie length, inclusive.
-constexpr std::int32_t kMovieLength = -1;
 
 using CPreset = CObjectPropertyDlg::CPreset;
 
@@ -45,25 +44,23 @@ CObjectPropertyDlg::CObjectPropertyDlg(CUserPrompts& prompts) : CTxDialog(prompt
     AddButton(1, "OK", 47, 216, 50, 14, true);
     AddButton(2, "Cancel", 100, 216, 50, 14);
     AddGroupBox("Object motion parameter", 7, 7, 191, 65);
-    AddValue(&CTxObject::m_nGravity, -100, 100, 1000, 1010, "Gravity", {52, 23, 26, 8}, {78, 19, 10, 15});
+    AddValue(&CTxObject::m_nGravity, 1000, 1010, "Gravity", {52, 23, 26, 8}, {78, 19, 10, 15});
     AddLabel("Gravity", 16, 23, 29, 8);
-    AddValue(&CTxObject::m_nWind, -100, 100, 1001, 1011, "Wind", {52, 39, 26, 8}, {78, 36, 10, 15});
+    AddValue(&CTxObject::m_nWind, 1001, 1011, "Wind", {52, 39, 26, 8}, {78, 36, 10, 15});
     AddLabel("Wind", 16, 39, 17, 8);
-    AddValue(&CTxObject::m_nExplode, 0, 100, 1002, 1012, "Explode", {52, 55, 26, 8}, {78, 52, 10, 15});
+    AddValue(&CTxObject::m_nExplode, 1002, 1012, "Explode", {52, 55, 26, 8}, {78, 52, 10, 15});
     AddLabel("Explode", 16, 55, 29, 8);
-    AddValue(&CTxObject::m_nStartFrame, 0, kMovieLength, 1052, 1016, "Start frame", {162, 23, 24, 8},
-             {186, 20, 10, 15});
+    AddValue(&CTxObject::m_nStartFrame, 1052, 1016, "Start frame", {162, 23, 24, 8}, {186, 20, 10, 15});
     AddLabel("Start frame", 102, 23, 45, 8);
-    AddValue(&CTxObject::m_nSpringExplode, 0, 10, 1054, 1017, "Spring explode", {162, 39, 24, 8}, {186, 36, 10, 15});
+    AddValue(&CTxObject::m_nSpringExplode, 1054, 1017, "Spring explode", {162, 39, 24, 8}, {186, 36, 10, 15});
     AddLabel("Spring explode", 102, 39, 57, 8);
 
     AddGroupBox("Explode direction parameter", 7, 78, 191, 137);
     AddLabel("Explode direction", 8, 94, 69, 8);
     AddPresets(kDirectionPresets, &CTxObject::m_nExplodeDirection);
-    AddValue(&CTxObject::m_nExplodeDirection, 0, 359, 1005, 1008, "Explode direction", {34, 124, 23, 8},
-             {84, 121, 10, 15});
+    AddValue(&CTxObject::m_nExplodeDirection, 1005, 1008, "Explode direction", {34, 124, 23, 8}, {84, 121, 10, 15});
     AddLabel("Explode range", 8, 159, 53, 8);
-    AddValue(&CTxObject::m_nExplodeRange, 2, 359, 1006, 1009, "Explode range", {7, 173, 25, 8}, {32, 169, 10, 16});
+    AddValue(&CTxObject::m_nExplodeRange, 1006, 1009, "Explode range", {7, 173, 25, 8}, {32, 169, 10, 16});
     AddPresets(kRangePresets, &CTxObject::m_nExplodeRange);
     m_pIndicator = new CExplodeIndicator(this);
     m_pIndicator->setObjectName("indicator1007");
@@ -79,14 +76,30 @@ void CObjectPropertyDlg::AddPresets(const CPreset (&presets)[N], std::int32_t CT
     }
 }
 
-void CObjectPropertyDlg::AddValue(std::int32_t CTxObject::*field, std::int32_t lo, std::int32_t hi, int fieldId,
-                                  int barId, const QString& label, QRect fieldRect, QRect barRect)
+void CObjectPropertyDlg::AddValue(std::int32_t CTxObject::*field, int fieldId, int barId, const QString& label,
+                                  QRect fieldRect, QRect barRect)
 {
-    QLabel* pField = AddValueField(fieldId, label, fieldRect.x(), fieldRect.y(), fieldRect.width(), fieldRect.height());
-    m_values.push_back({field, lo, hi, pField});
-    CSpinBar* bar = AddSpinBar(barId, label, barRect.x(), barRect.y(), barRect.width(), barRect.height());
-    const std::size_t index = m_values.size() - 1;
-    connect(bar, &CSpinBar::Spun, this, [this, index](ESpinAction action) { OnSpin(m_values[index], action); });
+    CValueField* pField = AddSpinValue(fieldId, barId, label, fieldRect, barRect,
+                                       [this, field](const CValueEdit& edit) { OnEdit(field, edit); });
+    m_values.push_back({field, pField});
+}
+
+CValueLimit CObjectPropertyDlg::LimitOf(std::int32_t CTxObject::*field) const
+{
+    using namespace ValueLimits;
+    if (field == &CTxObject::m_nGravity)
+        return kGravity;
+    if (field == &CTxObject::m_nWind)
+        return kWind;
+    if (field == &CTxObject::m_nExplode)
+        return kExplode;
+    if (field == &CTxObject::m_nStartFrame)
+        return StartFrame(m_pDoc ? m_pDoc->m_nLength : 0);
+    if (field == &CTxObject::m_nSpringExplode)
+        return kSpringExplode;
+    if (field == &CTxObject::m_nExplodeDirection)
+        return kExplodeDirection;
+    return kExplodeRange;
 }
 
 void CObjectPropertyDlg::OnInitDialog()
@@ -101,18 +114,17 @@ void CObjectPropertyDlg::UpdateControls()
     if (!m_pObject)
         return;
     for (const CValue& value : m_values)
-        value.pField->setText(QString::number(m_pObject->*value.field));
+        value.pField->ShowValue(m_pObject->*value.field);
     m_pIndicator->m_nDirection = m_pObject->m_nExplodeDirection;
     m_pIndicator->m_nRange = m_pObject->m_nExplodeRange;
     m_pIndicator->Redraw();
 }
 
-void CObjectPropertyDlg::OnSpin(const CValue& value, ESpinAction action)
+void CObjectPropertyDlg::OnEdit(std::int32_t CTxObject::*field, const CValueEdit& edit)
 {
     if (!m_pObject)
         return;
-    const std::int32_t hi = value.hi == kMovieLength ? (m_pDoc ? m_pDoc->m_nLength : 0) : value.hi;
-    SpinStep(m_pObject->*value.field, action, value.lo, hi);
+    ApplyValueEdit(m_pObject->*field, edit, LimitOf(field));
     // Page clicks and thumb drags change nothing, but refresh all the same.
     UpdateControls();
 }

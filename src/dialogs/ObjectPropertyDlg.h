@@ -6,14 +6,15 @@
 #include <vector>
 
 class CExplodeIndicator;
-class CSpinBar;
 class CTalvexDoc;
 class CTxObject;
-enum class ESpinAction;
+class CValueField;
+struct CValueEdit;
+struct CValueLimit;
 
 // "Object Property Dialog": gravity, wind, explode, start frame, spring explode, explode
-// direction and range of one object, each changed in place by its spin bar; presets for
-// the direction and range.
+// direction and range of one object, each changed in place by its spin bar or typed into
+// its field; presets for the direction and range.
 class CObjectPropertyDlg : public CTxDialog
 {
 public:
@@ -34,14 +35,15 @@ private:
     struct CValue
     {
         std::int32_t CTxObject::*field;
-        std::int32_t lo, hi; // hi < lo: the movie length
-        QLabel* pField;
+        CValueField* pField;
     };
 
-    void AddValue(std::int32_t CTxObject::*field, std::int32_t lo, std::int32_t hi, int fieldId, int barId,
-                  const QString& label, QRect fieldRect, QRect barRect);
+    void AddValue(std::int32_t CTxObject::*field, int fieldId, int barId, const QString& label, QRect fieldRect,
+                  QRect barRect);
     template <std::size_t N> void AddPresets(const CPreset (&presets)[N], std::int32_t CTxObject::*field);
-    void OnSpin(const CValue& value, ESpinAction action);
+    // The value's limits; the start frame's depend on the movie.
+    CValueLimit LimitOf(std::int32_t CTxObject::*field) const;
+    void OnEdit(std::int32_t CTxObject::*field, const CValueEdit& edit);
     void SetPreset(std::int32_t CTxObject::*field, std::int32_t value);
 
     std::vector<CValue> m_values;

@@ -40,8 +40,10 @@ void CSceneParameterDlg::OnInitDialog()
 
 void CSceneParameterDlg::OnSetBackgroundColor()
 {
-    const auto color = m_prompts.ChooseColor();
-    if (!color || !m_pDoc)
+    if (!m_pDoc)
+        return;
+    const auto color = m_prompts.ChooseColor(QColor(m_pDoc->m_byBgRed, m_pDoc->m_byBgGreen, m_pDoc->m_byBgBlue));
+    if (!color)
         return;
     m_pDoc->m_byBgRed = static_cast<std::uint8_t>(color->red());
     m_pDoc->m_byBgGreen = static_cast<std::uint8_t>(color->green());

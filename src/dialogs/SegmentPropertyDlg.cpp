@@ -2,7 +2,9 @@
 
 #include "ColorSwatch.h"
 #include "model/TxSegInfo.h"
+#include "model/ValueLimits.h"
 #include "toolkit/SpinBar.h"
+#include "toolkit/ValueField.h"
 #include "toolkit/UserPrompts.h"
 
 #include <QCheckBox>
@@ -12,20 +14,23 @@
 CSegmentPropertyDlg::CSegmentPropertyDlg(CUserPrompts& prompts)
     : CTxDialog(prompts, "Set Segment Property Dialog", 132, 180)
 {
-    m_pStartEnd = AddValueField(1074, "", 7, 7, 118, 9);
+    m_pStartEnd = AddTextField(1074, "", 7, 7, 118, 9);
     AddLabel("Seed scale X", 7, 19, 49, 8);
-    m_pScaleX = AddValueField(1015, "Seed scale X", 7, 35, 42, 8);
-    CSpinBar* scaleX = AddSpinBar(1017, "Seed scale X", 50, 30, 10, 18);
+    m_pScaleX = AddSpinValue(1015, 1017, "Seed scale X", {7, 35, 42, 8}, {50, 30, 10, 18},
+                             [this](const CValueEdit& edit) { OnScale(true, edit); });
     AddLabel("Seed scale Y", 68, 19, 49, 8);
-    m_pScaleY = AddValueField(1016, "Seed scale Y", 68, 35, 42, 8);
-    CSpinBar* scaleY = AddSpinBar(1018, "Seed scale Y", 111, 30, 10, 18);
+    m_pScaleY = AddSpinValue(1016, 1018, "Seed scale Y", {68, 35, 42, 8}, {111, 30, 10, 18},
+                             [this](const CValueEdit& edit) { OnScale(false, edit); });
     m_pSynchro = AddCheckBox(1075, "Synchro XY", 7, 50, 56, 10);
     AddLabel("Alpha channel", 7, 66, 53, 8);
-    m_pAlpha = AddValueField(1020, "Alpha channel", 7, 82, 42, 8);
-    CSpinBar* alpha = AddSpinBar(1021, "Alpha channel", 50, 77, 10, 18);
+    m_pAlpha = AddSpinValue(1020, 1021, "Alpha channel", {7, 82, 42, 8}, {50, 77, 10, 18}, [this](const CValueEdit& edit) {
+        Edit([&edit](CTxSegInfo& segment) { ApplyValueEdit(segment.m_byAlpha, edit, ValueLimits::kAlpha); });
+    });
     AddLabel("Segment number", 68, 66, 57, 8);
-    m_pFrames = AddValueField(1013, "Segment number", 68, 82, 42, 8);
-    CSpinBar* frames = AddSpinBar(1014, "Segment number", 111, 77, 10, 18);
+    m_pFrames =
+        AddSpinValue(1013, 1014, "Segment number", {68, 82, 42, 8}, {111, 77, 10, 18}, [this](const CValueEdit& edit) {
+            Edit([&edit](CTxSegInfo& segment) { ApplyValueEdit(segment.m_nFrames, edit, ValueLimits::kSegmentFrames); });
+        });
     QPushButton* transparent = AddButton(1076, "Transparent", 7, 97, 50, 12);
     QPushButton* opaque = AddButton(1077, "Opaque", 7, 112, 50, 12);
     m_pSwatch = new CColorSwatch(this);
@@ -36,14 +41,6 @@ CSegmentPropertyDlg::CSegmentPropertyDlg(CUserPrompts& prompts)
     AddButton(1, "OK", 13, 159, 50, 14, true);
     AddButton(2, "Cancel", 70, 159, 50, 14);
 
-    connect(scaleX, &CSpinBar::Spun, this, &CSegmentPropertyDlg::OnScaleX);
-    connect(scaleY, &CSpinBar::Spun, this, &CSegmentPropertyDlg::OnScaleY);
-    connect(alpha, &CSpinBar::Spun, this, [this](ESpinAction action) {
-        Edit([action](CTxSegInfo& segment) { SpinStep<std::uint8_t>(segment.m_byAlpha, action, 0, 255); });
-    });
-    connect(frames, &CSpinBar::Spun, this, [this](ESpinAction action) {
-        Edit([action](CTxSegInfo& segment) { SpinStep(segment.m_nFrames, action, 3, 500); });
-    });
     // The values are not made equal until the next change of X or Y.
     connect(m_pSynchro, &QCheckBox::clicked, this, [this] {
         m_bSynchroXY = !m_bSynchroXY;
@@ -69,27 +66,21 @@ template <typename Change> void CSegmentPropertyDlg::Edit(Change change)
     UpdateControls();
 }
 
-void CSegmentPropertyDlg::OnScaleX(ESpinAction action)
+void CSegmentPropertyDlg::OnScale(bool bX, const CValueEdit& edit)
 {
-    Edit([this, action](CTxSegInfo& segment) {
-        SpinStep(segment.m_nScaleX, action, 0, 200);
+    Edit([this, bX, &edit](CTxSegInfo& segment) {
+        std::int32_t& changed = bX ? segment.m_nScaleX : segment.m_nScaleY;
+        ApplyValueEdit(changed, edit, ValueLimits::kSeedScale);
         if (m_bSynchroXY)
-            segment.m_nScaleY = segment.m_nScaleX;
-    });
-}
-
-void CSegmentPropertyDlg::OnScaleY(ESpinAction action)
-{
-    Edit([this, action](CTxSegInfo& segment) {
-        SpinStep(segment.m_nScaleY, action, 0, 200);
-        if (m_bSynchroXY)
-            segment.m_nScaleX = segment.m_nScaleY;
+            (bX ? segment.m_nScaleY : segment.m_nScaleX) = changed;
     });
 }
 
 void CSegmentPropertyDlg::OnSetColor()
 {
-    const auto chosen = m_prompts.ChooseColor();
+    if (!m_pSegment)
+        return;
+    const auto chosen = m_prompts.ChooseColor(QColor(m_pSegment->m_byRed, m_pSegment->m_byGreen, m_pSegment->m_byBlue));
     if (!chosen)
         return;
     Edit([&chosen](CTxSegInfo& segment) {
@@ -105,10 +96,10 @@ void CSegmentPropertyDlg::UpdateControls()
         return;
     m_pSwatch->m_clr = QColor(m_pSegment->m_byRed, m_pSegment->m_byGreen, m_pSegment->m_byBlue);
     m_pSwatch->Redraw();
-    m_pFrames->setText(QString::number(m_pSegment->m_nFrames));
-    m_pScaleX->setText(QString::number(m_pSegment->m_nScaleX));
-    m_pScaleY->setText(QString::number(m_pSegment->m_nScaleY));
-    m_pAlpha->setText(QString::number(m_pSegment->m_byAlpha));
+    m_pFrames->ShowValue(m_pSegment->m_nFrames);
+    m_pScaleX->ShowValue(m_pSegment->m_nScaleX);
+    m_pScaleY->ShowValue(m_pSegment->m_nScaleY);
+    m_pAlpha->ShowValue(m_pSegment->m_byAlpha);
     m_pSynchro->setChecked(m_bSynchroXY);
     const QString startEnd = QString("Start frame:%1 End frame:%2")
                                  .arg(m_nFirstFrame)

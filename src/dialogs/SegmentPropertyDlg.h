@@ -6,11 +6,12 @@
 
 class CColorSwatch;
 class CTxSegInfo;
+class CValueField;
 class QCheckBox;
-enum class ESpinAction;
+struct CValueEdit;
 
 // "Set Segment Property Dialog": seed scale X and Y, alpha, frame count and colour of one
-// segment record, changed in place.
+// segment record, changed in place by spin bars or typed values.
 class CSegmentPropertyDlg : public CTxDialog
 {
 public:
@@ -27,16 +28,16 @@ protected:
     void OnInitDialog() override;
 
 private:
-    void OnScaleX(ESpinAction action);
-    void OnScaleY(ESpinAction action);
+    // Scale X or Y; with Synchro XY the other follows.
+    void OnScale(bool bX, const CValueEdit& edit);
     void OnSetColor();
     // Runs a change of the record, then shows the values.
     template <typename Change> void Edit(Change change);
 
-    QLabel* m_pFrames;
-    QLabel* m_pScaleX;
-    QLabel* m_pScaleY;
-    QLabel* m_pAlpha;
+    CValueField* m_pFrames;
+    CValueField* m_pScaleX;
+    CValueField* m_pScaleY;
+    CValueField* m_pAlpha;
     QLabel* m_pStartEnd;
     QCheckBox* m_pSynchro;
     CColorSwatch* m_pSwatch;

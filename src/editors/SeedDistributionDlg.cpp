@@ -2,7 +2,9 @@
 
 #include "ShapeCanvas.h"
 #include "model/TxObject.h"
+#include "model/ValueLimits.h"
 #include "toolkit/SpinBar.h"
+#include "toolkit/ValueField.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,11 +32,10 @@ CSeedDistributionDlg::CSeedDistributionDlg(CUserPrompts& prompts)
     AddModeBox(1045, "Text", CShapeCanvas::ModeText, 146, 158, 28, 10);
     QPushButton* spray = AddButton(1046, "Spray seed", 186, 156, 50, 14);
     AddLabel("Seed number", 186, 178, 45, 8);
-    m_pSeedNumber = AddValueField(1047, "Seed number", 239, 178, 28, 8);
-    CSpinBar* seedBar = AddSpinBar(1048, "Seed number", 268, 174, 10, 15);
+    m_pSeedNumber = AddSpinValue(1047, 1048, "Seed number", {239, 178, 28, 8}, {268, 174, 10, 15},
+                                 [this](const CValueEdit& edit) { OnSeedNumber(edit); });
 
     connect(spray, &QPushButton::clicked, this, &CSeedDistributionDlg::OnSpray);
-    connect(seedBar, &CSpinBar::Spun, this, &CSeedDistributionDlg::OnSeedNumber);
 }
 
 void CSeedDistributionDlg::OnInitDialog()
@@ -52,14 +53,14 @@ void CSeedDistributionDlg::UpdateControls()
 {
     UpdateModeBoxes();
     if (m_pObject)
-        m_pSeedNumber->setText(QString::number(m_pObject->m_nSeedNumber));
+        m_pSeedNumber->ShowValue(m_pObject->m_nSeedNumber);
 }
 
-void CSeedDistributionDlg::OnSeedNumber(ESpinAction action)
+void CSeedDistributionDlg::OnSeedNumber(const CValueEdit& edit)
 {
     // The count only: the positions stay until the next spray.
     if (m_pObject)
-        SpinStep(m_pObject->m_nSeedNumber, action, 3, 1000);
+        ApplyValueEdit(m_pObject->m_nSeedNumber, edit, ValueLimits::kSeedNumber);
     UpdateControls();
 }
 

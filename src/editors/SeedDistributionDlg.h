@@ -7,7 +7,8 @@
 #include <functional>
 
 class CTxObject;
-enum class ESpinAction;
+class CValueField;
+struct CValueEdit;
 
 // "Set seed distribution Dialog": the user draws distribution shapes of the dialog's own
 // and sprays the object's seeds into them; the seed number and the sprayed positions
@@ -29,8 +30,8 @@ protected:
     void UpdateControls() override;
 
 private:
-    void OnSeedNumber(ESpinAction action);
+    void OnSeedNumber(const CValueEdit& edit);
     void OnSpray();
 
-    QLabel* m_pSeedNumber;
+    CValueField* m_pSeedNumber;
 };

@@ -209,7 +209,7 @@ void CTalvexView::OnSetBackgroundColor()
     const CDocumentHistory::CScope step(m_pHistory, FindCommand(ID_SET_BG_COLOR).menuText);
     StopPlayback();
     ClearNewPath();
-    const auto color = m_prompts.ChooseColor();
+    const auto color = m_prompts.ChooseColor(QColor(m_doc.m_byBgRed, m_doc.m_byBgGreen, m_doc.m_byBgBlue));
     if (!color)
         return;
     m_doc.m_byBgRed = static_cast<std::uint8_t>(color->red());

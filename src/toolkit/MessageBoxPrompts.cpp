@@ -89,9 +89,9 @@ void CMessageBoxPrompts::PopupMenu(QMenu& menu, const QPoint& globalPos)
     menu.exec(globalPos);
 }
 
-std::optional<QColor> CMessageBoxPrompts::ChooseColor()
+std::optional<QColor> CMessageBoxPrompts::ChooseColor(const QColor& current)
 {
-    const QColor color = QColorDialog::getColor(Qt::white, Parent());
+    const QColor color = QColorDialog::getColor(current, Parent());
     return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
 }
 

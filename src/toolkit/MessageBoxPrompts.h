@@ -18,7 +18,7 @@ public:
     std::optional<QString> ChooseSavePath(const QString& filter, const QString& suggestedName) override;
     std::optional<QString> ChooseFolder(const QString& suggestedPath) override;
     void PopupMenu(QMenu& menu, const QPoint& globalPos) override;
-    std::optional<QColor> ChooseColor() override;
+    std::optional<QColor> ChooseColor(const QColor& current) override;
     std::optional<QFont> ChooseFont() override;
     int RunDialog(QDialog& dialog) override;
     std::unique_ptr<CProgressReport> BeginProgress(const QString& text) override;

@@ -1,5 +1,7 @@
 #include "SpinBar.h"
 
+#include <QMouseEvent>
+
 namespace {
 
 // The bar rests in the middle of a range, so that both arrows and both page areas
@@ -16,16 +18,38 @@ CSpinBar::CSpinBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent)
     connect(this, &QAbstractSlider::actionTriggered, this, &CSpinBar::OnAction);
 }
 
+int CSpinBar::StepsPerRepeat(qint64 heldMs)
+{
+    // About 20 repeats a second: 20 steps a second at first, 100 after a second, 400
+    // after two.
+    return heldMs < 1000 ? 1 : heldMs < 2000 ? 5 : 20;
+}
+
+void CSpinBar::mousePressEvent(QMouseEvent* event)
+{
+    m_held.start();
+    QScrollBar::mousePressEvent(event);
+}
+
+void CSpinBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_held.invalidate();
+    QScrollBar::mouseReleaseEvent(event);
+}
+
 void CSpinBar::OnAction(int action)
 {
     // The scroll bar applies the action after this signal: keep it at rest.
     setSliderPosition(kRest);
+    const int steps = m_held.isValid() ? StepsPerRepeat(m_held.elapsed()) : 1;
     switch (action) {
     case SliderSingleStepSub:
-        emit Spun(ESpinAction::LineUp);
+        for (int i = 0; i < steps; ++i)
+            emit Spun(ESpinAction::LineUp);
         break;
     case SliderSingleStepAdd:
-        emit Spun(ESpinAction::LineDown);
+        for (int i = 0; i < steps; ++i)
+            emit Spun(ESpinAction::LineDown);
         break;
     case SliderPageStepAdd:
     case SliderPageStepSub:

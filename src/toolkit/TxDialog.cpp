@@ -3,6 +3,7 @@
 #include "DataExchange.h"
 #include "DialogUnits.h"
 #include "SpinBar.h"
+#include "ValueField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,16 +89,26 @@ QRadioButton* CTxDialog::AddRadioButton(int id, const QString& text, int x, int 
     return AddControl(new QRadioButton(text, this), "radio", id, QString(text).remove('&'), x, y, w, h);
 }
 
-QLabel* CTxDialog::AddValueField(int id, const QString& accessibleName, int x, int y, int w, int h)
+QLabel* CTxDialog::AddTextField(int id, const QString& accessibleName, int x, int y, int w, int h)
 {
     auto* field = AddControl(new QLabel(this), "field", id, accessibleName, x, y, w, h);
     field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return field;
 }
 
-CSpinBar* CTxDialog::AddSpinBar(int id, const QString& accessibleName, int x, int y, int w, int h)
+CValueField* CTxDialog::AddSpinValue(int fieldId, int barId, const QString& accessibleName, QRect field, QRect bar,
+                                     std::function<void(const CValueEdit&)> edit)
 {
-    return AddControl(new CSpinBar(this), "spin", id, accessibleName, x, y, w, h);
+    auto* valueField =
+        AddControl(new CValueField(this), "field", fieldId, accessibleName, field.x(), field.y(), field.width(),
+                   field.height());
+    auto* spinBar = AddControl(new CSpinBar(this), "spin", barId, accessibleName, bar.x(), bar.y(), bar.width(),
+                               bar.height());
+    // The bar stays out of the Tab chain: its field takes the same keys.
+    spinBar->setFocusPolicy(Qt::NoFocus);
+    connect(valueField, &CValueField::Edited, this, edit);
+    connect(spinBar, &CSpinBar::Spun, this, [edit](ESpinAction action) { edit({action}); });
+    return valueField;
 }
 
 void CTxDialog::DoDataExchange(CDataExchange&) {}
@@ -125,6 +136,9 @@ void CTxDialog::showEvent(QShowEvent* event)
 
 void CTxDialog::accept()
 {
+    // A number still being typed counts, as when its field is left.
+    if (auto* field = qobject_cast<CValueField*>(focusWidget()))
+        field->Commit();
     if (!UpdateData(true))
         return;
     OnValidOk();

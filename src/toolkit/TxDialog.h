@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class CDataExchange;
 class CUserPrompts;
 class QCheckBox;
@@ -11,6 +13,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class CSpinBar;
+class CValueField;
+struct CValueEdit;
 
 // A dialog laid out from its template: controls placed in dialog units, each with an
 // accessible name. Its members are exchanged with the fields through DoDataExchange;
@@ -42,10 +46,13 @@ protected:
     QCheckBox* AddCheckBox(int id, const QString& text, int x, int y, int w, int h);
     QComboBox* AddComboBox(int id, const QString& accessibleName, int x, int y, int w, int h);
     QRadioButton* AddRadioButton(int id, const QString& text, int x, int y, int w, int h);
-    // A read-only number in a sunken frame, and the spin bar beside it; both are named
-    // after the value's label.
-    QLabel* AddValueField(int id, const QString& accessibleName, int x, int y, int w, int h);
-    CSpinBar* AddSpinBar(int id, const QString& accessibleName, int x, int y, int w, int h);
+    // A read-only text in a sunken frame.
+    QLabel* AddTextField(int id, const QString& accessibleName, int x, int y, int w, int h);
+    // A number field and the spin bar beside it, both named after the value's label:
+    // every arrow click, arrow key, wheel step and typed number goes to `edit`, which
+    // changes the value within its limits and shows it.
+    CValueField* AddSpinValue(int fieldId, int barId, const QString& accessibleName, QRect field, QRect bar,
+                              std::function<void(const CValueEdit&)> edit);
     void Place(QWidget* widget, int x, int y, int w, int h) const;
 
     CUserPrompts& m_prompts;

@@ -37,8 +37,9 @@ public:
     virtual std::optional<QString> ChooseFolder(const QString& suggestedPath) = 0;
     // A popup menu at a screen position; the chosen item triggers its action.
     virtual void PopupMenu(QMenu& menu, const QPoint& globalPos) = 0;
-    // The standard pickers; nothing when the user cancels.
-    virtual std::optional<QColor> ChooseColor() = 0;
+    // The standard pickers; nothing when the user cancels. The colour picker opens on
+    // the colour it would change.
+    virtual std::optional<QColor> ChooseColor(const QColor& current) = 0;
     virtual std::optional<QFont> ChooseFont() = 0;
     // Runs a dialog modally and returns its result (QDialog::Accepted or Rejected).
     virtual int RunDialog(QDialog& dialog) = 0;

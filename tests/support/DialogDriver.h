@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -21,8 +22,11 @@ inline void Press(QDialog& dialog, int id)
 
 inline QString FieldText(QDialog& dialog, int id)
 {
-    const auto* field = dialog.findChild<QLabel*>(QString("field%1").arg(id));
-    return field ? field->text() : QString("(no field %1)").arg(id);
+    const QString name = QString("field%1").arg(id);
+    if (const auto* field = dialog.findChild<QLineEdit*>(name))
+        return field->text();
+    const auto* label = dialog.findChild<QLabel*>(name);
+    return label ? label->text() : QString("(no field %1)").arg(id);
 }
 
 // Clicks a part of a spin bar: its up or down arrow.

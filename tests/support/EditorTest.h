@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,8 @@ protected:
         m_app = std::make_unique<CTalvexApp>(std::move(prompts));
         ASSERT_TRUE(m_app->InitInstance({}));
         m_app->Frame().resize(900, 700);
+        // Until the window is exposed the stage draws nothing, however it is asked.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_app->Frame(), 20000));
         QApplication::processEvents();
         m_prompts->m_notices.clear();
     }

@@ -88,7 +88,11 @@ public:
         }
     }
 
-    std::optional<QColor> ChooseColor() override { return Next(m_colors, std::optional<QColor>()); }
+    std::optional<QColor> ChooseColor(const QColor& current) override
+    {
+        m_colorsShown.append(current);
+        return Next(m_colors, std::optional<QColor>());
+    }
     std::optional<QFont> ChooseFont() override { return Next(m_fonts, std::optional<QFont>()); }
 
     // Runs the script's dialog handler, which fills fields and presses buttons; without
@@ -103,6 +107,7 @@ public:
     }
 
     std::deque<std::optional<QColor>> m_colors;
+    QList<QColor> m_colorsShown; // what each colour picker opened on
     std::deque<std::optional<QFont>> m_fonts;
     std::function<void(QDialog&)> m_runDialog;
     QString m_menuChoice;

@@ -148,6 +148,9 @@ TEST(SceneCommands, BackgroundColourAndMovieParameters)
     EXPECT_EQ(doc.m_byBgGreen, 100);
     EXPECT_EQ(doc.m_byBgBlue, 50);
     EXPECT_TRUE(doc.IsModified());
+    // Each picker opened on the background it would change.
+    EXPECT_EQ(prompts.m_colorsShown,
+              (QList<QColor> {QColor(255, 255, 255), QColor(10, 20, 30), QColor(10, 20, 30)}));
 }
 
 TEST(TextFontDialog, FontStartsOverAtEveryOpening)

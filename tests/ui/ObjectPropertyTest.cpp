@@ -2,6 +2,9 @@
 #include "dialogs/ObjectPropertyDlg.h"
 #include "support/DialogDriver.h"
 #include "support/EditorTest.h"
+#include "toolkit/ValueField.h"
+
+#include <QWheelEvent>
 
 namespace {
 
@@ -78,6 +81,71 @@ TEST_F(ObjectProperty, ArrowsStopAtTheLimitsAndOnlyMoveTowardsThem)
     m_object->m_nStartFrame = 5;
     SpinUp(m_dialog, 1016);
     EXPECT_EQ(m_object->m_nStartFrame, 5);
+}
+
+TEST_F(ObjectProperty, FieldsTakeTypedNumbersArrowKeysAndTheWheel)
+{
+    m_dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog, 20000));
+    auto* gravity = m_dialog.findChild<CValueField*>("field1000");
+    auto* wind = m_dialog.findChild<CValueField*>("field1001");
+    ASSERT_TRUE(gravity && wind);
+    EXPECT_EQ(gravity->accessibleName(), "Gravity");
+    gravity->setFocus();
+
+    // Typed values count on Enter or when the field is left, held to the arrows' limits.
+    struct Case { const char* typed; Qt::Key key; std::int32_t stored; };
+    for (const Case& c : {Case {"-73", Qt::Key_Return, -73}, Case {"500", Qt::Key_Tab, 100},
+                          Case {"x7", Qt::Key_Return, 100}, Case {"-2147483649", Qt::Key_Return, -100}}) {
+        gravity->setFocus();
+        gravity->selectAll();
+        QTest::keyClicks(gravity, c.typed);
+        QTest::keyClick(gravity, c.key);
+        EXPECT_EQ(m_object->m_nGravity, c.stored) << c.typed;
+        EXPECT_EQ(gravity->text(), QString::number(c.stored)) << c.typed;
+        EXPECT_TRUE(m_dialog.isVisible()); // Enter commits; it does not close the dialog
+    }
+    QTest::keyClick(gravity, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), wind); // Tab goes on to the next value
+
+    // The arrow keys and the wheel step as the bar's arrows do.
+    QTest::keyClick(wind, Qt::Key_Up);
+    QTest::keyClick(wind, Qt::Key_Up);
+    QTest::keyClick(wind, Qt::Key_Down);
+    EXPECT_EQ(m_object->m_nWind, 1);
+    QWheelEvent wheel(QPointF(2, 2), wind->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(wind, &wheel);
+    EXPECT_EQ(m_object->m_nWind, 3);
+    EXPECT_EQ(wind->text(), "3");
+
+    // The start frame's limit is the movie's length; a number left in a field counts on OK.
+    auto* start = m_dialog.findChild<CValueField*>("field1052");
+    start->setFocus();
+    start->selectAll();
+    QTest::keyClicks(start, "4000");
+    ::Press(m_dialog, 1);
+    EXPECT_EQ(m_object->m_nStartFrame, 200);
+}
+
+TEST_F(ObjectProperty, EscapeDropsWhatWasTyped)
+{
+    m_dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog, 20000));
+    auto* explode = m_dialog.findChild<CValueField*>("field1002");
+    explode->setFocus();
+    explode->selectAll();
+    QTest::keyClicks(explode, "12");
+    QTest::keyClick(explode, Qt::Key_Escape);
+    EXPECT_FALSE(m_dialog.isVisible());
+    EXPECT_EQ(m_object->m_nExplode, 30);
+}
+
+TEST(SpinBar, HeldArrowsSpeedUp)
+{
+    struct Case { qint64 heldMs; int steps; };
+    for (const Case c : {Case {0, 1}, Case {999, 1}, Case {1000, 5}, Case {1999, 5}, Case {2000, 20}, Case {60000, 20}})
+        EXPECT_EQ(CSpinBar::StepsPerRepeat(c.heldMs), c.steps) << c.heldMs;
 }
 
 TEST_F(ObjectProperty, PageClicksChangeNothingButRefresh)
@@ -163,7 +231,7 @@ TEST_F(ObjectPropertyCommand, CancelKeepsChangesAndTheStageIsRedrawn)
     EXPECT_EQ(Doc().m_objects[0]->m_nGravity, 6);
     EXPECT_EQ(State().m_nSelObject, -1);
     EXPECT_TRUE(Doc().IsModified());
-    EXPECT_GE(paints, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&paints] { return paints >= 1; }, 20000));
 }
 
 TEST_F(ObjectPropertyCommand, PlaybackTicksBehindTheDialog)

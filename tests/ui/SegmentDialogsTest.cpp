@@ -4,6 +4,7 @@
 #include "dialogs/SegmentPropertyDlg.h"
 #include "support/DialogDriver.h"
 #include "support/EditorTest.h"
+#include "toolkit/ValueField.h"
 
 #include <QCheckBox>
 #include <QScrollBar>
@@ -62,6 +63,38 @@ TEST_F(SegmentProperty, ArrowsStopAtTheLimits)
     EXPECT_EQ(m_segment.m_nFrames, 1);
     SpinUp(m_dialog, 1014);
     EXPECT_EQ(m_segment.m_nFrames, 2);
+}
+
+TEST_F(SegmentProperty, TypedValuesKeepTheArrowsLimitsAndSynchro)
+{
+    const auto type = [this](int id, const char* text) {
+        auto* field = m_dialog.findChild<CValueField*>(QString("field%1").arg(id));
+        ASSERT_NE(field, nullptr) << id;
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    type(1015, "150");
+    EXPECT_EQ(m_segment.m_nScaleX, 150);
+    EXPECT_EQ(m_segment.m_nScaleY, 150); // Synchro XY
+    type(1016, "-5");
+    EXPECT_EQ(m_segment.m_nScaleY, 0);
+    EXPECT_EQ(m_segment.m_nScaleX, 0);
+    type(1020, "300");
+    EXPECT_EQ(m_segment.m_byAlpha, 255);
+    type(1013, "2");
+    EXPECT_EQ(m_segment.m_nFrames, 3);
+    EXPECT_EQ(FieldText(m_dialog, 1013), "3");
+    EXPECT_EQ(FieldText(m_dialog, 1074), "Start frame:20 End frame:23");
+}
+
+TEST_F(SegmentProperty, ColourPickerOpensOnTheSegmentsColour)
+{
+    m_segment.m_byRed = 10;
+    m_segment.m_byGreen = 20;
+    m_segment.m_byBlue = 30;
+    ::Press(m_dialog, 1012);
+    EXPECT_EQ(m_prompts.m_colorsShown, QList<QColor> {QColor(10, 20, 30)});
 }
 
 TEST_F(SegmentProperty, SynchroCopiesOnlyOnTheNextChange)

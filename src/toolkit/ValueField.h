@@ -1,0 +1,36 @@
+#pragma once
+
+#include "SpinBar.h"
+
+#include <QLineEdit>
+
+// The number field beside a spin bar. Typed numbers count once Enter is pressed or the
+// field is left; the Up and Down keys and the mouse wheel step it as the bar's arrows
+// do. It holds no value of its own: it reports each edit, and the dialog changes the
+// value within its limits and shows what was stored.
+class CValueField : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit CValueField(QWidget* parent = nullptr);
+
+    // Shows the stored value (unless the user is typing in the field).
+    void ShowValue(std::int64_t value);
+    // Reports a typed number that differs from the value shown; shows the value again
+    // for text that is no number.
+    void Commit();
+
+signals:
+    void Edited(const CValueEdit& edit);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QString m_shown;
+    int m_nWheelAngle = 0; // eighths of a degree not yet stepped
+};
