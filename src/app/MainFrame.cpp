@@ -2,10 +2,12 @@
 
 #include "AboutDialog.h"
 #include "EditorExport.h"
+#include "HelpWindow.h"
 #include "Resources.h"
 #include "TalvexView.h"
 #include "Timeline.h"
 #include "ToolCommands.h"
+#include "model/TalvexDoc.h"
 #include "toolkit/CommandActions.h"
 #include "toolkit/CommandTable.h"
 #include "toolkit/DocumentController.h"
@@ -30,6 +32,7 @@
 namespace {
 
 const QString kReady = "Ready";
+const QString kEmbeddedManual = ":/help/index.html";
 
 QString DroppedDocument(const QMimeData* mime)
 {
@@ -84,6 +87,12 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     UpdateUndoItems();
     connect(m_pController, &CDocumentController::RecentFilesChanged, this, &CMainFrame::UpdateRecentFileMenu);
     connect(m_pView, &CTalvexView::PlayingChanged, m_pActions->Action(ID_PLAY), &QAction::setChecked);
+    // The title marks unsaved changes: every edit redraws the stage or ends a step.
+    const auto showModified = [this, &doc] { setWindowModified(doc.IsModified()); };
+    connect(m_pView, &CTalvexView::Drawn, this, showModified);
+    connect(m_pHistory, &CDocumentHistory::Changed, this, showModified);
+    connect(m_pController, &CDocumentController::Saved, this, showModified);
+    connect(m_pController, &CDocumentController::DocumentReplaced, this, showModified);
     connect(m_pView, &CTalvexView::ToolChanged, this, &CMainFrame::UpdateToolChecks);
 }
 
@@ -246,13 +255,20 @@ QString CMainFrame::HelpPath()
         if (QFileInfo::exists(candidate))
             return QFileInfo(candidate).absoluteFilePath();
     }
-    // Nothing there: the desktop reports the missing file.
-    return dir.absoluteFilePath("help.chm");
+    // The manual built into the program.
+    return kEmbeddedManual;
 }
 
 void CMainFrame::OnHelp()
 {
     const QString path = HelpPath();
+    if (!path.endsWith(".chm")) {
+        if (!m_pHelpWindow)
+            m_pHelpWindow = new CHelpWindow(this);
+        m_pHelpWindow->ShowPage(path.startsWith(":") ? QUrl("qrc" + path) : QUrl::fromLocalFile(path));
+        return;
+    }
+    // A compiled help file is for the desktop's viewer.
     if (!m_openUrl(QUrl::fromLocalFile(path)))
         m_prompts.Notify(QString("The help could not be opened: no program on this desktop shows it.\n"
                                  "The manual is %1")

@@ -10,6 +10,7 @@
 class CCommandActions;
 class CDocumentController;
 class CEditorExport;
+class CHelpWindow;
 class CDocumentHistory;
 class CTimeline;
 class CTalvexDoc;
@@ -35,10 +36,13 @@ public:
     CCommandActions& Actions() const { return *m_pActions; }
     QMenu* FileMenu() const { return m_pFileMenu; }
 
-    // The help to open: "help.chm" beside the executable, else the HTML manual we ship.
+    // The help to open: "help.chm" beside the executable, else the HTML manual we ship
+    // (installed, or built into the program).
     static QString HelpPath();
-    // Opens the help with the desktop's handler; says so when there is none.
+    // Shows the HTML manual in a window of our own; a "help.chm" goes to the desktop's
+    // handler, and when there is none the user is told where it is.
     void OnHelp();
+    CHelpWindow* HelpWindow() const { return m_pHelpWindow; }
     std::function<bool(const QUrl&)> m_openUrl = QDesktopServices::openUrl;
     void OnAbout();
 
@@ -68,6 +72,7 @@ private:
     CDocumentHistory* m_pHistory;
     CTimeline* m_pTimeline = nullptr;
     CEditorExport* m_pExport = nullptr;
+    CHelpWindow* m_pHelpWindow = nullptr;
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pContextMenu = nullptr;
     QList<QAction*> m_recentFileActions;

@@ -24,14 +24,17 @@ CCommandActions::CCommandActions(QWidget* owner) : QObject(owner)
         action->setObjectName(QString("command%1").arg(command.id));
         action->setData(static_cast<int>(command.id));
         action->setStatusTip(QString::fromUtf8(command.prompt));
-        if (*command.tooltip)
-            action->setToolTip(QString::fromUtf8(command.tooltip));
         if (*command.icon)
             action->setIcon(QIcon(QString(":/icons/%1.svg").arg(command.icon)));
         QList<QKeySequence> keys;
         for (const QString& key : QString::fromUtf8(command.shortcuts).split("; ", Qt::SkipEmptyParts))
             keys.append(QKeySequence(key));
         action->setShortcuts(keys);
+        // Menus show the keys after the text; tooltips name the first.
+        if (*command.tooltip)
+            action->setToolTip(keys.isEmpty() ? QString::fromUtf8(command.tooltip)
+                                              : QString("%1 (%2)").arg(QString::fromUtf8(command.tooltip),
+                                                                       keys.first().toString(QKeySequence::NativeText)));
         // Keys work anywhere in the window, also for commands that are in no menu.
         action->setShortcutContext(Qt::WindowShortcut);
         owner->addAction(action);
@@ -70,6 +73,6 @@ void CCommandActions::FillToolBar(QToolBar* toolbar, const std::vector<ECommandI
         QAction* action = Action(id);
         toolbar->addAction(action);
         if (QWidget* button = toolbar->widgetForAction(action))
-            button->setAccessibleName(action->toolTip());
+            button->setAccessibleName(QString::fromUtf8(FindCommand(id).tooltip));
     }
 }

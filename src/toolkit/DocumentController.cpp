@@ -27,7 +27,8 @@ QString CDocumentController::Title() const
 
 QString CDocumentController::WindowTitle() const
 {
-    return Title() + " - " + kAppTitle;
+    // "[*]" shows as "*" while the window is marked modified, and as nothing otherwise.
+    return Title() + "[*] - " + kAppTitle;
 }
 
 void CDocumentController::SetPathName(const QString& path)

@@ -20,7 +20,7 @@ public:
     CTalvexDoc& Document() const { return m_doc; }
     const QString& PathName() const { return m_strPathName; }
     QString Title() const;       // the file's name, or "Untitled"
-    QString WindowTitle() const; // "Untitled - Talvex"
+    QString WindowTitle() const; // "Untitled[*] - Talvex": shown as "Untitled - Talvex"
     CRecentFileList& RecentFiles() { return m_recentFiles; }
 
     // Each returns false when nothing happened (cancelled or failed).

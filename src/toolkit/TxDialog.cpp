@@ -81,7 +81,11 @@ QCheckBox* CTxDialog::AddCheckBox(int id, const QString& text, int x, int y, int
 
 QComboBox* CTxDialog::AddComboBox(int id, const QString& accessibleName, int x, int y, int w, int h)
 {
-    return AddControl(new QComboBox(this), "combo", id, accessibleName, x, y, w, h);
+    // A template gives a combo box the height of its dropped-down list; closed, it is one
+    // line high.
+    auto* combo = AddControl(new QComboBox(this), "combo", id, accessibleName, x, y, w, h);
+    combo->resize(combo->width(), combo->sizeHint().height());
+    return combo;
 }
 
 QRadioButton* CTxDialog::AddRadioButton(int id, const QString& text, int x, int y, int w, int h)

@@ -83,6 +83,9 @@ TEST_F(Export, MovieDialogExportsTheChosenFormatAndFrames)
         auto* quality = dialog.findChild<QLineEdit*>("edit1107");
         ASSERT_TRUE(format && target && transparent && quality);
         EXPECT_EQ(format->count(), 6);
+        // Closed, the format box is one line high, above the file row.
+        EXPECT_EQ(format->height(), format->sizeHint().height());
+        EXPECT_LT(format->geometry().bottom(), target->geometry().top());
         EXPECT_EQ(target->text(), QDir::home().filePath("Untitled.swf"));
         EXPECT_EQ(dialog.findChild<QLineEdit*>("edit1104")->text(), "29");
         EXPECT_TRUE(transparent->isEnabled());

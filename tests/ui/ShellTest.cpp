@@ -1,4 +1,5 @@
 #include "AboutDialog.h"
+#include "HelpWindow.h"
 #include "LinkLabel.h"
 #include "MainFrame.h"
 #include "TalvexApp.h"
@@ -24,6 +25,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QToolBar>
 
@@ -107,7 +109,7 @@ QStringList ActionTexts(const QList<QAction*>& actions)
 TEST_F(Shell, StartsWithANewDocument)
 {
     ASSERT_TRUE(m_app->InitInstance({}));
-    EXPECT_EQ(Frame().windowTitle(), "Untitled - Talvex");
+    EXPECT_EQ(Frame().windowTitle(), "Untitled[*] - Talvex");
     EXPECT_TRUE(Doc().m_objects.empty());
     EXPECT_EQ(Doc().m_nWidth, 550);
     EXPECT_FALSE(Doc().IsModified());
@@ -119,7 +121,7 @@ TEST_F(Shell, StartsWithAFileOrFailsWithItsMessage)
 {
     const QString path = SavedScene("scene.tlvx", 2);
     ASSERT_TRUE(m_app->InitInstance({path}));
-    EXPECT_EQ(Frame().windowTitle(), "scene.tlvx - Talvex");
+    EXPECT_EQ(Frame().windowTitle(), "scene.tlvx[*] - Talvex");
     EXPECT_EQ(Doc().m_objects.size(), 2u);
 
     struct Case { QString path; const char* message; };
@@ -209,7 +211,9 @@ TEST_F(Shell, FailedOpenKeepsTheScene)
     const QString good = SavedScene("good.tlvx");
     ASSERT_TRUE(m_app->InitInstance({good}));
     m_prompts->m_colors = {QColor(1, 2, 3)};
+    EXPECT_FALSE(Frame().isWindowModified());
     Trigger(ID_SET_BG_COLOR); // an unsaved edit, one undo step
+    EXPECT_TRUE(Frame().isWindowModified()); // the title shows "good.tlvx* - Talvex"
     const auto scene = WriteDocumentBytes(Doc());
 
     QFile broken(m_dir.filePath("broken.tlvx"));
@@ -232,12 +236,13 @@ TEST_F(Shell, FailedOpenKeepsTheScene)
         EXPECT_EQ(m_prompts->m_notices.back(), c.message);
         EXPECT_TRUE(m_prompts->m_questions.isEmpty());
         EXPECT_EQ(WriteDocumentBytes(Doc()), scene);
-        EXPECT_EQ(Frame().windowTitle(), "good.tlvx - Talvex");
+        EXPECT_EQ(Frame().windowTitle(), "good.tlvx[*] - Talvex");
         EXPECT_TRUE(Doc().IsModified());
         EXPECT_TRUE(Frame().History().CanUndo());
         EXPECT_FALSE(Controller().RecentFiles().Files().contains(QFileInfo(c.path).absoluteFilePath()));
     }
     Trigger(ID_FILE_SAVE);
+    EXPECT_FALSE(Frame().isWindowModified());
     EXPECT_EQ(Bytes(foreign), QByteArray("not a scene"));
     EXPECT_EQ(Bytes(good), QByteArray(reinterpret_cast<const char*>(scene.data()), static_cast<int>(scene.size())));
 
@@ -295,10 +300,7 @@ TEST_F(Shell, MenusAndToolbarsFollowTheCommandTable)
     QStringList tips;
     for (const QToolBar* toolbar : toolbars) {
         for (QAction* action : toolbar->actions()) {
-            tips.append(action->isSeparator() ? QString("|") : action->toolTip());
-            if (!action->isSeparator()) {
-                EXPECT_EQ(toolbar->widgetForAction(action)->accessibleName(), action->toolTip());
-            }
+            tips.append(action->isSeparator() ? QString("|") : toolbar->widgetForAction(action)->accessibleName());
         }
         tips.append("||");
     }
@@ -306,6 +308,11 @@ TEST_F(Shell, MenusAndToolbarsFollowTheCommandTable)
                                   "Set movie parameter", "|", "About", "||", "Pan", "Zoom", "Window zoom", "Reset", "|",
                                   "Edit object", "Draw path", "Move path key", "Move object", "Delete path key",
                                   "Delete object", "|", "Play movie", "Rewind", "Forward", "Backward", "||"}));
+
+    // Tooltips name the keys.
+    EXPECT_EQ(Frame().Actions().Action(ID_FILE_NEW)->toolTip(), "New (Ctrl+N)");
+    EXPECT_EQ(Frame().Actions().Action(ID_TOOL_PAN)->toolTip(), "Pan");
+    EXPECT_EQ(Frame().Actions().Action(ID_HELP_CONTENT)->shortcut(), QKeySequence("F1"));
 
     for (const CCommandInfo& command : CommandTable()) {
         QAction* action = Frame().Actions().Action(command.id);
@@ -346,7 +353,7 @@ TEST_F(Shell, DroppedDocumentOpens)
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&Frame(), &drop);
     EXPECT_EQ(Doc().m_objects.size(), 3u);
-    EXPECT_EQ(Frame().windowTitle(), "dropped.tlvx - Talvex");
+    EXPECT_EQ(Frame().windowTitle(), "dropped.tlvx[*] - Talvex");
 }
 
 TEST_F(Shell, AboutBoxLinkAndHelp)
@@ -375,15 +382,26 @@ TEST_F(Shell, AboutBoxLinkAndHelp)
     }
     EXPECT_TRUE(bBlue);
 
-    // Help looks beside the executable, not in the current folder.
+    // Without a manual beside the executable, Help shows the built-in one in a window of
+    // its own: no browser needed.
+    EXPECT_EQ(CMainFrame::HelpPath(), ":/help/index.html");
+    Frame().m_openUrl = [](const QUrl&) {
+        ADD_FAILURE() << "the HTML manual went to the desktop";
+        return false;
+    };
+    Trigger(ID_HELP_CONTENT);
+    ASSERT_NE(Frame().HelpWindow(), nullptr);
+    EXPECT_TRUE(Frame().HelpWindow()->isVisible());
+    EXPECT_EQ(Frame().HelpWindow()->Browser()->documentTitle(), "Talvex Help");
+    EXPECT_TRUE(m_prompts->m_notices.empty());
+
+    // A "help.chm" beside the executable (not in the current folder) goes to the desktop;
+    // without a program to show it, the user is told where it is.
     const QString chm = QDir(QCoreApplication::applicationDirPath()).filePath("help.chm");
     QFile file(chm);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     EXPECT_EQ(CMainFrame::HelpPath(), chm);
-    QFile::remove(chm);
-
-    // Without a program to show it, the user is told where the manual is.
     for (const bool bOpened : {true, false}) {
         m_prompts->m_notices.clear();
         QUrl asked;
@@ -392,13 +410,12 @@ TEST_F(Shell, AboutBoxLinkAndHelp)
             return bOpened;
         };
         Trigger(ID_HELP_CONTENT);
-        EXPECT_EQ(asked, QUrl::fromLocalFile(CMainFrame::HelpPath()));
+        EXPECT_EQ(asked, QUrl::fromLocalFile(chm));
         ASSERT_EQ(m_prompts->m_notices.size(), bOpened ? 0u : 1u);
-        if (!bOpened) {
-            EXPECT_NE(m_prompts->m_notices[0].find(QDir::toNativeSeparators(CMainFrame::HelpPath()).toStdString()),
-                      std::string::npos);
-        }
+        if (!bOpened)
+            EXPECT_NE(m_prompts->m_notices[0].find(QDir::toNativeSeparators(chm).toStdString()), std::string::npos);
     }
+    QFile::remove(chm);
     // The toolbars are fixed: no menu offers to hide them.
     EXPECT_EQ(Frame().createPopupMenu(), nullptr);
 }
