@@ -79,12 +79,13 @@ void CObjectPropertyDlg::AddPresets(const CPreset (&presets)[N], std::int32_t CT
 void CObjectPropertyDlg::AddValue(std::int32_t CTxObject::*field, int fieldId, int barId, const QString& label,
                                   QRect fieldRect, QRect barRect)
 {
-    CValueField* pField = AddSpinValue(fieldId, barId, label, fieldRect, barRect,
-                                       [this, field](const CValueEdit& edit) { OnEdit(field, edit); });
+    CValueField* pField =
+        AddSpinValue(fieldId, barId, label, fieldRect, barRect, LimitOf(field, ValueLimits::kMovieLength.hi),
+                     [this, field](const CValueEdit& edit) { OnEdit(field, edit); });
     m_values.push_back({field, pField});
 }
 
-CValueLimit CObjectPropertyDlg::LimitOf(std::int32_t CTxObject::*field) const
+CValueLimit CObjectPropertyDlg::LimitOf(std::int32_t CTxObject::*field, std::int32_t movieLength)
 {
     using namespace ValueLimits;
     if (field == &CTxObject::m_nGravity)
@@ -94,7 +95,7 @@ CValueLimit CObjectPropertyDlg::LimitOf(std::int32_t CTxObject::*field) const
     if (field == &CTxObject::m_nExplode)
         return kExplode;
     if (field == &CTxObject::m_nStartFrame)
-        return StartFrame(m_pDoc ? m_pDoc->m_nLength : 0);
+        return StartFrame(movieLength);
     if (field == &CTxObject::m_nSpringExplode)
         return kSpringExplode;
     if (field == &CTxObject::m_nExplodeDirection)
@@ -124,7 +125,7 @@ void CObjectPropertyDlg::OnEdit(std::int32_t CTxObject::*field, const CValueEdit
 {
     if (!m_pObject)
         return;
-    ApplyValueEdit(m_pObject->*field, edit, LimitOf(field));
+    ApplyValueEdit(m_pObject->*field, edit, LimitOf(field, m_pDoc ? m_pDoc->m_nLength : 0));
     // Page clicks and thumb drags change nothing, but refresh all the same.
     UpdateControls();
 }

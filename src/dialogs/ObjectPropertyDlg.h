@@ -42,7 +42,7 @@ private:
                   QRect barRect);
     template <std::size_t N> void AddPresets(const CPreset (&presets)[N], std::int32_t CTxObject::*field);
     // The value's limits; the start frame's depend on the movie.
-    CValueLimit LimitOf(std::int32_t CTxObject::*field) const;
+    static CValueLimit LimitOf(std::int32_t CTxObject::*field, std::int32_t movieLength);
     void OnEdit(std::int32_t CTxObject::*field, const CValueEdit& edit);
     void SetPreset(std::int32_t CTxObject::*field, std::int32_t value);
 

@@ -12,5 +12,5 @@ CPolygonSidesDlg::CPolygonSidesDlg(CUserPrompts& prompts) : CTxDialog(prompts, "
 
 void CPolygonSidesDlg::DoDataExchange(CDataExchange& dx)
 {
-    dx.Signed(m_pSides, m_nSides, 3, 200);
+    dx.Signed(m_pSides, m_nSides, ValueLimits::kPolygonSides);
 }

@@ -1,6 +1,7 @@
 #include "SceneParameterDlg.h"
 
 #include "model/TalvexDoc.h"
+#include "model/ValueLimits.h"
 #include "toolkit/DataExchange.h"
 #include "toolkit/UserPrompts.h"
 
@@ -22,9 +23,9 @@ CSceneParameterDlg::CSceneParameterDlg(CUserPrompts& prompts) : CTxDialog(prompt
 
 void CSceneParameterDlg::DoDataExchange(CDataExchange& dx)
 {
-    dx.Unsigned(m_pHeight, m_nMovieHeight, 5, 1000);
-    dx.Unsigned(m_pLength, m_nMovieLength, 5, 50000);
-    dx.Unsigned(m_pWidth, m_nMovieWidth, 5, 1000);
+    dx.Unsigned(m_pHeight, m_nMovieHeight, ValueLimits::kMovieHeight);
+    dx.Unsigned(m_pLength, m_nMovieLength, ValueLimits::kMovieLength);
+    dx.Unsigned(m_pWidth, m_nMovieWidth, ValueLimits::kMovieWidth);
 }
 
 void CSceneParameterDlg::OnInitDialog()

@@ -4,6 +4,7 @@
 #include "model/TxSegInfo.h"
 #include "model/ValueLimits.h"
 #include "toolkit/SpinBar.h"
+#include "toolkit/TextFit.h"
 #include "toolkit/ValueField.h"
 #include "toolkit/UserPrompts.h"
 
@@ -11,26 +12,38 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+
+const QString kStartEnd = "Start frame:%1 End frame:%2";
+
+} // namespace
+
 CSegmentPropertyDlg::CSegmentPropertyDlg(CUserPrompts& prompts)
     : CTxDialog(prompts, "Set Segment Property Dialog", 132, 180)
 {
     m_pStartEnd = AddTextField(1074, "", 7, 7, 118, 9);
+    SetWidestText(m_pStartEnd, kStartEnd.arg(99999).arg(99999));
     AddLabel("Seed scale X", 7, 19, 49, 8);
-    m_pScaleX = AddSpinValue(1015, 1017, "Seed scale X", {7, 35, 42, 8}, {50, 30, 10, 18},
+    m_pScaleX = AddSpinValue(1015, 1017, "Seed scale X", {7, 35, 42, 8}, {50, 30, 10, 18}, ValueLimits::kSeedScale,
                              [this](const CValueEdit& edit) { OnScale(true, edit); });
     AddLabel("Seed scale Y", 68, 19, 49, 8);
-    m_pScaleY = AddSpinValue(1016, 1018, "Seed scale Y", {68, 35, 42, 8}, {111, 30, 10, 18},
+    m_pScaleY = AddSpinValue(1016, 1018, "Seed scale Y", {68, 35, 42, 8}, {111, 30, 10, 18}, ValueLimits::kSeedScale,
                              [this](const CValueEdit& edit) { OnScale(false, edit); });
     m_pSynchro = AddCheckBox(1075, "Synchro XY", 7, 50, 56, 10);
     AddLabel("Alpha channel", 7, 66, 53, 8);
-    m_pAlpha = AddSpinValue(1020, 1021, "Alpha channel", {7, 82, 42, 8}, {50, 77, 10, 18}, [this](const CValueEdit& edit) {
-        Edit([&edit](CTxSegInfo& segment) { ApplyValueEdit(segment.m_byAlpha, edit, ValueLimits::kAlpha); });
-    });
+    m_pAlpha = AddSpinValue(1020, 1021, "Alpha channel", {7, 82, 42, 8}, {50, 77, 10, 18}, ValueLimits::kAlpha,
+                            [this](const CValueEdit& edit) {
+                                Edit([&edit](CTxSegInfo& segment) {
+                                    ApplyValueEdit(segment.m_byAlpha, edit, ValueLimits::kAlpha);
+                                });
+                            });
     AddLabel("Segment number", 68, 66, 57, 8);
-    m_pFrames =
-        AddSpinValue(1013, 1014, "Segment number", {68, 82, 42, 8}, {111, 77, 10, 18}, [this](const CValueEdit& edit) {
-            Edit([&edit](CTxSegInfo& segment) { ApplyValueEdit(segment.m_nFrames, edit, ValueLimits::kSegmentFrames); });
-        });
+    m_pFrames = AddSpinValue(1013, 1014, "Segment number", {68, 82, 42, 8}, {111, 77, 10, 18},
+                             ValueLimits::kSegmentFrames, [this](const CValueEdit& edit) {
+                                 Edit([&edit](CTxSegInfo& segment) {
+                                     ApplyValueEdit(segment.m_nFrames, edit, ValueLimits::kSegmentFrames);
+                                 });
+                             });
     QPushButton* transparent = AddButton(1076, "Transparent", 7, 97, 50, 12);
     QPushButton* opaque = AddButton(1077, "Opaque", 7, 112, 50, 12);
     m_pSwatch = new CColorSwatch(this);
@@ -101,8 +114,7 @@ void CSegmentPropertyDlg::UpdateControls()
     m_pScaleY->ShowValue(m_pSegment->m_nScaleY);
     m_pAlpha->ShowValue(m_pSegment->m_byAlpha);
     m_pSynchro->setChecked(m_bSynchroXY);
-    const QString startEnd = QString("Start frame:%1 End frame:%2")
-                                 .arg(m_nFirstFrame)
+    const QString startEnd = kStartEnd.arg(m_nFirstFrame)
                                  .arg(static_cast<std::int64_t>(m_nFirstFrame) + m_pSegment->m_nFrames);
     m_pStartEnd->setText(startEnd);
     m_pStartEnd->setAccessibleName(startEnd);

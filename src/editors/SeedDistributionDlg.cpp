@@ -32,7 +32,7 @@ CSeedDistributionDlg::CSeedDistributionDlg(CUserPrompts& prompts)
     AddModeBox(1045, "Text", CShapeCanvas::ModeText, 146, 158, 28, 10);
     QPushButton* spray = AddButton(1046, "Spray seed", 186, 156, 50, 14);
     AddLabel("Seed number", 186, 178, 45, 8);
-    m_pSeedNumber = AddSpinValue(1047, 1048, "Seed number", {239, 178, 28, 8}, {268, 174, 10, 15},
+    m_pSeedNumber = AddSpinValue(1047, 1048, "Seed number", {239, 178, 28, 8}, {268, 174, 10, 15}, ValueLimits::kSeedNumber,
                                  [this](const CValueEdit& edit) { OnSeedNumber(edit); });
 
     connect(spray, &QPushButton::clicked, this, &CSeedDistributionDlg::OnSpray);

@@ -18,6 +18,10 @@ struct CValueLimit
 
 namespace ValueLimits {
 
+inline constexpr CValueLimit kMovieWidth {5, 1000};
+inline constexpr CValueLimit kMovieHeight {5, 1000};
+inline constexpr CValueLimit kMovieLength {5, 50000};
+
 inline constexpr CValueLimit kGravity {-100, 100};
 inline constexpr CValueLimit kWind {-100, 100};
 inline constexpr CValueLimit kExplode {0, 100};
@@ -33,5 +37,6 @@ inline constexpr CValueLimit kSegmentFrames {3, 500};
 inline constexpr CValueLimit kSeedScale {0, 200};
 inline constexpr CValueLimit kAlpha {0, 255};
 inline constexpr CValueLimit kSeedNumber {3, 1000};
+inline constexpr CValueLimit kPolygonSides {3, 200};
 
 } // namespace ValueLimits

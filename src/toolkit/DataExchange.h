@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ValueLimits.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -31,6 +33,12 @@ public:
 
     void Unsigned(QLineEdit* field, std::uint32_t& value, std::uint32_t min, std::uint32_t max);
     void Signed(QLineEdit* field, std::int32_t& value, std::int32_t min, std::int32_t max);
+    // The same, within a limit of the value table.
+    void Unsigned(QLineEdit* field, std::uint32_t& value, CValueLimit limit)
+    {
+        Unsigned(field, value, static_cast<std::uint32_t>(limit.lo), static_cast<std::uint32_t>(limit.hi));
+    }
+    void Signed(QLineEdit* field, std::int32_t& value, CValueLimit limit) { Signed(field, value, limit.lo, limit.hi); }
     void Text(QLineEdit* field, QString& value, int maxChars);
 
 private:

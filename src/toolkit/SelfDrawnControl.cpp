@@ -24,6 +24,12 @@ void CSelfDrawnControl::Redraw()
     repaint();
 }
 
+void CSelfDrawnControl::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    DrawIntoPicture();
+}
+
 void CSelfDrawnControl::paintEvent(QPaintEvent* event)
 {
     // A paint request of the window system draws as well, so the first show has the picture.

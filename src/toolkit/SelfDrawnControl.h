@@ -22,6 +22,8 @@ protected:
     virtual void DrawPicture(QImage& picture) = 0;
 
     void paintEvent(QPaintEvent* event) override;
+    // A new size draws a new picture at once: the picture always has the control's size.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void DrawIntoPicture();

@@ -3,6 +3,7 @@
 #include "DataExchange.h"
 #include "DialogUnits.h"
 #include "SpinBar.h"
+#include "TextFit.h"
 #include "ValueField.h"
 
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kIdOk = 1;
@@ -20,15 +23,51 @@ constexpr int kIdCancel = 2;
 
 } // namespace
 
-CTxDialog::CTxDialog(CUserPrompts& prompts, const QString& caption, int width, int height) : m_prompts(prompts)
+CTxDialog::CTxDialog(CUserPrompts& prompts, const QString& caption, int width, int height)
+    : m_prompts(prompts), m_templateSize(width, height)
 {
     setWindowTitle(caption);
-    setFixedSize(DialogUnitsToPixels(font(), 0, 0, width, height).size());
+    setFixedSize(ToPixels(QRect(QPoint(), m_templateSize)).size());
 }
 
-void CTxDialog::Place(QWidget* widget, int x, int y, int w, int h) const
+QRect CTxDialog::ToPixels(QRect templateRect) const
 {
-    widget->setGeometry(DialogUnitsToPixels(font(), x, y, w, h));
+    const QRect unscaled =
+        DialogUnitsToPixels(font(), templateRect.x(), templateRect.y(), templateRect.width(), templateRect.height());
+    const auto scaled = [this](int v) { return static_cast<int>(std::ceil(v * m_dScale)); };
+    return QRect(scaled(unscaled.x()), scaled(unscaled.y()), scaled(unscaled.width()), scaled(unscaled.height()));
+}
+
+void CTxDialog::Place(QWidget* widget, int x, int y, int w, int h)
+{
+    m_templateRects[widget] = QRect(x, y, w, h);
+    widget->setGeometry(ToPixels(QRect(x, y, w, h)));
+}
+
+void CTxDialog::FitTexts()
+{
+    m_dScale = 1.0;
+    // Rounding to whole pixels may leave a text a pixel short: measure again.
+    for (int pass = 0; pass < 4; ++pass) {
+        double needed = 1.0;
+        for (auto it = m_templateRects.cbegin(); it != m_templateRects.cend(); ++it) {
+            const int width = it.key()->width();
+            if (width > 0)
+                needed = std::max(needed, RequiredTextWidth(it.key()) / double(width));
+        }
+        needed = std::max(needed, RequiredTitleWidth(this) / double(width()));
+        if (needed <= 1.0)
+            return;
+        m_dScale *= needed;
+        for (auto it = m_templateRects.cbegin(); it != m_templateRects.cend(); ++it) {
+            const QRect geometry = ToPixels(it.value());
+            // A combo box keeps the height of its closed box.
+            it.key()->setGeometry(qobject_cast<QComboBox*>(it.key())
+                                      ? QRect(geometry.topLeft(), QSize(geometry.width(), it.key()->height()))
+                                      : geometry);
+        }
+        setFixedSize(ToPixels(QRect(QPoint(), m_templateSize)).size());
+    }
 }
 
 QLabel* CTxDialog::AddLabel(const QString& text, int x, int y, int w, int h)
@@ -101,11 +140,13 @@ QLabel* CTxDialog::AddTextField(int id, const QString& accessibleName, int x, in
 }
 
 CValueField* CTxDialog::AddSpinValue(int fieldId, int barId, const QString& accessibleName, QRect field, QRect bar,
-                                     std::function<void(const CValueEdit&)> edit)
+                                     CValueLimit limit, std::function<void(const CValueEdit&)> edit)
 {
     auto* valueField =
         AddControl(new CValueField(this), "field", fieldId, accessibleName, field.x(), field.y(), field.width(),
                    field.height());
+    const QString lo = QString::number(limit.lo), hi = QString::number(limit.hi);
+    SetWidestText(valueField, lo.size() > hi.size() ? lo : hi);
     auto* spinBar = AddControl(new CSpinBar(this), "spin", barId, accessibleName, bar.x(), bar.y(), bar.width(),
                                bar.height());
     // The bar stays out of the Tab chain: its field takes the same keys.
@@ -133,6 +174,7 @@ void CTxDialog::showEvent(QShowEvent* event)
 {
     if (!m_bShown) {
         m_bShown = true;
+        FitTexts();
         OnInitDialog();
     }
     QDialog::showEvent(event);

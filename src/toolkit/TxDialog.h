@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/ValueLimits.h"
+
 #include <QDialog>
+#include <QHash>
 
 #include <functional>
 
@@ -18,7 +21,9 @@ struct CValueEdit;
 
 // A dialog laid out from its template: controls placed in dialog units, each with an
 // accessible name. Its members are exchanged with the fields through DoDataExchange;
-// OK validates them and keeps the dialog open on the first field that fails.
+// OK validates them and keeps the dialog open on the first field that fails. When it
+// shows, a dialog whose texts would not fit its controls at the current font grows as a
+// whole, keeping the template's arrangement.
 class CTxDialog : public QDialog
 {
 public:
@@ -50,10 +55,11 @@ protected:
     QLabel* AddTextField(int id, const QString& accessibleName, int x, int y, int w, int h);
     // A number field and the spin bar beside it, both named after the value's label:
     // every arrow click, arrow key, wheel step and typed number goes to `edit`, which
-    // changes the value within its limits and shows it.
+    // changes the value within its limits and shows it. The field is wide enough for
+    // every value of `limit`.
     CValueField* AddSpinValue(int fieldId, int barId, const QString& accessibleName, QRect field, QRect bar,
-                              std::function<void(const CValueEdit&)> edit);
-    void Place(QWidget* widget, int x, int y, int w, int h) const;
+                              CValueLimit limit, std::function<void(const CValueEdit&)> edit);
+    void Place(QWidget* widget, int x, int y, int w, int h);
 
     CUserPrompts& m_prompts;
 
@@ -62,5 +68,12 @@ private:
     TControl* AddControl(TControl* control, const char* kind, int id, const QString& accessibleName, int x, int y,
                          int w, int h);
 
+    // Grows the dialog unit until every text fits its control and the title its bar.
+    void FitTexts();
+    QRect ToPixels(QRect templateRect) const;
+
     bool m_bShown = false;
+    QSize m_templateSize;
+    QHash<QWidget*, QRect> m_templateRects;
+    double m_dScale = 1.0; // of the dialog unit, for texts wider than the font's average
 };
