@@ -136,4 +136,5 @@ void CObjectPropertyDlg::SetPreset(std::int32_t CTxObject::*field, std::int32_t 
         return;
     m_pObject->*field = value;
     UpdateControls();
+    emit ValueEdited();
 }

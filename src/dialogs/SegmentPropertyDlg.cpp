@@ -77,6 +77,7 @@ template <typename Change> void CSegmentPropertyDlg::Edit(Change change)
     if (m_pSegment)
         change(*m_pSegment);
     UpdateControls();
+    emit ValueEdited();
 }
 
 void CSegmentPropertyDlg::OnScale(bool bX, const CValueEdit& edit)

@@ -12,6 +12,7 @@
 #include "model/TalvexDoc.h"
 #include "toolkit/CommandTable.h"
 #include "toolkit/DocumentHistory.h"
+#include "toolkit/TxDialog.h"
 #include "toolkit/UserPrompts.h"
 
 #include <QMouseEvent>
@@ -248,6 +249,9 @@ void CTalvexView::RunObjectDialog(QDialog& dialog, ECommandId command, const std
 {
     // The whole run is one step, however it ended: the dialogs edit in place.
     const CDocumentHistory::CScope step(m_pHistory, FindCommand(command).menuText);
+    // The stage follows the values as they change in the dialog.
+    if (auto* txDialog = qobject_cast<CTxDialog*>(&dialog))
+        connect(txDialog, &CTxDialog::ValueEdited, this, qOverload<>(&QWidget::update));
     m_prompts.RunDialog(dialog);
     if (afterwards)
         afterwards();

@@ -151,8 +151,12 @@ CValueField* CTxDialog::AddSpinValue(int fieldId, int barId, const QString& acce
                                bar.height());
     // The bar stays out of the Tab chain: its field takes the same keys.
     spinBar->setFocusPolicy(Qt::NoFocus);
-    connect(valueField, &CValueField::Edited, this, edit);
-    connect(spinBar, &CSpinBar::Spun, this, [edit](ESpinAction action) { edit({action}); });
+    const auto editAndTell = [this, edit](const CValueEdit& valueEdit) {
+        edit(valueEdit);
+        emit ValueEdited();
+    };
+    connect(valueField, &CValueField::Edited, this, editAndTell);
+    connect(spinBar, &CSpinBar::Spun, this, [editAndTell](ESpinAction action) { editAndTell({action}); });
     return valueField;
 }
 

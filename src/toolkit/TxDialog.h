@@ -26,6 +26,8 @@ struct CValueEdit;
 // whole, keeping the template's arrangement.
 class CTxDialog : public QDialog
 {
+    Q_OBJECT
+
 public:
     CTxDialog(CUserPrompts& prompts, const QString& caption, int width, int height);
 
@@ -34,6 +36,10 @@ public:
 
     void accept() override;
     void done(int result) override; // the next opening initialises again
+
+signals:
+    // A value changed in place: whatever shows it (the stage) may redraw.
+    void ValueEdited();
 
 protected:
     virtual void DoDataExchange(CDataExchange& dx);

@@ -128,6 +128,19 @@ TEST_F(ObjectProperty, FieldsTakeTypedNumbersArrowKeysAndTheWheel)
     EXPECT_EQ(m_object->m_nStartFrame, 200);
 }
 
+TEST_F(ObjectProperty, EveryChangeIsAnnouncedForTheStage)
+{
+    int edits = 0;
+    QObject::connect(&m_dialog, &CTxDialog::ValueEdited, [&edits] { ++edits; });
+    SpinUp(m_dialog, 1010);
+    auto* wind = m_dialog.findChild<CValueField*>("field1001");
+    wind->selectAll();
+    QTest::keyClicks(wind, "7");
+    QTest::keyClick(wind, Qt::Key_Return);
+    ::Press(m_dialog, 1069); // the "Up" preset
+    EXPECT_EQ(edits, 3);
+}
+
 TEST_F(ObjectProperty, EscapeDropsWhatWasTyped)
 {
     m_dialog.activateWindow();
