@@ -1,10 +1,15 @@
 // The editor under a (virtual) display: time from start-up to the first painted frame,
-// the playback rate of a heavy scene against the 60 ms tick, and the timeline's refresh
-// after every redraw while it marks the anchors of a selected object of 100,000 records.
+// the playback rate of a heavy scene against the 60 ms tick, the timeline's refresh
+// after every redraw while it marks the anchors of a selected object of 100,000 records,
+// and a value changed in the Properties panel until the stage shows it, against a plain
+// redraw of the same frame (the change should cost no more than 1.3 redraws, and at most
+// one 60 ms tick).
 #include "MainFrame.h"
 #include "TalvexApp.h"
 #include "TalvexView.h"
 #include "Timeline.h"
+#include "panels/PropertiesPanel.h"
+#include "toolkit/ValueField.h"
 #include "model/TalvexDoc.h"
 #include "toolkit/CommandActions.h"
 
@@ -12,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -42,10 +48,9 @@ void StartupToFirstFrame(benchmark::State& state)
     }
 }
 
-void PlaybackRate(benchmark::State& state)
+// 20 objects of 1,000 seeds each.
+void FillHeavyScene(CTalvexApp& app)
 {
-    CTalvexApp app;
-    app.InitInstance({});
     std::mt19937 random(3);
     std::uniform_int_distribution<std::uint32_t> spread(9950, 10050);
     for (int i = 0; i < 20; ++i) {
@@ -55,6 +60,13 @@ void PlaybackRate(benchmark::State& state)
         for (int k = 0; k < 1000; ++k)
             object->AddSeed(spread(random), spread(random));
     }
+}
+
+void PlaybackRate(benchmark::State& state)
+{
+    CTalvexApp app;
+    app.InitInstance({});
+    FillHeavyScene(app);
     app.Frame().resize(1280, 800);
     WaitForFrame(app.Frame().View());
     CTalvexView* view = app.Frame().View();
@@ -96,11 +108,43 @@ void TimelineRefreshWithManyAnchors(benchmark::State& state)
         app.Frame().Timeline()->Refresh();
 }
 
+// The stage at 1280 x 720 with the panel beside it; bChange: Up on the panel's Gravity
+// field of the first object, else a plain redraw.
+void PanelChangeToFrame(benchmark::State& state, bool bChange)
+{
+    CTalvexApp app;
+    app.InitInstance({});
+    FillHeavyScene(app);
+    CTalvexView* view = app.Frame().View();
+    app.Frame().resize(1280 + app.Frame().width() - view->width(), 720 + app.Frame().height() - view->height());
+    WaitForFrame(view);
+    app.Frame().Properties()->ShowKey(0, 0);
+    auto* gravity = app.Frame().Properties()->findChild<CValueField*>("Gravity");
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        if (bChange) {
+            QKeyEvent up(QEvent::KeyPress, app.Document().m_objects[0]->m_nGravity < 100 ? Qt::Key_Up : Qt::Key_Down,
+                         Qt::NoModifier);
+            QApplication::sendEvent(gravity, &up);
+        } else {
+            view->update();
+        }
+        WaitForFrame(view);
+        state.SetIterationTime(clock.nsecsElapsed() * 1e-9);
+    }
+}
+
+void PanelChangeToRedrawnFrame(benchmark::State& state) { PanelChangeToFrame(state, true); }
+void PlainRedrawOfTheSameFrame(benchmark::State& state) { PanelChangeToFrame(state, false); }
+
 } // namespace
 
 BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PlaybackRate)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TimelineRefreshWithManyAnchors)->Unit(benchmark::kMillisecond);
+BENCHMARK(PanelChangeToRedrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(PlainRedrawOfTheSameFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char* argv[])
 {

@@ -8,6 +8,7 @@
 #include "Timeline.h"
 #include "ToolCommands.h"
 #include "model/TalvexDoc.h"
+#include "panels/PropertiesPanel.h"
 #include "toolkit/CommandActions.h"
 #include "toolkit/CommandTable.h"
 #include "toolkit/DocumentController.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -33,6 +35,7 @@ namespace {
 
 const QString kReady = "Ready";
 const QString kEmbeddedManual = ":/help/index.html";
+const QString kLayoutKey = "MainFrame/layout"; // docks and toolbars
 
 QString DroppedDocument(const QMimeData* mime)
 {
@@ -68,6 +71,8 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
             [this](const QString& target) { statusBar()->showMessage("Exported " + target, 5000); });
     setWindowIcon(QIcon(":/icons/talvex.svg"));
     setAcceptDrops(true);
+    m_pProperties = new CPropertiesPanel(doc, *m_pView, *m_pHistory, prompts, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_pProperties);
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();
@@ -87,6 +92,12 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     UpdateUndoItems();
     connect(m_pController, &CDocumentController::RecentFilesChanged, this, &CMainFrame::UpdateRecentFileMenu);
     connect(m_pView, &CTalvexView::PlayingChanged, m_pActions->Action(ID_PLAY), &QAction::setChecked);
+    // The panel follows the picked key and every change of the document, wherever made.
+    connect(m_pView, &CTalvexView::KeyPicked, m_pProperties, &CPropertiesPanel::ShowKey);
+    connect(m_pHistory, &CDocumentHistory::Changed, m_pProperties, &CPropertiesPanel::Refresh);
+    connect(m_pController, &CDocumentController::DocumentReplaced, m_pProperties,
+            &CPropertiesPanel::OnDocumentReplaced);
+    restoreState(QSettings().value(kLayoutKey).toByteArray());
     // The title marks unsaved changes: every edit redraws the stage or ends a step.
     const auto showModified = [this, &doc] { setWindowModified(doc.IsModified()); };
     connect(m_pView, &CTalvexView::Drawn, this, showModified);
@@ -104,9 +115,15 @@ void CMainFrame::CreateMenus()
     m_pActions->FillMenu(m_pFileMenu, FileMenuLayout());
     QMenu* edit = menuBar()->addMenu("&Edit");
     m_pActions->FillMenu(edit, EditMenuLayout());
+    QMenu* view = menuBar()->addMenu("&View");
+    view->addAction(m_pProperties->toggleViewAction());
+    QAction* timeline = view->addAction("Timeline");
+    timeline->setCheckable(true);
+    timeline->setChecked(true);
+    connect(timeline, &QAction::toggled, m_pTimeline, &QWidget::setVisible);
     QMenu* help = menuBar()->addMenu("&Help");
     m_pActions->FillMenu(help, HelpMenuLayout());
-    for (QMenu* menu : {m_pFileMenu, edit, help}) {
+    for (QMenu* menu : {m_pFileMenu, edit, view, help}) {
         menu->setAccessibleName(PlainMenuText(menu->title()));
         for (QAction* action : menu->actions()) {
             if (!action->isSeparator())
@@ -138,6 +155,12 @@ void CMainFrame::CreateToolBars()
     }
     m_pActions->Action(ID_PLAY)->setCheckable(true);
     UpdateToolChecks();
+    // The focused stage's keys, named where the commands show.
+    for (const auto& key : CTalvexView::StageKeys()) {
+        QAction* action = m_pActions->Action(key.command);
+        action->setToolTip(
+            QString("%1 (%2)").arg(action->toolTip(), QKeySequence(key.key).toString(QKeySequence::NativeText)));
+    }
 }
 
 void CMainFrame::CreateContextMenu()
@@ -283,6 +306,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     m_pView->StopPlayback();
+    QSettings().setValue(kLayoutKey, saveState());
     event->accept();
 }
 

@@ -11,6 +11,7 @@ class CCommandActions;
 class CDocumentController;
 class CEditorExport;
 class CHelpWindow;
+class CPropertiesPanel;
 class CDocumentHistory;
 class CTimeline;
 class CTalvexDoc;
@@ -19,7 +20,8 @@ class CUserPrompts;
 class QLabel;
 class QMenu;
 
-// The main window: menus, the file and stage toolbars, the status bar and the stage.
+// The main window: menus, the file and stage toolbars, the status bar, the stage and the
+// Properties panel beside it.
 // Commands are routed here: file commands to the document flow, the rest to the view.
 class CMainFrame : public QMainWindow
 {
@@ -32,6 +34,7 @@ public:
     CTalvexView* View() const { return m_pView; }
     CDocumentHistory& History() const { return *m_pHistory; }
     CTimeline* Timeline() const { return m_pTimeline; }
+    CPropertiesPanel* Properties() const { return m_pProperties; }
     CDocumentController& Controller() const { return *m_pController; }
     CCommandActions& Actions() const { return *m_pActions; }
     QMenu* FileMenu() const { return m_pFileMenu; }
@@ -73,6 +76,7 @@ private:
     CTimeline* m_pTimeline = nullptr;
     CEditorExport* m_pExport = nullptr;
     CHelpWindow* m_pHelpWindow = nullptr;
+    CPropertiesPanel* m_pProperties = nullptr;
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pContextMenu = nullptr;
     QList<QAction*> m_recentFileActions;

@@ -93,3 +93,17 @@ void CTxObject::GetSeedPositions(int f, std::vector<double>& xs, std::vector<dou
     for (std::size_t k = 0; k < count; ++k)
         SeedPosition(frame, static_cast<int>(k), xs[k], ys[k]);
 }
+
+std::int64_t CTxObject::GetLastLaunchFrame() const
+{
+    const std::int64_t seeds = GetDrawnSeedCount();
+    if (m_nSpringExplode <= 0 || seeds == 0)
+        return m_nStartFrame;
+    // Seed k rests at frame position k / m_nSpringExplode, and flies from the next frame.
+    return m_nStartFrame + (seeds - 1) / m_nSpringExplode;
+}
+
+std::int64_t CTxObject::GetPathEndFrame() const
+{
+    return static_cast<std::int64_t>(m_nStartFrame) + std::max(GetFrameCount() - 1, 0);
+}

@@ -125,6 +125,11 @@ public:
     std::uint8_t GetSeedBlue(int f) const;
     std::uint8_t GetSeedAlpha(int f) const;
     void GetSeedPosition(int f, int k, double& x, double& y) const;
+    // The movie frame in which the last drawn seed still rests on the path: seeds leave
+    // m_nSpringExplode a frame, or all in the start frame for 0 or less.
+    std::int64_t GetLastLaunchFrame() const;
+    // The movie frame of the path's last position (the start frame for an empty path).
+    std::int64_t GetPathEndFrame() const;
     // The positions of the drawn seeds 0 to GetDrawnSeedCount() - 1 in frame f, as
     // GetSeedPosition gives them.
     void GetSeedPositions(int f, std::vector<double>& xs, std::vector<double>& ys) const;

@@ -6,10 +6,16 @@ const std::string kNoName;
 
 } // namespace
 
-bool CUndoHistory::Push(std::string name, CUndoState before, CUndoState after)
+bool CUndoHistory::Push(std::string name, CUndoState before, CUndoState after, const std::string& mergeKey)
 {
     if (before == after)
         return false;
+    if (!mergeKey.empty() && CanUndo() && !CanRedo() && !IsAtSavedState() && m_steps.back().mergeKey == mergeKey) {
+        CStep& last = m_steps.back();
+        m_nBytes = m_nBytes - last.after.bytes.size() + after.bytes.size();
+        last.after = std::move(after);
+        return true;
+    }
     while (CanRedo()) {
         m_nBytes -= m_steps.back().before.bytes.size() + m_steps.back().after.bytes.size();
         m_steps.pop_back();
@@ -18,7 +24,7 @@ bool CUndoHistory::Push(std::string name, CUndoState before, CUndoState after)
     if (m_nSaved > static_cast<std::ptrdiff_t>(m_nCurrent))
         m_nSaved = kNoSavedState;
     m_nBytes += before.bytes.size() + after.bytes.size();
-    m_steps.push_back({std::move(name), std::move(before), std::move(after)});
+    m_steps.push_back({std::move(name), std::move(before), std::move(after), mergeKey});
     ++m_nCurrent;
     while (m_steps.size() > 1 && (m_steps.size() > kMaxSteps || m_nBytes > kMaxBytes))
         DropOldest();

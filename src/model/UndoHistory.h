@@ -28,8 +28,10 @@ public:
     static constexpr std::size_t kMaxSteps = 100;
 
     // A new step after the current one; the steps that could be redone are dropped. An
-    // edit that changed nothing is no step (false).
-    bool Push(std::string name, CUndoState before, CUndoState after);
+    // edit that changed nothing is no step (false). A step with the merge key of the last
+    // one (a run of wheel notches or a scrub on one value) extends it instead, unless
+    // the last one is the saved state.
+    bool Push(std::string name, CUndoState before, CUndoState after, const std::string& mergeKey = {});
     void Clear();
 
     bool CanUndo() const { return m_nCurrent > 0; }
@@ -53,6 +55,7 @@ private:
     {
         std::string name;
         CUndoState before, after;
+        std::string mergeKey;
     };
 
     void DropOldest();

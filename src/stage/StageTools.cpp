@@ -39,6 +39,7 @@ template <typename Visit> bool SearchKeys(CStageToolHost& host, CWindowPoint p, 
                 continue;
             object.SelectKey(k);
             host.State().m_nSelObject = static_cast<int>(i);
+            host.OnKeyPicked(static_cast<int>(i), k);
             host.RenderFrame();
             if (visit(static_cast<int>(i), k))
                 return true;
@@ -89,14 +90,8 @@ public:
 
     void OnLeftDrag(CStageToolHost& host, CWindowPoint p) override
     {
-        CStageViewState& view = host.State();
-        CViewTransform& transform = view.m_transform;
-        transform.m_dPanX = std::clamp(transform.m_dPanX + (p.x - view.m_ptLast.x) * transform.m_dZoom, -kPanLimit,
-                                       kPanLimit);
-        transform.m_dPanY = std::clamp(transform.m_dPanY - (p.y - view.m_ptLast.y) * transform.m_dZoom, -kPanLimit,
-                                       kPanLimit);
+        PanTo(host.State(), p);
         host.RenderFrame();
-        view.m_ptLast = p;
     }
 };
 
@@ -315,4 +310,27 @@ void ApplyWindowZoom(CStageViewState& view)
     transform.m_dZoom *= factor;
     transform.m_dPanX = -cx;
     transform.m_dPanY = -cy;
+}
+
+void PanTo(CStageViewState& view, CWindowPoint p)
+{
+    CViewTransform& transform = view.m_transform;
+    transform.m_dPanX =
+        std::clamp(transform.m_dPanX + (p.x - view.m_ptLast.x) * transform.m_dZoom, -kPanLimit, kPanLimit);
+    transform.m_dPanY =
+        std::clamp(transform.m_dPanY - (p.y - view.m_ptLast.y) * transform.m_dZoom, -kPanLimit, kPanLimit);
+    view.m_ptLast = p;
+}
+
+void ZoomAround(CStageViewState& view, CWindowPoint p, double factor)
+{
+    CViewTransform& transform = view.m_transform;
+    CScenePoint under {};
+    transform.WindowToScene(p.x, p.y, under.x, under.y);
+    transform.m_dZoom = std::clamp(transform.m_dZoom * factor, kMinZoom, kMaxZoom);
+    // The pan that puts the same scene point under p again.
+    transform.m_dPanX =
+        std::clamp((p.x - transform.m_nOuterWidth / 2) * transform.m_dZoom - under.x, -kPanLimit, kPanLimit);
+    transform.m_dPanY =
+        std::clamp(-(p.y - transform.m_nOuterHeight / 2) * transform.m_dZoom - under.y, -kPanLimit, kPanLimit);
 }

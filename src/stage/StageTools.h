@@ -17,6 +17,8 @@ public:
     virtual CUserPrompts& Prompts() = 0;
     virtual int& SelectedKeyForMenu() = 0; // m_nSelKey
     virtual void RenderFrame() = 0;
+    // A key under the pointer was picked: panels show its object and segment.
+    virtual void OnKeyPicked(int object, int key) = 0;
     // The object context menu at window point p; Set Segment Property only for anchors.
     virtual void ShowContextMenu(CWindowPoint p, bool bAnchorKey) = 0;
 };
@@ -52,3 +54,8 @@ void CommitNewPath(CTalvexDoc& doc, const std::vector<double>& xs, const std::ve
 // Zooms to the window rectangle from m_ptZoomStart to m_ptZoomEnd: its centre moves to
 // the view's centre and its larger relative side fills the view.
 void ApplyWindowZoom(CStageViewState& view);
+// Moves the scene with the pointer from m_ptLast to p (the Pan tool, a middle drag).
+void PanTo(CStageViewState& view, CWindowPoint p);
+// Zooms by `factor` (below 1 zooms in) keeping the scene point under p in place, within
+// the zoom tool's limits.
+void ZoomAround(CStageViewState& view, CWindowPoint p, double factor);

@@ -15,7 +15,11 @@
 #include "toolkit/TxDialog.h"
 #include "toolkit/UserPrompts.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include <tuple>
 #include <utility>
@@ -338,9 +342,54 @@ CWindowPoint WindowPoint(const QMouseEvent* event)
 
 } // namespace
 
+const std::vector<CTalvexView::CStageKey>& CTalvexView::StageKeys()
+{
+    static const std::vector<CStageKey> keys {
+        {Qt::Key_Space, ID_PLAY, &CTalvexView::OnPlay},
+        {Qt::Key_Right, ID_FORWARD, &CTalvexView::OnForward},
+        {Qt::Key_Left, ID_BACKWARD, &CTalvexView::OnBackward},
+        {Qt::Key_Home, ID_REWIND, &CTalvexView::OnRewind},
+    };
+    return keys;
+}
+
+void CTalvexView::keyPressEvent(QKeyEvent* event)
+{
+    for (const CStageKey& key : StageKeys()) {
+        if (event->key() == key.key && event->modifiers() == Qt::NoModifier) {
+            (this->*key.handler)();
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_End && event->modifiers() == Qt::NoModifier) {
+        StopPlayback();
+        SeekFrame(m_doc.m_nLength - 1);
+        return;
+    }
+    QOpenGLWidget::keyPressEvent(event);
+}
+
+void CTalvexView::wheelEvent(QWheelEvent* event)
+{
+    // One notch of a common wheel zooms by a quarter, in when rolled away from the user.
+    constexpr double kNotchFactor = 1.25;
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0)
+        return;
+    const QPoint p = event->position().toPoint();
+    ZoomAround(m_view, {p.x(), p.y()}, std::pow(kNotchFactor, -notches));
+    RenderFrame();
+    event->accept();
+}
+
 void CTalvexView::mousePressEvent(QMouseEvent* event)
 {
     const CWindowPoint p = WindowPoint(event);
+    if (event->button() == Qt::MiddleButton) {
+        m_bMiddlePan = true;
+        m_view.m_ptLast = p;
+        return;
+    }
     const QString toolName = FindCommand(CommandOfTool(m_view.m_nTool)).menuText;
     if (event->button() == Qt::LeftButton) {
         // A left gesture is one step: a drag from press to release, any other press on
@@ -372,6 +421,11 @@ void CTalvexView::mousePressEvent(QMouseEvent* event)
 void CTalvexView::mouseMoveEvent(QMouseEvent* event)
 {
     const CWindowPoint p = WindowPoint(event);
+    if (m_bMiddlePan && (event->buttons() & Qt::MiddleButton)) {
+        PanTo(m_view, p);
+        RenderFrame();
+        return;
+    }
     if (m_view.m_nTool == ToolDrawPath) {
         // The dashed line to the pointer follows it.
         m_view.m_ptLast = p;
@@ -386,6 +440,8 @@ void CTalvexView::mouseMoveEvent(QMouseEvent* event)
 
 void CTalvexView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::MiddleButton)
+        m_bMiddlePan = false;
     // Only the release of a press on this document ends a gesture (not one that comes
     // after New or Open replaced it).
     if (event->button() == Qt::LeftButton && std::exchange(m_view.m_bDragging, false)) {

@@ -9,6 +9,7 @@
 #include <QOpenGLWidget>
 
 #include <functional>
+#include <vector>
 
 class CDocumentHistory;
 class CTalvexDoc;
@@ -16,13 +17,24 @@ class CTxObject;
 class QDialog;
 class CUserPrompts;
 
-// The stage: an OpenGL view of the document at any zoom and pan, with playback.
+// The stage: an OpenGL view of the document at any zoom and pan, with playback. Focused,
+// it takes the keys of kStageKeys and End; the wheel zooms around the pointer and a
+// middle drag pans, whatever the tool.
 class CTalvexView : public QOpenGLWidget, private CStageToolHost
 {
     Q_OBJECT
 
 public:
     static constexpr int kPlaybackPeriodMs = 60;
+
+    // The stage's keys of playback commands; menus and tooltips name them.
+    struct CStageKey
+    {
+        Qt::Key key;
+        ECommandId command;
+        void (CTalvexView::*handler)();
+    };
+    static const std::vector<CStageKey>& StageKeys();
 
     CTalvexView(CTalvexDoc& doc, CUserPrompts& prompts, QWidget* parent = nullptr);
     ~CTalvexView() override;
@@ -84,6 +96,8 @@ signals:
     void FrameChanged(int frame);
     // A picture was drawn: whatever shows the document's state may refresh.
     void Drawn();
+    // The user picked key `key` of object `object` with a tool.
+    void KeyPicked(int object, int key);
 
 protected:
     void initializeGL() override;
@@ -95,6 +109,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void ReleaseStage();
@@ -113,6 +129,7 @@ private:
     CStageViewState& State() override { return m_view; }
     CUserPrompts& Prompts() override { return m_prompts; }
     int& SelectedKeyForMenu() override { return m_nSelKey; }
+    void OnKeyPicked(int object, int key) override { emit KeyPicked(object, key); }
     void ShowContextMenu(CWindowPoint p, bool bAnchorKey) override;
 
     CTalvexDoc& m_doc;
@@ -124,5 +141,6 @@ private:
     QBasicTimer m_playbackTimer;
     CDocumentHistory* m_pHistory = nullptr;
     bool m_bGestureStep = false; // a left press began a step that its release ends
+    bool m_bMiddlePan = false;   // a middle drag pans
     bool m_bContextChecked = false;
 };

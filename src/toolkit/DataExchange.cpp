@@ -73,6 +73,11 @@ std::optional<std::uint32_t> ParseUnsignedField(const QString& text)
     return number->second > 0xFFFFFFFFULL ? 0xFFFFFFFFu : static_cast<std::uint32_t>(number->second);
 }
 
+QString RangeMessage(std::int64_t min, std::int64_t max)
+{
+    return QString("Please enter an integer between %1 and %2.").arg(min).arg(max);
+}
+
 void CDataExchange::Fail(QLineEdit* field, const QString& message)
 {
     m_bFailed = true;
@@ -94,7 +99,7 @@ void CDataExchange::Number(QLineEdit* field, T& value, T min, T max, Parse parse
     if (!parsed)
         return Fail(field, formatMessage);
     if (*parsed < min || *parsed > max)
-        return Fail(field, QString("Please enter an integer between %1 and %2.").arg(min).arg(max));
+        return Fail(field, RangeMessage(min, max));
     value = *parsed;
 }
 

@@ -17,6 +17,9 @@ class QLineEdit;
 std::optional<std::int32_t> ParseSignedField(const QString& text);
 std::optional<std::uint32_t> ParseUnsignedField(const QString& text);
 
+// "Please enter an integer between min and max.": what a value beyond its limits is told.
+QString RangeMessage(std::int64_t min, std::int64_t max);
+
 // Data exchange between dialog fields and members. Showing writes the members into
 // the fields; validating reads the fields back in order, and stops at the first that
 // fails: its message is shown once and it gets the focus.

@@ -43,10 +43,11 @@ CUndoState CDocumentHistory::State() const
     return state;
 }
 
-void CDocumentHistory::BeginStep(const QString& name)
+void CDocumentHistory::BeginStep(const QString& name, const QString& mergeKey)
 {
     if (m_nDepth++ == 0) {
         m_strName = name;
+        m_strMergeKey = mergeKey;
         m_before = State();
     } else if (!name.isEmpty()) {
         m_strName = name;
@@ -57,7 +58,7 @@ void CDocumentHistory::EndStep()
 {
     if (m_nDepth == 0 || --m_nDepth > 0)
         return;
-    if (m_history.Push(m_strName.toStdString(), std::exchange(m_before, {}), State()))
+    if (m_history.Push(m_strName.toStdString(), std::exchange(m_before, {}), State(), m_strMergeKey.toStdString()))
         emit Changed();
 }
 

@@ -19,8 +19,9 @@ public:
     CDocumentHistory(CTalvexDoc& doc, CReporter& reporter, QObject* parent = nullptr);
 
     // Steps nest: an inner step only names the outer one ("Set Object Property" inside
-    // the right click that opened the menu).
-    void BeginStep(const QString& name);
+    // the right click that opened the menu). Consecutive steps of one merge key are one
+    // (see CUndoHistory::Push).
+    void BeginStep(const QString& name, const QString& mergeKey = {});
     void EndStep();
     bool IsRecording() const { return m_nDepth > 0; }
 
@@ -47,10 +48,10 @@ public:
     class CScope
     {
     public:
-        CScope(CDocumentHistory* history, const QString& name) : m_pHistory(history)
+        CScope(CDocumentHistory* history, const QString& name, const QString& mergeKey = {}) : m_pHistory(history)
         {
             if (m_pHistory)
-                m_pHistory->BeginStep(name);
+                m_pHistory->BeginStep(name, mergeKey);
         }
         ~CScope()
         {
@@ -80,5 +81,6 @@ private:
     CUndoHistory m_history;
     int m_nDepth = 0;
     QString m_strName;
+    QString m_strMergeKey;
     CUndoState m_before;
 };

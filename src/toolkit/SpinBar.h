@@ -20,6 +20,7 @@ struct CValueEdit
 {
     ESpinAction action;
     std::int64_t typed = 0; // for Typed
+    bool bRun = false;      // one of a run (wheel notches, a scrub) that undo takes as one step
 };
 
 // A short vertical scroll bar beside a value field. It holds no value of its own: it

@@ -69,7 +69,7 @@ void CValueField::wheelEvent(QWheelEvent* event)
     while (std::abs(m_nWheelAngle) >= kWheelStepAngle) {
         const bool bUp = m_nWheelAngle > 0;
         m_nWheelAngle -= bUp ? kWheelStepAngle : -kWheelStepAngle;
-        emit Edited({bUp ? ESpinAction::LineUp : ESpinAction::LineDown});
+        emit Edited({bUp ? ESpinAction::LineUp : ESpinAction::LineDown, 0, true});
     }
     event->accept();
 }

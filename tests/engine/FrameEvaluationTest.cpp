@@ -219,3 +219,24 @@ TEST(FrameEvaluation, HostileValuesStayFinite)
     object->GetSeedPositions(0, xs, ys);
     EXPECT_TRUE(xs.empty() && ys.empty());
 }
+
+TEST(SeedMotion, LastLaunchAndPathEndFrames)
+{
+    // A seed is launched when it first leaves its rest on the path.
+    struct Case { int seeds, spring, start; std::int64_t lastLaunch; };
+    for (const Case c : {Case {50, 1, 0, 49}, Case {50, 3, 10, 26}, Case {50, 0, 7, 7}, Case {1, 5, 0, 0}}) {
+        CTxObject object;
+        object.BuildPathFromPoints({{0, 0}, {100, 0}});
+        object.m_nSeedNumber = c.seeds;
+        object.m_nSpringExplode = c.spring;
+        object.m_nStartFrame = c.start;
+        EXPECT_EQ(object.GetLastLaunchFrame(), c.lastLaunch) << c.seeds << " " << c.spring;
+        const int k = c.seeds - 1;
+        const int f = static_cast<int>(c.lastLaunch);
+        double restX = 0, restY = 0, nextX = 0, nextY = 0;
+        object.GetSeedPosition(f, k, restX, restY);
+        object.GetSeedPosition(f + 1, k, nextX, nextY);
+        EXPECT_TRUE(restX != nextX || restY != nextY) << "the seed flies after its launch frame";
+        EXPECT_EQ(object.GetPathEndFrame(), c.start + object.GetFrameCount() - 1);
+    }
+}

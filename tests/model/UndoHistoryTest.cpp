@@ -75,3 +75,27 @@ TEST(UndoHistory, BoundedByCountAndMemory)
     EXPECT_EQ(large.Undo().bytes[0], 1); // the oldest went first
     EXPECT_FALSE(large.CanUndo());
 }
+
+TEST(UndoHistory, RunsOfOneKeyMergeIntoOneStep)
+{
+    CUndoHistory history;
+    history.Push("Gravity", State(0), State(1), "wheel 1");
+    history.Push("Gravity", State(1), State(2), "wheel 1");
+    history.Push("Gravity", State(2), State(3), "wheel 1");
+    EXPECT_EQ(history.StepCount(), 1u);
+    history.Push("Wind", State(3), State(4), "wheel 2"); // another run
+    history.Push("Gravity", State(4), State(5), "wheel 1"); // the run was broken
+    EXPECT_EQ(history.StepCount(), 3u);
+    history.Undo();
+    history.Undo();
+    EXPECT_EQ(history.Undo(), State(0));
+    // A saved state ends a run; an undone step is no longer extended.
+    history.Redo();
+    history.MarkSaved();
+    history.Push("Gravity", State(3), State(6), "wheel 1");
+    EXPECT_EQ(history.StepCount(), 2u);
+    history.Undo();
+    history.Push("Gravity", State(3), State(7), "wheel 1");
+    EXPECT_EQ(history.StepCount(), 2u);
+    EXPECT_EQ(history.Undo(), State(3));
+}

@@ -284,16 +284,18 @@ TEST_F(Shell, MenusAndToolbarsFollowTheCommandTable)
 {
     ASSERT_TRUE(m_app->InitInstance({}));
     const QList<QAction*> menus = Frame().menuBar()->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), "&File");
     EXPECT_EQ(menus[1]->text(), "&Edit");
-    EXPECT_EQ(menus[2]->text(), "&Help");
+    EXPECT_EQ(menus[2]->text(), "&View");
+    EXPECT_EQ(menus[3]->text(), "&Help");
     EXPECT_EQ(ActionTexts(menus[0]->menu()->actions()),
               (QStringList {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "Export swf file...",
                             "Export movie...", "|",
                             "Recent File", "|", "E&xit"}));
     EXPECT_EQ(ActionTexts(menus[1]->menu()->actions()), (QStringList {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y"}));
-    EXPECT_EQ(ActionTexts(menus[2]->menu()->actions()), (QStringList {"&About Talvex...", "Help Content..."}));
+    EXPECT_EQ(ActionTexts(menus[2]->menu()->actions()), (QStringList {"Properties", "Timeline"}));
+    EXPECT_EQ(ActionTexts(menus[3]->menu()->actions()), (QStringList {"&About Talvex...", "Help Content..."}));
 
     const QList<QToolBar*> toolbars = Frame().findChildren<QToolBar*>();
     ASSERT_EQ(toolbars.size(), 2);

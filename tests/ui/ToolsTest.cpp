@@ -1,6 +1,8 @@
 #include "StageTools.h"
 #include "support/EditorTest.h"
 
+#include <QWheelEvent>
+
 namespace {
 
 using EAnswer = CUserPrompts::EAnswer;
@@ -220,4 +222,44 @@ TEST_F(Tools, ResizingTheWindowKeepsZoomAndPan)
         EXPECT_EQ(State().m_transform.m_dPanX, before.m_dPanX);
     }
     EXPECT_NE(State().m_transform.m_nOuterWidth, before.m_nOuterWidth);
+}
+
+TEST_F(Tools, StageKeysWheelZoomAndMiddleDrag)
+{
+    // Playback keys on the focused stage; tooltips name them.
+    const auto key = [this](Qt::Key k) { QTest::keyClick(View(), k); };
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(View()->CurrentFrame(), 2);
+    key(Qt::Key_Left);
+    EXPECT_EQ(View()->CurrentFrame(), 1);
+    key(Qt::Key_End);
+    EXPECT_EQ(View()->CurrentFrame(), Doc().m_nLength - 1);
+    key(Qt::Key_Home);
+    EXPECT_EQ(View()->CurrentFrame(), 0);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(View()->IsPlaying());
+    key(Qt::Key_Space);
+    EXPECT_FALSE(View()->IsPlaying());
+    EXPECT_EQ(m_app->Frame().Actions().Action(ID_PLAY)->toolTip(), "Play movie (Space)");
+
+    // The wheel zooms around the pointer, whatever the tool: the scene point under it stays.
+    const QPoint pointer(200, 150);
+    double beforeX = 0, beforeY = 0, afterX = 0, afterY = 0;
+    State().m_transform.WindowToScene(pointer.x(), pointer.y(), beforeX, beforeY);
+    QWheelEvent wheel(QPointF(pointer), View()->mapToGlobal(QPointF(pointer)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(View(), &wheel);
+    EXPECT_NEAR(State().m_transform.m_dZoom, 0.8, 1e-12);
+    State().m_transform.WindowToScene(pointer.x(), pointer.y(), afterX, afterY);
+    EXPECT_NEAR(afterX, beforeX, 1e-9);
+    EXPECT_NEAR(afterY, beforeY, 1e-9);
+
+    // A middle drag pans, and draws no path point with Draw path active.
+    const double panX = State().m_transform.m_dPanX;
+    Send(QEvent::MouseButtonPress, pointer, Qt::MiddleButton, Qt::MiddleButton);
+    Send(QEvent::MouseMove, pointer + QPoint(10, 0), Qt::NoButton, Qt::MiddleButton);
+    Send(QEvent::MouseButtonRelease, pointer + QPoint(10, 0), Qt::MiddleButton, Qt::NoButton);
+    EXPECT_NEAR(State().m_transform.m_dPanX, panX + 10 * 0.8, 1e-9);
+    EXPECT_TRUE(State().m_newPathX.empty());
 }

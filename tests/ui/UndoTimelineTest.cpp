@@ -293,9 +293,10 @@ TEST_F(Timeline, FollowsPlaybackAndSeeks)
     EXPECT_EQ(View()->CurrentFrame(), Doc().m_nLength - 1);
 
     // The movie's length sets the range.
+    // (A redraw may wait for the window's previous frame to be shown.)
     Doc().m_nLength = 50;
     View()->RenderFrame();
-    EXPECT_EQ(Slider()->maximum(), 49);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Slider()->maximum() == 49; }, 20000));
 }
 
 TEST_F(Timeline, StageAndTimelineShowOneFrame)
