@@ -6,6 +6,7 @@
 #include "TalvexView.h"
 #include "model/DocumentFile.h"
 #include "model/TalvexDoc.h"
+#include "panels/PropertiesPanel.h"
 #include "support/RecordingReporter.h"
 #include "support/ScriptedPrompts.h"
 #include "toolkit/CommandActions.h"
@@ -328,6 +329,21 @@ TEST_F(Shell, MenusAndToolbarsFollowTheCommandTable)
     EXPECT_TRUE(Frame().Actions().Action(ID_TOOL_PAN)->isChecked());
     EXPECT_FALSE(Frame().Actions().Action(ID_TOOL_DRAW_PATH)->isChecked());
     EXPECT_EQ(Frame().View()->Tool(), ToolPan);
+}
+
+TEST_F(Shell, PanelLayoutSurvivesARestart)
+{
+    ASSERT_TRUE(m_app->InitInstance({}));
+    QAction* toggle = Frame().Properties()->toggleViewAction();
+    EXPECT_TRUE(Frame().Properties()->isVisible());
+    toggle->trigger();
+    EXPECT_FALSE(Frame().Properties()->isVisible());
+    EXPECT_TRUE(Frame().close());
+    MakeApp();
+    ASSERT_TRUE(m_app->InitInstance({}));
+    EXPECT_FALSE(Frame().Properties()->isVisible());
+    Frame().Properties()->toggleViewAction()->trigger();
+    EXPECT_TRUE(Frame().Properties()->isVisible());
 }
 
 TEST_F(Shell, EditingKeysDoNothing)
