@@ -178,6 +178,15 @@ void CMainFrame::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setAccessibleName("Status bar");
+    // What the active tool does and how to finish it, beside the messages.
+    m_pToolHint = new QLabel(m_pView->Hint(), bar);
+    m_pToolHint->setObjectName("toolHint");
+    m_pToolHint->setAccessibleName("Tool hint");
+    bar->addPermanentWidget(m_pToolHint);
+    const auto showHint = [this] { m_pToolHint->setText(m_pView->Hint()); };
+    connect(m_pView, &CTalvexView::ToolChanged, this, showHint);
+    connect(m_pView, &CTalvexView::Drawn, this, showHint);
+    connect(m_pView, &CTalvexView::Told, bar, [bar](const QString& text) { bar->showMessage(text, 5000); });
     // The lock states of the keyboard are not observable here: the panes stay dim.
     for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
         auto* pane = new QLabel(indicator, bar);

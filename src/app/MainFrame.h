@@ -77,6 +77,7 @@ private:
     CEditorExport* m_pExport = nullptr;
     CHelpWindow* m_pHelpWindow = nullptr;
     CPropertiesPanel* m_pProperties = nullptr;
+    QLabel* m_pToolHint = nullptr;
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pContextMenu = nullptr;
     QList<QAction*> m_recentFileActions;

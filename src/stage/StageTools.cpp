@@ -75,6 +75,8 @@ public:
         CStageViewState& view = host.State();
         if (view.m_newPathX.empty())
             return;
+        if (view.m_newPathX.size() < 2)
+            host.Tell(kTooFewPointsMessage);
         CommitNewPath(host.Document(), view.m_newPathX, view.m_newPathY, host.Prompts());
         view.m_newPathX.clear();
         view.m_newPathY.clear();
@@ -270,6 +272,34 @@ std::unique_ptr<CStageTool> CreateStageTool(StageTool tool)
         return std::make_unique<CEditObjectTool>();
     }
     return std::make_unique<CStageTool>();
+}
+
+QString ToolHint(StageTool tool, std::size_t pendingPoints)
+{
+    switch (tool) {
+    case ToolDrawPath:
+        if (pendingPoints == 0)
+            return "Draw path: click to place points, right-click to finish";
+        return pendingPoints == 1 ? QString("1 point: click at least one more, then right-click")
+                                  : QString("%1 points: right-click to make the object").arg(pendingPoints);
+    case ToolPan:
+        return "Pan: drag to move the view";
+    case ToolZoom:
+        return "Zoom: drag up or down";
+    case ToolWindowZoom:
+        return "Window zoom: drag a rectangle to fill the view with";
+    case ToolMoveKey:
+        return "Move path key: drag a key";
+    case ToolMoveObject:
+        return "Move object: drag any key of a path to move the whole path";
+    case ToolDeleteKey:
+        return "Delete path key: click a key to delete it";
+    case ToolDeleteObject:
+        return "Delete object: click a key to delete its object";
+    case ToolEditObject:
+        return "Edit object: click a key for the object's menu";
+    }
+    return {};
 }
 
 bool KeyHit(double keyX, double keyY, double x, double y)

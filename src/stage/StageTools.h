@@ -2,6 +2,8 @@
 
 #include "StageViewState.h"
 
+#include <QString>
+
 #include <memory>
 
 class CTalvexDoc;
@@ -19,6 +21,8 @@ public:
     virtual void RenderFrame() = 0;
     // A key under the pointer was picked: panels show its object and segment.
     virtual void OnKeyPicked(int object, int key) = 0;
+    // A short word for the status bar.
+    virtual void Tell(const QString& text) = 0;
     // The object context menu at window point p; Set Segment Property only for anchors.
     virtual void ShowContextMenu(CWindowPoint p, bool bAnchorKey) = 0;
 };
@@ -42,6 +46,11 @@ public:
 };
 
 std::unique_ptr<CStageTool> CreateStageTool(StageTool tool);
+
+// What the tool does and how to finish it, for the status bar; Draw path counts the points
+// placed so far.
+QString ToolHint(StageTool tool, std::size_t pendingPoints);
+inline const QString kTooFewPointsMessage = "Nothing was made: a path needs at least two points.";
 
 // The key pick box: 12 x 12 scene units around the key, shifted 3 units upward.
 bool KeyHit(double keyX, double keyY, double x, double y);

@@ -59,6 +59,8 @@ public:
     // A tool command: every tool but Draw path drops the pending points.
     void OnToolCommand(StageTool tool);
     StageTool Tool() const { return m_view.m_nTool; }
+    // What the active tool does now, for the status bar.
+    QString Hint() const { return ToolHint(m_view.m_nTool, m_view.m_newPathX.size()); }
     void ClearNewPath();
 
     void OnPlay();
@@ -98,6 +100,8 @@ signals:
     void Drawn();
     // The user picked key `key` of object `object` with a tool.
     void KeyPicked(int object, int key);
+    // A word for the status bar (why a right click made nothing).
+    void Told(const QString& text);
 
 protected:
     void initializeGL() override;
@@ -130,6 +134,7 @@ private:
     CUserPrompts& Prompts() override { return m_prompts; }
     int& SelectedKeyForMenu() override { return m_nSelKey; }
     void OnKeyPicked(int object, int key) override { emit KeyPicked(object, key); }
+    void Tell(const QString& text) override { emit Told(text); }
     void ShowContextMenu(CWindowPoint p, bool bAnchorKey) override;
 
     CTalvexDoc& m_doc;

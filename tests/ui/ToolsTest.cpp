@@ -1,6 +1,8 @@
 #include "StageTools.h"
 #include "support/EditorTest.h"
 
+#include <QLabel>
+#include <QStatusBar>
 #include <QWheelEvent>
 
 namespace {
@@ -262,4 +264,25 @@ TEST_F(Tools, StageKeysWheelZoomAndMiddleDrag)
     Send(QEvent::MouseButtonRelease, pointer + QPoint(10, 0), Qt::MiddleButton, Qt::NoButton);
     EXPECT_NEAR(State().m_transform.m_dPanX, panX + 10 * 0.8, 1e-9);
     EXPECT_TRUE(State().m_newPathX.empty());
+}
+
+TEST_F(Tools, TheStatusBarSaysWhatTheToolDoes)
+{
+    auto* hint = m_app->Frame().findChild<QLabel*>("toolHint");
+    ASSERT_NE(hint, nullptr);
+    const auto shows = [this, hint](const QString& text) {
+        return QTest::qWaitFor([hint, text] { return hint->text() == text; }, 20000);
+    };
+    EXPECT_TRUE(shows("Draw path: click to place points, right-click to finish"));
+    Click(At(0, 0));
+    EXPECT_TRUE(shows("1 point: click at least one more, then right-click"));
+    // One point and a right click make nothing, and say why.
+    Press(At(0, 0), Qt::RightButton);
+    EXPECT_TRUE(Doc().m_objects.empty());
+    EXPECT_EQ(m_app->Frame().statusBar()->currentMessage(), kTooFewPointsMessage);
+    for (const int x : {-50, 0, 50})
+        Click(At(x, 0));
+    EXPECT_TRUE(shows("3 points: right-click to make the object"));
+    Command(ID_TOOL_MOVE_KEY);
+    EXPECT_TRUE(shows("Move path key: drag a key"));
 }
