@@ -4,6 +4,8 @@
 #include "EditorExport.h"
 #include "HelpWindow.h"
 #include "Resources.h"
+#include "SampleDialog.h"
+#include "SampleScenes.h"
 #include "TalvexView.h"
 #include "Timeline.h"
 #include "ToolCommands.h"
@@ -206,6 +208,7 @@ void CMainFrame::BindCommands()
     CDocumentController& controller = *m_pController;
     m_pActions->Bind(ID_FILE_NEW, [&controller] { controller.OnFileNew(); });
     m_pActions->Bind(ID_FILE_OPEN, [&controller] { controller.OnFileOpen(); });
+    m_pActions->Bind(ID_FILE_NEW_FROM_SAMPLE, [this] { OnNewFromSample(); });
     m_pActions->Bind(ID_FILE_SAVE, [&controller] { controller.OnFileSave(); });
     m_pActions->Bind(ID_FILE_SAVE_AS, [&controller] { controller.OnFileSaveAs(); });
     m_pActions->Bind(ID_APP_EXIT, [this] { close(); });
@@ -271,6 +274,14 @@ void CMainFrame::UpdateRecentFileMenu()
         m_pFileMenu->insertAction(placeholder, action);
         m_recentFileActions.append(action);
     }
+}
+
+void CMainFrame::OnNewFromSample()
+{
+    CSampleDialog dialog(*m_pView, this);
+    if (m_prompts.RunDialog(dialog) != QDialog::Accepted || dialog.Chosen() < 0)
+        return;
+    m_pController->NewFromBytes(SampleScenes()[static_cast<std::size_t>(dialog.Chosen())].Bytes());
 }
 
 void CMainFrame::OnAbout()

@@ -48,6 +48,8 @@ public:
     CHelpWindow* HelpWindow() const { return m_pHelpWindow; }
     std::function<bool(const QUrl&)> m_openUrl = QDesktopServices::openUrl;
     void OnAbout();
+    // File > New from Sample: the sample dialog, then the chosen scene as a new document.
+    void OnNewFromSample();
 
     // The toolbars are fixed: no menu offers to hide them.
     QMenu* createPopupMenu() override { return nullptr; }

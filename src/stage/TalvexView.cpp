@@ -16,6 +16,7 @@
 #include "toolkit/UserPrompts.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -44,6 +45,14 @@ CTalvexView::CTalvexView(CTalvexDoc& doc, CUserPrompts& prompts, QWidget* parent
     setFormat(format);
     setMouseTracking(true);
     setAccessibleName("Stage");
+    // Shown by the view over an empty scene, never stored; clicks go through it.
+    m_pEmptyHint = new QLabel(kEmptySceneHint, this);
+    m_pEmptyHint->setObjectName("emptySceneHint");
+    m_pEmptyHint->setAlignment(Qt::AlignCenter);
+    m_pEmptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pEmptyHint->setStyleSheet("color: #40506a; background: rgba(255, 255, 255, 200); padding: 6px 12px;"
+                                "border-radius: 4px;");
+    m_pEmptyHint->adjustSize();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(CursorForTool(m_view.m_nTool));
 }
@@ -108,6 +117,8 @@ void CTalvexView::paintGL()
     CStageRenderer::UpdateProjection(m_view.m_transform, devicePixelRatioF());
     m_renderer.RenderFrame(m_doc, m_view);
     m_sizeTracker.OnAppeared();
+    m_pEmptyHint->setVisible(m_doc.m_objects.empty() && m_view.m_newPathX.empty());
+    m_pEmptyHint->move((width() - m_pEmptyHint->width()) / 2, (height() - m_pEmptyHint->height()) / 2);
     emit Drawn();
 }
 

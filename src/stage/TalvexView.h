@@ -15,7 +15,10 @@ class CDocumentHistory;
 class CTalvexDoc;
 class CTxObject;
 class QDialog;
+class QLabel;
 class CUserPrompts;
+
+inline const QString kEmptySceneHint = "Draw a path, or start from File > New from Sample";
 
 // The stage: an OpenGL view of the document at any zoom and pan, with playback. Focused,
 // it takes the keys of kStageKeys and End; the wheel zooms around the pointer and a
@@ -147,5 +150,6 @@ private:
     CDocumentHistory* m_pHistory = nullptr;
     bool m_bGestureStep = false; // a left press began a step that its release ends
     bool m_bMiddlePan = false;   // a middle drag pans
+    QLabel* m_pEmptyHint;        // over an empty scene: how to begin
     bool m_bContextChecked = false;
 };

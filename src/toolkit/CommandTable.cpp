@@ -6,6 +6,8 @@ const std::vector<CCommandInfo>& CommandTable()
 {
     static const std::vector<CCommandInfo> table {
         {ID_FILE_NEW, "&New\tCtrl+N", "Create a new document", "New", "Ctrl+N", "new"},
+        {ID_FILE_NEW_FROM_SAMPLE, "New from Sample...", "Start a new document from a sample scene",
+         "New from Sample", "", ""},
         {ID_FILE_OPEN, "&Open...\tCtrl+O", "Open an existing document", "Open", "Ctrl+O", "open"},
         {ID_FILE_SAVE, "&Save\tCtrl+S", "Save the active document", "Save", "Ctrl+S", "save"},
         {ID_FILE_SAVE_AS, "Save &As...", "Save the active document with a new name", "Save As", "Ctrl+Shift+S", ""},
@@ -77,7 +79,7 @@ const std::vector<ECommandId>& StageToolbarLayout()
 
 const std::vector<ECommandId>& FileMenuLayout()
 {
-    static const std::vector<ECommandId> layout {ID_FILE_NEW,       ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS,
+    static const std::vector<ECommandId> layout {ID_FILE_NEW, ID_FILE_NEW_FROM_SAMPLE, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS,
                                                  ID_EXPORT_SWF,     ID_EXPORT_MOVIE, ID_NONE, ID_FILE_MRU_FILE1, ID_NONE,
                                                  ID_APP_EXIT};
     return layout;

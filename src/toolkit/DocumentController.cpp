@@ -92,9 +92,23 @@ bool CDocumentController::OpenDocumentFile(const QString& path)
     if (QFileInfo(path).absoluteFilePath() == m_strPathName
         && LoadDocumentFile(opened, path.toStdString(), m_prompts) != ELoadResult::Loaded)
         return false;
-    m_doc = std::move(opened);
-    SetPathName(path);
+    Replace(std::move(opened), path);
     AddRecentFile(path);
+    return true;
+}
+
+bool CDocumentController::NewFromBytes(const std::vector<std::uint8_t>& bytes)
+{
+    CTalvexDoc read;
+    if (ReadDocumentBytes(read, bytes, m_prompts) != ELoadResult::Loaded || !SaveModified())
+        return false;
+    return Replace(std::move(read), QString());
+}
+
+bool CDocumentController::Replace(CTalvexDoc&& read, const QString& path)
+{
+    m_doc = std::move(read);
+    SetPathName(path);
     emit DocumentReplaced();
     return true;
 }

@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 class CTalvexDoc;
 class CUserPrompts;
 
@@ -27,6 +30,9 @@ public:
     bool OnFileNew();
     bool OnFileOpen();
     bool OpenDocumentFile(const QString& path);
+    // A new, untitled document with the content of the scene in `bytes` (a sample):
+    // saving it asks for a name, so the sample is never written over.
+    bool NewFromBytes(const std::vector<std::uint8_t>& bytes);
     bool OnFileSave();
     bool OnFileSaveAs();
     // Asks "Save changes to ...?" for a modified document; false means: keep it, stop.
@@ -44,6 +50,8 @@ signals:
 
 private:
     bool DoSave(const QString& path);
+    // Asks about unsaved changes, then puts the read document in place under `path`.
+    bool Replace(CTalvexDoc&& read, const QString& path);
     void AddRecentFile(const QString& path);
     void SetPathName(const QString& path);
 

@@ -1,6 +1,7 @@
 #include "AboutDialog.h"
 #include "HelpWindow.h"
 #include "LinkLabel.h"
+#include "SampleScenes.h"
 #include "MainFrame.h"
 #include "TalvexApp.h"
 #include "TalvexView.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -291,7 +294,8 @@ TEST_F(Shell, MenusAndToolbarsFollowTheCommandTable)
     EXPECT_EQ(menus[2]->text(), "&View");
     EXPECT_EQ(menus[3]->text(), "&Help");
     EXPECT_EQ(ActionTexts(menus[0]->menu()->actions()),
-              (QStringList {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "Export swf file...",
+              (QStringList {"&New\tCtrl+N", "New from Sample...", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...",
+                            "Export swf file...",
                             "Export movie...", "|",
                             "Recent File", "|", "E&xit"}));
     EXPECT_EQ(ActionTexts(menus[1]->menu()->actions()), (QStringList {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y"}));
@@ -344,6 +348,43 @@ TEST_F(Shell, PanelLayoutSurvivesARestart)
     EXPECT_FALSE(Frame().Properties()->isVisible());
     Frame().Properties()->toggleViewAction()->trigger();
     EXPECT_TRUE(Frame().Properties()->isVisible());
+}
+
+TEST_F(Shell, NewFromSampleOpensAnUntitledCopy)
+{
+    ASSERT_TRUE(m_app->InitInstance({}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame(), 20000));
+    QStringList titles;
+    int drawn = 0;
+    m_prompts->m_runDialog = [&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i) {
+            titles.append(list->item(i)->text());
+            // Each picture is the scene's own frame: more than one colour.
+            const QImage picture = list->item(i)->icon().pixmap(176, 128).toImage();
+            int seedPixels = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x)
+                    seedPixels += picture.pixel(x, y) != picture.pixel(0, 0);
+            }
+            drawn += seedPixels > 50;
+        }
+        list->setCurrentRow(6);
+        EXPECT_EQ(dialog.findChild<QLabel*>("sampleDescription")->text(), SampleScenes()[6].description);
+        dialog.accept();
+    };
+    Trigger(ID_FILE_NEW_FROM_SAMPLE);
+    EXPECT_EQ(titles.size(), 8);
+    EXPECT_EQ(drawn, 8);
+    CTalvexDoc sample;
+    CRecordingReporter reporter;
+    ASSERT_EQ(ReadDocumentBytes(sample, SampleScenes()[6].Bytes(), reporter), ELoadResult::Loaded);
+    EXPECT_EQ(WriteDocumentBytes(Doc()), WriteDocumentBytes(sample));
+    EXPECT_EQ(Frame().windowTitle(), "Untitled[*] - Talvex");
+    // Saving asks for a name: the sample itself is never written.
+    Trigger(ID_FILE_SAVE);
+    EXPECT_EQ(m_prompts->m_suggestedNames.last(), "Untitled.tlvx");
 }
 
 TEST_F(Shell, EditingKeysDoNothing)

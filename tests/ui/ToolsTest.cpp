@@ -286,3 +286,18 @@ TEST_F(Tools, TheStatusBarSaysWhatTheToolDoes)
     Command(ID_TOOL_MOVE_KEY);
     EXPECT_TRUE(shows("Move path key: drag a key"));
 }
+
+TEST_F(Tools, AnEmptySceneSaysHowToBegin)
+{
+    auto* hint = View()->findChild<QLabel*>("emptySceneHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), "Draw a path, or start from File > New from Sample");
+    EXPECT_TRUE(QTest::qWaitFor([hint] { return hint->isVisible(); }, 20000));
+    Click(At(-50, 0));
+    EXPECT_TRUE(QTest::qWaitFor([hint] { return !hint->isVisible(); }, 20000)); // drawing has begun
+    Click(At(50, 0));
+    Press(At(0, 0), Qt::RightButton);
+    View()->update();
+    QTest::qWait(100);
+    EXPECT_FALSE(hint->isVisible());
+}

@@ -1,0 +1,30 @@
+#include "SampleScenes.h"
+
+#include "Resources.h"
+
+#include <QFile>
+
+std::vector<std::uint8_t> CSampleScene::Bytes() const
+{
+    InitTalvexResources();
+    QFile file(ResourcePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return {bytes.begin(), bytes.end()};
+}
+
+const std::vector<CSampleScene>& SampleScenes()
+{
+    static const std::vector<CSampleScene> samples {
+        {"fireworks", "Fireworks", "Four rockets climb and burst: spring explode 0 launches every seed at once."},
+        {"snowfall", "Snowfall", "Flakes drift down from a wide path, with a little wind."},
+        {"confetti", "Confetti", "Three showers of rectangles and stars, their colours changing along the path."},
+        {"sparkles", "Sparkles", "A wand trails glowing sparks: a raster seed from a picture with alpha."},
+        {"comet", "Comet", "A comet crosses the sky, its tail thinning and fading behind it."},
+        {"smoke", "Smoke", "Grey puffs rise and spread, growing and fading: negative gravity."},
+        {"text", "Text", "A word stands in seeds, then dissolves one column of dots after another."},
+        {"heart", "Heart", "Seeds in a heart-shaped distribution drift apart along a gentle arc."},
+    };
+    return samples;
+}

@@ -1,0 +1,278 @@
+// Writes the sample scenes that File > New from Sample offers, one .tlvx file each, into
+// the folder given. The scenes are built here in code so that they can be reviewed and
+// rebuilt; the program embeds the files this writes (src/app/resources/samples), and a
+// test checks that they are what this program makes.
+#include "model/DocumentFile.h"
+#include "model/ShapeGeometry.h"
+#include "model/SprayRandom.h"
+#include "model/TalvexDoc.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+struct CColor
+{
+    std::uint8_t r, g, b, a;
+};
+
+// Sets every segment record of the object: frames, scale and colour running from the
+// first to the last value along the path.
+void Paint(CTxObject& object, int frames, int scaleFrom, int scaleTo, CColor from, CColor to)
+{
+    const int count = object.GetSegmentCount();
+    for (int i = 0; i < count; ++i) {
+        CTxSegInfo& segment = *object.GetSegment(i);
+        const double t = count > 1 ? static_cast<double>(i) / (count - 1) : 0.0;
+        const auto mix = [t](int a, int b) { return static_cast<std::uint8_t>(std::lround(a + (b - a) * t)); };
+        if (i + 1 < count)
+            segment.m_nFrames = frames;
+        segment.m_nScaleX = segment.m_nScaleY = static_cast<std::int32_t>(std::lround(scaleFrom + (scaleTo - scaleFrom) * t));
+        segment.m_byRed = mix(from.r, to.r);
+        segment.m_byGreen = mix(from.g, to.g);
+        segment.m_byBlue = mix(from.b, to.b);
+        segment.m_byAlpha = mix(from.a, to.a);
+    }
+    object.RebuildFramePath();
+}
+
+// Seeds at the given offsets (x right, y down) from the seed space's origin. A seed flies
+// out at a speed of explode times its distance from the cloud's centre: wide clouds want
+// a small explode.
+void PlaceSeeds(CTxObject& object, const std::vector<std::pair<double, double>>& offsets)
+{
+    object.ClearSeeds();
+    for (const auto& [x, y] : offsets)
+        object.AddSeed(static_cast<std::uint32_t>(std::lround(SHAPE_BIAS + x)),
+                       static_cast<std::uint32_t>(std::lround(SHAPE_BIAS + y)));
+    object.m_nSeedNumber = static_cast<std::int32_t>(offsets.size());
+}
+
+// `count` seeds spread evenly at random over a disc of `radius`.
+std::vector<std::pair<double, double>> Disc(int count, double radius, std::uint32_t seed)
+{
+    CSprayRandom random(seed);
+    std::vector<std::pair<double, double>> offsets;
+    while (static_cast<int>(offsets.size()) < count) {
+        const double x = (random.Next() / 16383.5 - 1.0) * radius;
+        const double y = (random.Next() / 16383.5 - 1.0) * radius;
+        if (x * x + y * y <= radius * radius)
+            offsets.emplace_back(x, y);
+    }
+    return offsets;
+}
+
+CTalvexDoc& NewScene(CTalvexDoc& doc, CColor background, int length)
+{
+    doc.OnNewDocument();
+    doc.m_byBgRed = background.r;
+    doc.m_byBgGreen = background.g;
+    doc.m_byBgBlue = background.b;
+    doc.m_nLength = length;
+    return doc;
+}
+
+void Fireworks(CTalvexDoc& doc)
+{
+    NewScene(doc, {8, 10, 30, 255}, 160);
+    const std::array<CColor, 4> colours {{{255, 210, 80, 255}, {255, 90, 120, 255}, {120, 200, 255, 255},
+                                          {180, 255, 140, 255}}};
+    for (int i = 0; i < 4; ++i) {
+        const double x = -180.0 + 120 * i;
+        CTxObject& rocket = *doc.AddObjectFromPoints({{x, -200}, {x + 10, 40.0 + 25 * (i % 2)}, {x + 12, 60}});
+        rocket.m_nStartFrame = 25 * i;
+        rocket.m_nSpringExplode = 0; // every seed bursts at once
+        rocket.m_nExplode = 25;
+        rocket.m_nExplodeRange = 359;
+        rocket.m_nGravity = 3;
+        PlaceSeeds(rocket, Disc(160, 5, 11 + i));
+        Paint(rocket, 35, 14, 8, colours[i], {colours[i].r, colours[i].g, colours[i].b, 0});
+    }
+}
+
+void Snowfall(CTalvexDoc& doc)
+{
+    NewScene(doc, {40, 60, 95, 255}, 200);
+    CTxObject& cloud = *doc.AddObjectFromPoints({{-300, 210}, {0, 190}, {300, 210}});
+    cloud.m_nSpringExplode = 4;
+    cloud.m_nExplode = 4;
+    cloud.m_nExplodeDirection = 270;
+    cloud.m_nExplodeRange = 120;
+    cloud.m_nGravity = 1;
+    cloud.m_nWind = -2;
+    PlaceSeeds(cloud, Disc(600, 40, 7));
+    Paint(cloud, 100, 10, 16, {255, 255, 255, 230}, {235, 245, 255, 255});
+}
+
+void Confetti(CTalvexDoc& doc)
+{
+    NewScene(doc, {250, 248, 240, 255}, 180);
+    const std::array<std::array<CColor, 2>, 3> colours {{{{{230, 60, 90, 255}, {250, 200, 40, 255}}},
+                                                         {{{40, 170, 230, 255}, {120, 220, 90, 255}}},
+                                                         {{{160, 80, 220, 255}, {255, 130, 50, 255}}}}};
+    for (int i = 0; i < 3; ++i) {
+        CTxObject& object = *doc.AddObjectFromPoints({{-220.0 + 220 * i, 200}, {-180.0 + 220 * i, 60}, {-230.0 + 220 * i, -150}});
+        object.m_seedShape.RemoveAllElements();
+        if (i == 1) {
+            if (auto star = BuildStar({100, 100}, {100, 88}, {100, 95}, 200, 200, 5))
+                object.m_seedShape.AddPolygon(std::move(*star));
+        } else {
+            object.m_seedShape.AddRectangle({SHAPE_BIAS - 8, SHAPE_BIAS - 4}, {SHAPE_BIAS + 8, SHAPE_BIAS + 4});
+        }
+        object.m_nSpringExplode = 3;
+        object.m_nExplode = 6;
+        object.m_nExplodeDirection = 90;
+        object.m_nExplodeRange = 200;
+        object.m_nGravity = 4;
+        object.m_nWind = i - 1;
+        PlaceSeeds(object, Disc(300, 25, 20 + i));
+        Paint(object, 60, 22, 22, colours[i][0], colours[i][1]);
+    }
+}
+
+// A soft round glow: white in the middle, its alpha falling off to the edge.
+void Sparkles(CTalvexDoc& doc)
+{
+    NewScene(doc, {20, 12, 40, 255}, 160);
+    CTxObject& wand = *doc.AddObjectFromPoints({{-240, -120}, {-80, 120}, {80, -60}, {240, 140}});
+    wand.m_bVectorSeed = 0;
+    wand.m_nImageSize = 32;
+    wand.m_pImageBits.assign(32 * 32 * 4, 0);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const double d = std::hypot(x - 15.5, y - 15.5) / 15.5;
+            const double ray = std::max(std::exp(-std::abs(x - 15.5) * 0.9), std::exp(-std::abs(y - 15.5) * 0.9));
+            const double glow = std::clamp(std::max(1.0 - d, 0.0) * 0.8 + ray * std::max(1.0 - d, 0.0), 0.0, 1.0);
+            std::uint8_t* pixel = &wand.m_pImageBits[static_cast<std::size_t>(4 * (32 * y + x))];
+            pixel[0] = pixel[1] = pixel[2] = 255;
+            pixel[3] = static_cast<std::uint8_t>(std::lround(255 * glow));
+        }
+    }
+    wand.m_nSpringExplode = 2;
+    wand.m_nExplode = 12;
+    wand.m_nExplodeRange = 359;
+    wand.m_nGravity = 2;
+    PlaceSeeds(wand, Disc(240, 8, 5));
+    Paint(wand, 50, 40, 10, {255, 230, 140, 255}, {255, 170, 60, 0});
+}
+
+void Comet(CTalvexDoc& doc)
+{
+    NewScene(doc, {0, 0, 12, 255}, 150);
+    CTxObject& comet = *doc.AddObjectFromPoints({{-300, 220}, {-60, 60}, {300, -220}});
+    comet.m_nSpringExplode = 6;
+    comet.m_nExplode = 6;
+    comet.m_nExplodeDirection = 135;
+    comet.m_nExplodeRange = 40;
+    comet.m_nGravity = 0;
+    PlaceSeeds(comet, Disc(700, 10, 3));
+    Paint(comet, 70, 18, 6, {200, 240, 255, 255}, {90, 140, 255, 40});
+}
+
+void Smoke(CTalvexDoc& doc)
+{
+    NewScene(doc, {225, 228, 232, 255}, 200);
+    CTxObject& chimney = *doc.AddObjectFromPoints({{0, -190}, {0, -185}});
+    chimney.m_nSpringExplode = 2;
+    chimney.m_nExplode = 6;
+    chimney.m_nExplodeDirection = 90;
+    chimney.m_nExplodeRange = 50;
+    chimney.m_nGravity = -2; // smoke rises
+    chimney.m_nWind = -3;
+    PlaceSeeds(chimney, Disc(380, 12, 9));
+    Paint(chimney, 200, 30, 90, {90, 90, 100, 160}, {150, 150, 160, 20});
+}
+
+// The word, from a 5 x 7 dot font, one seed per dot and a few around it.
+void Text(CTalvexDoc& doc)
+{
+    static const std::array<std::pair<char, std::array<const char*, 7>>, 6> font {{
+        {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+        {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+        {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+        {'V', {"#...#", "#...#", "#...#", "#...#", ".#.#.", ".#.#.", "..#.."}},
+        {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+        {'X', {"#...#", ".#.#.", "..#..", "..#..", "..#..", ".#.#.", "#...#"}},
+    }};
+    NewScene(doc, {14, 18, 24, 255}, 140);
+    CTxObject& word = *doc.AddObjectFromPoints({{0, 0}, {0, 10}});
+    std::vector<std::pair<double, double>> dots;
+    CSprayRandom random(17);
+    const std::string text = "TALVEX";
+    for (std::size_t c = 0; c < text.size(); ++c) {
+        for (const auto& [letter, rows] : font) {
+            if (letter != text[c])
+                continue;
+            for (int row = 0; row < 7; ++row) {
+                for (int column = 0; column < 5; ++column) {
+                    if (rows[static_cast<std::size_t>(row)][column] != '#')
+                        continue;
+                    for (int n = 0; n < 3; ++n)
+                        dots.emplace_back((static_cast<double>(c) - 2.5) * 60 + column * 9 - 18 + random.Next() % 5 - 2,
+                                          row * 9 - 30 + random.Next() % 5 - 2);
+                }
+            }
+        }
+    }
+    PlaceSeeds(word, dots);
+    word.m_nSpringExplode = 8;
+    word.m_nExplode = 1;
+    word.m_nExplodeDirection = 90;
+    word.m_nExplodeRange = 359;
+    word.m_nGravity = 1;
+    word.m_nStartFrame = 40; // the word stands still first
+    Paint(word, 100, 14, 10, {120, 230, 255, 255}, {255, 120, 220, 0});
+}
+
+// Seeds on the heart curve and inside it.
+void Heart(CTalvexDoc& doc)
+{
+    NewScene(doc, {255, 236, 240, 255}, 180);
+    CTxObject& heart = *doc.AddObjectFromPoints({{-200, -60}, {0, 40}, {200, -60}});
+    std::vector<std::pair<double, double>> offsets;
+    for (int i = 0; i < 400; ++i) {
+        const double t = 2 * kPi * i / 400;
+        const double shrink = 1.0 - (i % 4) * 0.22;
+        const double x = 16 * std::pow(std::sin(t), 3);
+        const double y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+        offsets.emplace_back(x * 3.2 * shrink, -y * 3.2 * shrink); // seed space grows downward
+    }
+    PlaceSeeds(heart, offsets);
+    heart.m_nSpringExplode = 5;
+    heart.m_nExplode = 2;
+    heart.m_nExplodeDirection = 90;
+    heart.m_nExplodeRange = 359;
+    heart.m_nGravity = 1;
+    Paint(heart, 80, 12, 12, {230, 30, 80, 255}, {255, 120, 160, 120});
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::pair<const char*, std::function<void(CTalvexDoc&)>> samples[] = {
+        {"fireworks", Fireworks}, {"snowfall", Snowfall}, {"confetti", Confetti}, {"sparkles", Sparkles},
+        {"comet", Comet},         {"smoke", Smoke},       {"text", Text},         {"heart", Heart},
+    };
+    for (const auto& [name, build] : samples) {
+        CTalvexDoc doc;
+        build(doc);
+        if (!WriteFileAtomically(folder + "/" + name + ".tlvx", WriteDocumentBytes(doc))) {
+            std::fprintf(stderr, "cannot write %s/%s.tlvx\n", folder.c_str(), name);
+            return 1;
+        }
+    }
+    return 0;
+}
