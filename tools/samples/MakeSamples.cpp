@@ -1,7 +1,8 @@
 // Writes the sample scenes that File > New from Sample offers, one .tlvx file each, into
 // the folder given. The scenes are built here in code so that they can be reviewed and
 // rebuilt; the program embeds the files this writes (src/app/resources/samples), and a
-// test checks that they are what this program makes.
+// test checks that they are what this program makes. With --manual, writes instead the
+// small scenes whose pictures the manual shows, one effect each.
 #include "model/DocumentFile.h"
 #include "model/ShapeGeometry.h"
 #include "model/SprayRandom.h"
@@ -253,20 +254,62 @@ void Heart(CTalvexDoc& doc)
     Paint(heart, 80, 12, 12, {230, 30, 80, 255}, {255, 120, 160, 120});
 }
 
+// One object on a straight path across a small movie, the effect's value set by `adjust`.
+std::function<void(CTalvexDoc&)> Effect(const std::function<void(CTxObject&)>& adjust)
+{
+    return [adjust](CTalvexDoc& doc) {
+        NewScene(doc, {255, 255, 255, 255}, 100);
+        doc.m_nWidth = 400;
+        doc.m_nHeight = 300;
+        CTxObject& object = *doc.AddObjectFromPoints({{-150, 40}, {150, 40}});
+        PlaceSeeds(object, Disc(50, 6, 1));
+        Paint(object, 60, 30, 30, {220, 40, 40, 255}, {220, 40, 40, 255});
+        adjust(object);
+    };
+}
+
+using CScenes = std::vector<std::pair<const char*, std::function<void(CTalvexDoc&)>>>;
+
+CScenes Samples()
+{
+    return {
+        {"fireworks", Fireworks}, {"snowfall", Snowfall}, {"confetti", Confetti}, {"sparkles", Sparkles},
+        {"comet", Comet},         {"smoke", Smoke},       {"text", Text},         {"heart", Heart},
+    };
+}
+
+// The manual's pictures of what each value does.
+CScenes ManualScenes()
+{
+    return {
+        {"effect-default", Effect([](CTxObject&) {})},
+        {"effect-spring", Effect([](CTxObject& o) { o.m_nSpringExplode = 5; })},
+        {"effect-burst", Effect([](CTxObject& o) { o.m_nSpringExplode = 0; })},
+        {"effect-explode", Effect([](CTxObject& o) { o.m_nExplode = 80; })},
+        {"effect-direction", Effect([](CTxObject& o) {
+             o.m_nExplodeDirection = 270;
+             o.m_nExplodeRange = 30;
+         })},
+        {"effect-gravity", Effect([](CTxObject& o) { o.m_nGravity = 30; })},
+        {"effect-wind", Effect([](CTxObject& o) { o.m_nWind = 20; })},
+        {"effect-colours", Effect([](CTxObject& o) {
+             o.m_nExplode = 10;
+             Paint(o, 60, 10, 60, {40, 90, 230, 255}, {250, 170, 30, 60});
+         })},
+    };
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    const bool bManual = argc == 3 && std::string(argv[1]) == "--manual";
+    if (argc != 2 && !bManual) {
+        std::fprintf(stderr, "usage: %s [--manual] FOLDER\n", argv[0]);
         return 2;
     }
-    const std::string folder = argv[1];
-    const std::pair<const char*, std::function<void(CTalvexDoc&)>> samples[] = {
-        {"fireworks", Fireworks}, {"snowfall", Snowfall}, {"confetti", Confetti}, {"sparkles", Sparkles},
-        {"comet", Comet},         {"smoke", Smoke},       {"text", Text},         {"heart", Heart},
-    };
-    for (const auto& [name, build] : samples) {
+    const std::string folder = argv[argc - 1];
+    for (const auto& [name, build] : bManual ? ManualScenes() : Samples()) {
         CTalvexDoc doc;
         build(doc);
         if (!WriteFileAtomically(folder + "/" + name + ".tlvx", WriteDocumentBytes(doc))) {

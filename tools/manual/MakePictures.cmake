@@ -1,0 +1,31 @@
+# Draws the manual's pictures with the program itself, so that they never go stale:
+# the effect scenes of the sample generator as the stage shows them, and a movie frame of
+# every sample scene. Arguments: TALVEX, GENERATOR, SAMPLES (folder of .tlvx), OUT.
+set(scenes ${OUT}/scenes)
+file(REMOVE_RECURSE ${scenes})
+file(MAKE_DIRECTORY ${scenes})
+# Pictures are drawn headless; a sanitizer build must not fail on the GL driver's leaks.
+set(run ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 MESA_SHADER_CACHE_DISABLE=true)
+
+function(run_or_fail)
+  execute_process(COMMAND ${run} ${ARGN} RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "manual pictures: ${ARGN} failed: ${errors}")
+  endif()
+endfunction()
+
+run_or_fail(${GENERATOR} --manual ${scenes})
+file(GLOB effects ${scenes}/*.tlvx)
+foreach(scene IN LISTS effects)
+  get_filename_component(name ${scene} NAME_WE)
+  run_or_fail(${TALVEX} --snapshot ${OUT}/${name}.png --frame 40 --size 400x300 ${scene})
+endforeach()
+
+file(GLOB samples ${SAMPLES}/*.tlvx)
+foreach(scene IN LISTS samples)
+  get_filename_component(name ${scene} NAME_WE)
+  file(REMOVE_RECURSE ${scenes}/${name})
+  run_or_fail(${TALVEX} --export-png ${scenes}/${name} --frames 60-60 ${scene})
+  file(RENAME ${scenes}/${name}/frame_00060.png ${OUT}/sample-${name}.png)
+endforeach()
+file(REMOVE_RECURSE ${scenes})
