@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kMaxImageSide = 16384;
 
 bool ParseInt(const std::string& text, int& value)
 {
@@ -30,7 +29,7 @@ bool ParseSize(const std::string& text, int& width, int& height)
 {
     const auto x = text.find('x');
     return x != std::string::npos && ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height)
-           && width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+           && width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
 }
 
 // A context with the stage's fixed state and glyphs, or nothing after an error message.
@@ -56,7 +55,7 @@ int RenderSnapshot(const std::string& file, const std::string& out, const std::s
         return FailCli("bad frame \"" + frame + "\": use a frame number of 0 or more");
     int width = 800, height = 600;
     if (!size.empty() && !ParseSize(size, width, height))
-        return FailCli("bad size \"" + size + "\": use WxH, each from 1 to " + std::to_string(kMaxImageSide));
+        return FailCli("bad size \"" + size + "\": use WxH, each from 1 to " + std::to_string(kMaxPictureSide));
     CTalvexDoc doc;
     if (!LoadSceneForCli(doc, file))
         return 1;
@@ -117,8 +116,7 @@ int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EPro
     std::vector<unsigned char> readBack;
     const auto render = [&](int frame, QImage& picture) {
         renderer.RenderMovieFrame(doc, frame, request.bTransparent);
-        ReadMoviePicture(doc.m_nWidth, doc.m_nHeight, request.bTransparent, readBack, picture);
-        return true;
+        return ReadMoviePicture(doc.m_nWidth, doc.m_nHeight, request.bTransparent, readBack, picture);
     };
     std::string error;
     bool bLineOpen = false;
@@ -132,7 +130,7 @@ int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EPro
 
 } // namespace
 
-int ExportMoviePngs(const std::string& file, const std::string& dir, const std::string& frames)
+int ExportMoviePngs(const std::string& file, const std::string& dir, const std::string& frames, bool bTransparent)
 {
     CTalvexDoc doc;
     const auto range = LoadSceneFramesForCli(doc, file, frames);
@@ -141,6 +139,7 @@ int ExportMoviePngs(const std::string& file, const std::string& dir, const std::
     CExportRequest request;
     request.target = dir;
     request.format = EMovieFormat::PngSequence;
+    request.bTransparent = bTransparent;
     request.first = range->first;
     request.last = range->last;
     return ExportLoadedMovie(doc, request, EProgressStyle::Milestones);

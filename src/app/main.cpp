@@ -10,9 +10,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -38,6 +41,36 @@ int ExportJson(const std::string& file, const std::string& out, const std::strin
     if (!WriteFileAtomically(out, std::vector<std::uint8_t>(text.begin(), text.end())))
         return FailCli("cannot write " + out);
     return 0;
+}
+
+std::string OptionName(const QCommandLineOption& option)
+{
+    return "--" + option.names().first().toStdString();
+}
+
+// Why the options cannot be taken together, or nothing.
+std::string CheckCliOptions(
+    const QCommandLineParser& parser, const std::vector<const QCommandLineOption*>& modes,
+    const std::vector<std::pair<const QCommandLineOption*, std::vector<const QCommandLineOption*>>>& modifiers)
+{
+    const QStringList given = parser.optionNames();
+    const QCommandLineOption* mode = nullptr;
+    for (const QCommandLineOption* candidate : modes) {
+        if (!parser.isSet(*candidate))
+            continue;
+        if (mode)
+            return OptionName(*mode) + " and " + OptionName(*candidate) + " cannot be used together: choose one";
+        mode = candidate;
+    }
+    for (const QString& name : given) {
+        if (given.count(name) > 1)
+            return "--" + name.toStdString() + " is given more than once";
+    }
+    for (const auto& [option, takers] : modifiers) {
+        if (parser.isSet(*option) && (!mode || std::find(takers.begin(), takers.end(), mode) == takers.end()))
+            return OptionName(*option) + " does not apply to " + (mode ? OptionName(*mode) : std::string("the editor"));
+    }
+    return {};
 }
 
 const char* const kHeadlessOptions[] = {"--info", "--export-json", "--snapshot", "--export-png", "--export", "--help", "-h",
@@ -81,6 +114,14 @@ int RunHeadless(int argc, char* argv[])
     // The headless modes never touch a display: Qt's offscreen platform still rasterises
     // fonts, and OpenGL comes from a surfaceless EGL context.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a runtime folder Qt warns on every run; a private one (mode 0700, removed
+    // at the end) keeps the output to what the command says.
+    std::optional<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtime.emplace();
+        if (runtime->isValid())
+            qputenv("XDG_RUNTIME_DIR", runtime->path().toLocal8Bit());
+    }
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("Talvex");
     QGuiApplication::setApplicationVersion(TALVEX_VERSION);
@@ -110,6 +151,20 @@ int RunHeadless(int argc, char* argv[])
     parser.addPositionalArgument("FILE", "A Talvex document (.tlvx).");
     parser.process(app);
 
+    // One mode, each option once, and only the options the mode takes: what would be
+    // ignored or overridden is refused instead.
+    const std::vector<const QCommandLineOption*> modes {&infoOption, &exportJsonOption, &snapshotOption,
+                                                        &exportPngOption, &exportOption};
+    const std::vector<std::pair<const QCommandLineOption*, std::vector<const QCommandLineOption*>>> modifiers {
+        {&transparentOption, {&exportPngOption, &exportOption}},
+        {&qualityOption, {&exportOption}},
+        {&framesOption, {&exportJsonOption, &exportPngOption, &exportOption}},
+        {&frameOption, {&snapshotOption}},
+        {&sizeOption, {&snapshotOption}},
+    };
+    if (const std::string conflict = CheckCliOptions(parser, modes, modifiers); !conflict.empty())
+        return FailCli(conflict);
+
     const QStringList files = parser.positionalArguments();
     const std::string file = files.isEmpty() ? std::string() : files.first().toStdString();
     const bool bHeadless = parser.isSet(infoOption) || parser.isSet(exportJsonOption) || parser.isSet(snapshotOption)
@@ -125,7 +180,7 @@ int RunHeadless(int argc, char* argv[])
                               parser.value(sizeOption).toStdString());
     if (parser.isSet(exportPngOption))
         return ExportMoviePngs(file, parser.value(exportPngOption).toStdString(),
-                               parser.value(framesOption).toStdString());
+                               parser.value(framesOption).toStdString(), parser.isSet(transparentOption));
 
     if (parser.isSet(exportOption))
         return ExportMovieFile(file, parser.value(exportOption).toStdString(), parser.value(framesOption).toStdString(),

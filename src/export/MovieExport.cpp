@@ -1,5 +1,7 @@
 #include "MovieExport.h"
 
+#include <new>
+
 #include "FrameSink.h"
 #include "TemporaryTarget.h"
 #include "model/TalvexDoc.h"
@@ -10,7 +12,6 @@
 
 namespace {
 
-constexpr int kMaxPictureSide = 16384;
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
@@ -101,7 +102,13 @@ EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, 
         error = sink->Error();
         return EExportResult::Failed;
     }
-    const EExportResult result = EncodeFrames(request, render, progress, *sink, error);
+    EExportResult result = EExportResult::Failed;
+    try {
+        result = EncodeFrames(request, render, progress, *sink, error);
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory for frames of " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
+                + " pixels";
+    }
     if (result != EExportResult::Done) {
         sink->Discard();
         return result;

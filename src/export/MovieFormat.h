@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+// The largest side of a picture a movie is exported or snapshot at: beyond it, frames of
+// several hundred megabytes each would exhaust memory (and most formats refuse them).
+inline constexpr int kMaxPictureSide = 8192;
+
 // The formats a movie exports to.
 enum class EMovieFormat
 {

@@ -1,8 +1,6 @@
 #include "PngSequenceSink.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 bool CPngSequenceSink::Open(const std::string& path, const CSinkSettings&)
 {
@@ -15,16 +13,28 @@ bool CPngSequenceSink::Open(const std::string& path, const CSinkSettings&)
 bool CPngSequenceSink::Add(const QImage& picture, int frame)
 {
     const QString path = QDir(m_folder).filePath(QString("frame_%1.png").arg(frame, 5, 10, QChar('0')));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
-        return Fail("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
-    m_written.append(path);
+    auto temporary = std::make_unique<CTemporaryTarget>();
+    std::string error;
+    if (!temporary->Create(path.toStdString(), error))
+        return Fail("cannot write " + path.toStdString() + ": " + error);
+    if (!picture.save(QString::fromStdString(temporary->Path()), "PNG"))
+        return Fail("cannot write " + path.toStdString());
+    m_frames.push_back(std::move(temporary));
+    return true;
+}
+
+bool CPngSequenceSink::Finish()
+{
+    std::string error;
+    for (const auto& frame : m_frames) {
+        if (!frame->Commit(error))
+            return Fail("cannot name a frame: " + error);
+    }
+    m_frames.clear();
     return true;
 }
 
 void CPngSequenceSink::Discard()
 {
-    for (const QString& path : m_written)
-        QFile::remove(path);
-    m_written.clear();
+    m_frames.clear(); // removes what was not committed
 }

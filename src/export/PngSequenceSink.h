@@ -2,19 +2,25 @@
 
 #include "FrameSink.h"
 
-#include <QStringList>
+#include "TemporaryTarget.h"
 
-// One PNG per frame, DIR/frame_00000.png numbered by movie frame, each written whole or
-// not at all.
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// One PNG per frame, DIR/frame_00000.png numbered by movie frame. Frames are written
+// under temporary names and take theirs only when the whole export succeeded: a failed
+// or cancelled export leaves the folder as it was, files of the same names included.
 class CPngSequenceSink : public CFrameSink
 {
 public:
     bool Open(const std::string& path, const CSinkSettings& settings) override;
     bool Add(const QImage& picture, int frame) override;
-    bool Finish() override { return true; }
+    bool Finish() override;
     void Discard() override;
 
 private:
     QString m_folder;
-    QStringList m_written;
+    std::vector<std::unique_ptr<CTemporaryTarget>> m_frames;
 };

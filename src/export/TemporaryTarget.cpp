@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include <fcntl.h>
@@ -17,11 +18,14 @@ CTemporaryTarget::~CTemporaryTarget()
 bool CTemporaryTarget::Create(const std::string& target, std::string& error)
 {
     m_target = target;
+    // A short name of its own in the target's folder: a name near the system's limit
+    // must not become too long by a suffix.
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%06x.part", random() & 0xFFFFFF);
-        const std::string path = target + suffix;
+        char name[32];
+        std::snprintf(name, sizeof name, ".talvex-%06x.part", random() & 0xFFFFFF);
+        const std::string path = (folder / name).string();
         // 0666 before the umask: the finished file gets the permissions of any new file.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {

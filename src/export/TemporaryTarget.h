@@ -14,8 +14,8 @@ public:
     // Removes the temporary file unless it was committed.
     ~CTemporaryTarget();
 
-    // Creates an empty temporary file beside `target`; false with a reason when the
-    // target's folder cannot take it.
+    // Creates an empty temporary file (".talvex-XXXXXX.part") in the target's folder;
+    // false with a reason when the folder cannot take it.
     bool Create(const std::string& target, std::string& error);
     const std::string& Path() const { return m_path; }
     // Renames the temporary file over the target.

@@ -32,13 +32,13 @@ bool CViewMovieRenderer::Render(int frame, QImage& picture)
         format.setInternalTextureFormat(0x8058); // GL_RGBA8
         m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(m_doc.m_nWidth, m_doc.m_nHeight, format);
     }
-    const bool bBound = m_framebuffer->isValid() && m_framebuffer->bind();
-    if (bBound) {
+    bool bRendered = m_framebuffer->isValid() && m_framebuffer->bind();
+    if (bRendered) {
         CStageRenderer::UpdateMovieProjection(m_doc.m_nWidth, m_doc.m_nHeight);
         m_renderer.RenderMovieFrame(m_doc, frame, m_bTransparent);
-        ReadMoviePicture(m_doc.m_nWidth, m_doc.m_nHeight, m_bTransparent, m_readBack, picture);
+        bRendered = ReadMoviePicture(m_doc.m_nWidth, m_doc.m_nHeight, m_bTransparent, m_readBack, picture);
         m_framebuffer->release();
     }
     m_view.doneCurrent();
-    return bBound;
+    return bRendered;
 }

@@ -1,5 +1,6 @@
-# Checks that PNG exists with the size WIDTH x HEIGHT, and that ABSENT (if given) does not exist.
-file(READ "${PNG}" header LIMIT 24 HEX)
+# Checks that PNG exists with the size WIDTH x HEIGHT (and the colour type COLOUR_TYPE, if
+# given), and that ABSENT (if given) does not exist.
+file(READ "${PNG}" header LIMIT 26 HEX)
 if(NOT header MATCHES "^89504e470d0a1a0a")
   message(FATAL_ERROR "${PNG} is not a PNG file")
 endif()
@@ -9,6 +10,11 @@ math(EXPR width "0x${width_hex}")
 math(EXPR height "0x${height_hex}")
 if(NOT width EQUAL WIDTH OR NOT height EQUAL HEIGHT)
   message(FATAL_ERROR "${PNG} is ${width}x${height}, expected ${WIDTH}x${HEIGHT}")
+endif()
+string(SUBSTRING "${header}" 50 2 colour_hex)
+math(EXPR colour "0x${colour_hex}")
+if(DEFINED COLOUR_TYPE AND NOT colour EQUAL COLOUR_TYPE)
+  message(FATAL_ERROR "${PNG} has colour type ${colour}, expected ${COLOUR_TYPE}")
 endif()
 if(DEFINED ABSENT AND EXISTS "${ABSENT}")
   message(FATAL_ERROR "${ABSENT} should not exist")

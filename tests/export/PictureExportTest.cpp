@@ -311,15 +311,25 @@ TEST_F(PictureExport, FailuresAndCancelsLeaveNothingBehind)
     std::string error;
     for (const EMovieFormat format : {EMovieFormat::Mp4, EMovieFormat::Swf}) {
         EXPECT_EQ(Export(format, target, false, error, stopAtThree), EExportResult::Cancelled);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"movie.mp4"});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"movie.mp4"});
     }
     QFile older(target);
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
     EXPECT_EQ(older.readAll(), "older");
 
-    // PNGs written before a cancel are taken away again; the folder stays.
+    // PNGs written before a cancel are taken away again; the folder stays, and a file of
+    // the same name as a frame, which this export did not make, stays as it was.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("pngs"));
+    {
+        QFile mine(Path("pngs/frame_00001.png"));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("mine");
+    }
     EXPECT_EQ(Export(EMovieFormat::PngSequence, Path("pngs"), false, error, stopAtThree), EExportResult::Cancelled);
-    EXPECT_TRUE(QDir(Path("pngs")).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(Path("pngs")).entryList(QDir::Files | QDir::Hidden), QStringList {"frame_00001.png"});
+    QFile mine(Path("pngs/frame_00001.png"));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), "mine");
 
     // A target in no folder.
     EXPECT_EQ(Export(EMovieFormat::Gif, Path("none/movie.gif"), false, error), EExportResult::Failed);
@@ -334,7 +344,24 @@ TEST_F(PictureExport, FailuresAndCancelsLeaveNothingBehind)
     };
     EXPECT_EQ(ExportMovie(doc, request, failAtTwo, {}, error), EExportResult::Failed);
     EXPECT_EQ(error, "cannot render frame 2");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"movie.mp4"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"movie.mp4"});
+}
+
+TEST_F(PictureExport, NamesNearTheLimitAndSizesBeyondIt)
+{
+    // A name of 250 bytes: the temporary file's own name stays short.
+    const QString name = QString(246, 'm') + ".gif";
+    std::string error;
+    EXPECT_EQ(Export(EMovieFormat::Gif, Path(name), false, error), EExportResult::Done) << error;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {name});
+
+    // Pictures beyond 8192 pixels a side are refused before any work.
+    for (const int side : {8193, 16384}) {
+        doc.m_nWidth = side;
+        EXPECT_EQ(CheckExportRequest(doc, {Path("big.mp4").toStdString(), EMovieFormat::Mp4, 0, 0}),
+                  "a movie of " + std::to_string(side) + "x" + std::to_string(kHeight)
+                      + " pixels cannot be exported as pictures (at most 8192 each way)");
+    }
 }
 
 TEST(MovieFormat, TargetsNameTheirFormat)
