@@ -11,8 +11,10 @@
 #include <QString>
 
 #include <charconv>
+#include <csignal>
 #include <iostream>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -73,6 +75,35 @@ int RenderSnapshot(const std::string& file, const std::string& out, const std::s
 
 namespace {
 
+// SIGINT and SIGTERM noted instead of ending the process, while it lives.
+class CStopSignals
+{
+public:
+    CStopSignals()
+    {
+        s_caught = 0;
+        struct sigaction action {};
+        action.sa_handler = [](int signal) { s_caught = signal; };
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_oldInt);
+        sigaction(SIGTERM, &action, &m_oldTerm);
+    }
+    ~CStopSignals()
+    {
+        sigaction(SIGINT, &m_oldInt, nullptr);
+        sigaction(SIGTERM, &m_oldTerm, nullptr);
+    }
+    CStopSignals(const CStopSignals&) = delete;
+    CStopSignals& operator=(const CStopSignals&) = delete;
+
+    static int Caught() { return s_caught; }
+
+private:
+    static inline volatile std::sig_atomic_t s_caught = 0;
+    struct sigaction m_oldInt {};
+    struct sigaction m_oldTerm {};
+};
+
 enum class EProgressStyle
 {
     Terminal, // a line that counts up, when stderr is a terminal
@@ -120,11 +151,22 @@ int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EPro
     };
     std::string error;
     bool bLineOpen = false;
-    if (ExportMovie(doc, request, render, ProgressOnStderr(style, bLineOpen), error) != EExportResult::Done) {
-        if (bLineOpen)
-            std::cerr << '\n';
-        return FailCli("cannot export " + request.target + ": " + error);
+    // Ctrl+C and SIGTERM cancel through the export's own path, which removes what this
+    // export made; the exit status is then the signal's conventional one.
+    const CStopSignals stop;
+    const FExportProgress shown = ProgressOnStderr(style, bLineOpen);
+    const auto progress = [&shown](int done, int total) {
+        return (!shown || shown(done, total)) && CStopSignals::Caught() == 0;
+    };
+    const EExportResult result = ExportMovie(doc, request, render, progress, error);
+    if (bLineOpen && result != EExportResult::Done)
+        std::cerr << '\n';
+    if (const int signal = CStopSignals::Caught(); signal != 0 && result == EExportResult::Cancelled) {
+        std::cerr << "talvex: export stopped; nothing was left behind\n";
+        return 128 + signal;
     }
+    if (result != EExportResult::Done)
+        return FailCli("cannot export " + request.target + ": " + error);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 bool CPngSequenceSink::Open(const std::string& path, const CSinkSettings&)
 {
     m_folder = QString::fromStdString(path);
+    m_bMadeFolder = !QDir(m_folder).exists();
     if (!QDir(m_folder).mkpath("."))
         return Fail("cannot create the folder");
     return true;
@@ -37,4 +38,7 @@ bool CPngSequenceSink::Finish()
 void CPngSequenceSink::Discard()
 {
     m_frames.clear(); // removes what was not committed
+    // A folder this export made goes too, if nothing else came into it meanwhile.
+    if (m_bMadeFolder)
+        QDir().rmdir(m_folder);
 }

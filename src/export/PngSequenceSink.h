@@ -11,7 +11,8 @@
 
 // One PNG per frame, DIR/frame_00000.png numbered by movie frame. Frames are written
 // under temporary names and take theirs only when the whole export succeeded: a failed
-// or cancelled export leaves the folder as it was, files of the same names included.
+// or cancelled export leaves the folder as it was, files of the same names included (and
+// removes the folder if it made it).
 class CPngSequenceSink : public CFrameSink
 {
 public:
@@ -22,5 +23,6 @@ public:
 
 private:
     QString m_folder;
+    bool m_bMadeFolder = false;
     std::vector<std::unique_ptr<CTemporaryTarget>> m_frames;
 };
