@@ -40,6 +40,10 @@ std::optional<CFrameRange> LoadSceneFramesForCli(CTalvexDoc& doc, const std::str
 {
     if (!LoadSceneForCli(doc, path))
         return std::nullopt;
+    if (doc.m_nLength <= 0) {
+        FailCli("the movie has no frames (its length is " + std::to_string(doc.m_nLength) + ")");
+        return std::nullopt;
+    }
     const auto range = ParseFrameRange(frames, doc.m_nLength);
     if (!range)
         FailCli("bad frame range \"" + frames + "\": use A-B with 0 <= A <= B < " + std::to_string(doc.m_nLength));

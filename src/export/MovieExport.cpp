@@ -1,7 +1,5 @@
 #include "MovieExport.h"
 
-#include <new>
-
 #include "FrameSink.h"
 #include "TemporaryTarget.h"
 #include "model/TalvexDoc.h"
@@ -9,16 +7,10 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <new>
 
 namespace {
 
-
-bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    return file && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()
-           && std::fflush(file.get()) == 0;
-}
 
 // Renders on this thread and encodes the previous frame on another.
 EExportResult EncodeFrames(const CExportRequest& request, const FRenderFrame& render,
@@ -58,6 +50,8 @@ std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& requ
 {
     if (request.target.empty())
         return "no file to export to";
+    if (doc.m_nLength <= 0)
+        return "the movie has no frames (its length is " + std::to_string(doc.m_nLength) + ")";
     if (request.first < 0 || request.last < request.first || request.last >= doc.m_nLength)
         return "the frames " + std::to_string(request.first) + " to " + std::to_string(request.last)
                + " are not within the movie's 0 to " + std::to_string(doc.m_nLength - 1);
@@ -88,10 +82,8 @@ EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, 
         const auto bytes = BuildSwfMovie(doc, request.first, request.last, request.bTransparent, progress, error);
         if (!bytes)
             return error.empty() ? EExportResult::Cancelled : EExportResult::Failed;
-        if (!WriteFile(file.Path(), *bytes)) {
-            error = "cannot write the file";
+        if (!WriteWholeFile(file.Path(), bytes->data(), bytes->size(), error))
             return EExportResult::Failed;
-        }
         return file.Commit(error) ? EExportResult::Done : EExportResult::Failed;
     }
 

@@ -2,12 +2,18 @@
 
 #include <QDir>
 
+#include <filesystem>
+
 bool CPngSequenceSink::Open(const std::string& path, const CSinkSettings&)
 {
     m_folder = QString::fromStdString(path);
     m_bMadeFolder = !QDir(m_folder).exists();
-    if (!QDir(m_folder).mkpath("."))
-        return Fail("cannot create the folder");
+    if (!QDir(m_folder).mkpath(".")) {
+        // Qt does not say why; the system does.
+        std::error_code reason;
+        std::filesystem::create_directories(path, reason);
+        return Fail("cannot create the folder: " + reason.message());
+    }
     return true;
 }
 

@@ -49,3 +49,15 @@ bool CTemporaryTarget::Commit(std::string& error)
     m_path.clear();
     return true;
 }
+
+bool WriteWholeFile(const std::string& path, const void* data, std::size_t size, std::string& error)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool bWritten = file && std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0;
+    const int reason = errno;
+    if (file && std::fclose(file) != 0)
+        bWritten = false;
+    if (!bWritten)
+        error = std::string("cannot write the file: ") + std::strerror(bWritten ? errno : reason);
+    return bWritten;
+}

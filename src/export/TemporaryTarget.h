@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // A file written under a temporary name beside its target and renamed over the target
@@ -25,3 +26,7 @@ private:
     std::string m_target;
     std::string m_path;
 };
+
+// Writes `size` bytes as the whole content of the file at `path`; false with the
+// system's reason ("cannot write the file: No space left on device").
+bool WriteWholeFile(const std::string& path, const void* data, std::size_t size, std::string& error);

@@ -1,6 +1,7 @@
 #include "WebPSink.h"
 
 #include "MovieTiming.h"
+#include "TemporaryTarget.h"
 
 #include <webp/mux.h>
 
@@ -68,8 +69,6 @@ bool CWebPSink::Finish()
     if (!WebPAnimEncoderAdd(m_encoder, nullptr, m_nTimestamp, nullptr) || !WebPAnimEncoderAssemble(m_encoder, &data))
         return Fail(WebPAnimEncoderGetError(m_encoder));
     const std::unique_ptr<WebPData, void (*)(WebPData*)> owner(&data, WebPDataClear);
-    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(m_path.c_str(), "wb"), std::fclose);
-    if (!file || std::fwrite(data.bytes, 1, data.size, file.get()) != data.size || std::fflush(file.get()) != 0)
-        return Fail("cannot write the file");
-    return true;
+    std::string error;
+    return WriteWholeFile(m_path, data.bytes, data.size, error) || Fail(error);
 }

@@ -362,6 +362,11 @@ TEST_F(PictureExport, NamesNearTheLimitAndSizesBeyondIt)
                   "a movie of " + std::to_string(side) + "x" + std::to_string(kHeight)
                       + " pixels cannot be exported as pictures (at most 8192 each way)");
     }
+    // A movie without frames says so, not "frames 0 to -1".
+    doc.m_nWidth = kWidth;
+    doc.m_nLength = 0;
+    EXPECT_EQ(CheckExportRequest(doc, {Path("none.gif").toStdString(), EMovieFormat::Gif, 0, 0}),
+              "the movie has no frames (its length is 0)");
 }
 
 TEST(MovieFormat, TargetsNameTheirFormat)
