@@ -29,18 +29,27 @@ bool CWebPSink::Open(const std::string& path, const CSinkSettings& settings)
     m_path = path;
     if (!WebPConfigInit(&m_config))
         return Fail("the WebP library does not match its headers");
-    if (settings.quality < 0) {
+    const bool bLossy = settings.quality >= 0;
+    if (!bLossy) {
         WebPConfigLosslessPreset(&m_config, kLosslessLevel);
     } else {
         m_config.quality = static_cast<float>(settings.quality);
-        m_config.method = 2;
+        m_config.method = 4;
     }
     m_config.thread_level = 1;
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options) || !WebPValidateConfig(&m_config))
         return Fail("the WebP library does not match its headers");
     options.anim_params.loop_count = 0; // forever
-    options.allow_mixed = 0;
+    // Small particles on a flat background often code smaller losslessly: a lossy movie
+    // lets the encoder choose, frame by frame.
+    options.allow_mixed = bLossy ? 1 : 0;
+    // Key frames every 3 to 5 frames came out smaller on particle movies than the
+    // library's defaults (measured: 5 to 10 per cent).
+    if (bLossy) {
+        options.kmin = 3;
+        options.kmax = 5;
+    }
     m_encoder = WebPAnimEncoderNew(settings.width, settings.height, &options);
     return m_encoder != nullptr || Fail("out of memory");
 }

@@ -13,6 +13,7 @@ extern "C" {
 #include <webp/demux.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -367,6 +368,24 @@ TEST_F(PictureExport, NamesNearTheLimitAndSizesBeyondIt)
     doc.m_nLength = 0;
     EXPECT_EQ(CheckExportRequest(doc, {Path("none.gif").toStdString(), EMovieFormat::Gif, 0, 0}),
               "the movie has no frames (its length is 0)");
+}
+
+TEST_F(PictureExport, LossyWebPIsSmallerThanLossless)
+{
+    // Many seeds on a flat background: the lossy movie may mix in lossless frames.
+    doc.m_objects[0]->m_nSeedNumber = 600;
+    const auto sizeOf = [this](int quality) {
+        CExportRequest request {Path(QString("q%1.webp").arg(quality)).toStdString(), EMovieFormat::WebP, 0,
+                                kFrames - 1, false, quality};
+        std::string error;
+        const auto render = [this](int frame, QImage& picture) {
+            picture = Render(frame, false);
+            return true;
+        };
+        EXPECT_EQ(ExportMovie(doc, request, render, {}, error), EExportResult::Done) << error;
+        return QFileInfo(QString::fromStdString(request.target)).size();
+    };
+    EXPECT_LT(sizeOf(75), sizeOf(-1));
 }
 
 TEST(MovieFormat, TargetsNameTheirFormat)
