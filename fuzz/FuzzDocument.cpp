@@ -11,12 +11,6 @@
 
 namespace {
 
-class CSilentReporter : public CReporter
-{
-public:
-    void Notify(const std::string&) override {}
-};
-
 void RequireFinite(double value)
 {
     if (!std::isfinite(value))

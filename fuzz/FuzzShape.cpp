@@ -3,14 +3,6 @@
 #include "model/Reporter.h"
 #include "model/TxShape.h"
 
-namespace {
-class CSilentReporter : public CReporter
-{
-public:
-    void Notify(const std::string&) override {}
-};
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     CTxShape shape;

@@ -160,8 +160,7 @@ void CMainFrame::CreateToolBars()
     // The focused stage's keys, named where the commands show.
     for (const auto& key : CTalvexView::StageKeys()) {
         QAction* action = m_pActions->Action(key.command);
-        action->setToolTip(
-            QString("%1 (%2)").arg(action->toolTip(), QKeySequence(key.key).toString(QKeySequence::NativeText)));
+        action->setToolTip(TooltipWithKey(action->toolTip(), QKeySequence(key.key)));
     }
 }
 

@@ -17,22 +17,14 @@ namespace {
 
 const QSize kThumbnail(176, 128);
 
-class CQuietReporter : public CReporter
-{
-public:
-    void Notify(const std::string&) override {}
-};
-
 // A frame a third into the movie: the seeds are out by then.
 QPixmap Thumbnail(CTalvexView& view, const CSampleScene& sample)
 {
     CTalvexDoc doc;
-    CQuietReporter quiet;
+    CSilentReporter quiet;
     QImage picture;
     if (ReadDocumentBytes(doc, sample.Bytes(), quiet) != ELoadResult::Loaded)
         return {};
-    for (auto& object : doc.m_objects)
-        object->RebuildFramePath();
     CViewMovieRenderer renderer(view, doc, false);
     if (!renderer.Render(doc.m_nLength / 3, picture))
         return {};

@@ -80,14 +80,20 @@ template <typename Change> void CSegmentPropertyDlg::Edit(Change change)
     emit ValueEdited();
 }
 
+bool ApplyScaleEdit(CTxSegInfo& segment, bool bX, const CValueEdit& edit, bool bSynchroXY)
+{
+    std::int32_t& changed = bX ? segment.m_nScaleX : segment.m_nScaleY;
+    std::int32_t& other = bX ? segment.m_nScaleY : segment.m_nScaleX;
+    const bool bChanged = ApplyValueEdit(changed, edit, ValueLimits::kSeedScale);
+    if (!bSynchroXY || other == changed)
+        return bChanged;
+    other = changed;
+    return true;
+}
+
 void CSegmentPropertyDlg::OnScale(bool bX, const CValueEdit& edit)
 {
-    Edit([this, bX, &edit](CTxSegInfo& segment) {
-        std::int32_t& changed = bX ? segment.m_nScaleX : segment.m_nScaleY;
-        ApplyValueEdit(changed, edit, ValueLimits::kSeedScale);
-        if (m_bSynchroXY)
-            (bX ? segment.m_nScaleY : segment.m_nScaleX) = changed;
-    });
+    Edit([this, bX, &edit](CTxSegInfo& segment) { ApplyScaleEdit(segment, bX, edit, m_bSynchroXY); });
 }
 
 void CSegmentPropertyDlg::OnSetColor()

@@ -10,6 +10,10 @@ class CValueField;
 class QCheckBox;
 struct CValueEdit;
 
+// A step or typed value of the seed scale X (bX) or Y; with Synchro XY the other follows.
+// Whether the record changed.
+bool ApplyScaleEdit(CTxSegInfo& segment, bool bX, const CValueEdit& edit, bool bSynchroXY);
+
 // "Set Segment Property Dialog": seed scale X and Y, alpha, frame count and colour of one
 // segment record, changed in place by spin bars or typed values.
 class CSegmentPropertyDlg : public CTxDialog

@@ -10,3 +10,10 @@ public:
     virtual ~CReporter() = default;
     virtual void Notify(const std::string& text) = 0;
 };
+
+// For reads whose messages no user needs (undo states, sample pictures, fuzzing).
+class CSilentReporter : public CReporter
+{
+public:
+    void Notify(const std::string&) override {}
+};

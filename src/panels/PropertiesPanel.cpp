@@ -2,6 +2,7 @@
 
 #include "TalvexView.h"
 #include "dialogs/ExplodeIndicator.h"
+#include "dialogs/SegmentPropertyDlg.h"
 #include "model/TalvexDoc.h"
 #include "toolkit/DataExchange.h"
 #include "toolkit/DocumentHistory.h"
@@ -25,12 +26,6 @@ namespace {
 // A run of wheel notches ends after this pause; a scrub lasts from press to release.
 constexpr qint64 kRunPauseMs = 1000;
 const QString kSelectHint = "Click a path key with Edit object or Move path key";
-
-QString WidestOf(CValueLimit limit)
-{
-    const QString lo = QString::number(limit.lo), hi = QString::number(limit.hi);
-    return lo.size() > hi.size() ? lo : hi;
-}
 
 } // namespace
 
@@ -106,19 +101,12 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CTalvexView& view, CDocument
         AddRow(segment, m_segmentRows, bX ? "Seed scale X" : "Seed scale Y", kSeedScale,
                [this, bX] { return bX ? Segment()->m_nScaleX : Segment()->m_nScaleY; },
                [this, bX](const CValueEdit& edit) {
-                   std::int32_t& changed = bX ? Segment()->m_nScaleX : Segment()->m_nScaleY;
-                   const bool bChanged = ApplyValueEdit(changed, edit, kSeedScale);
-                   std::int32_t& other = bX ? Segment()->m_nScaleY : Segment()->m_nScaleX;
-                   if (!m_bSynchroXY || other == changed)
-                       return bChanged;
-                   other = changed;
-                   return true;
+                   return ApplyScaleEdit(*Segment(), bX, edit, m_pSynchro->isChecked());
                });
     }
     m_pSynchro = new QCheckBox("Synchro XY", this);
     m_pSynchro->setAccessibleName("Synchro XY");
     m_pSynchro->setChecked(true);
-    connect(m_pSynchro, &QCheckBox::toggled, this, [this](bool bOn) { m_bSynchroXY = bOn; });
     segment->addRow(m_pSynchro);
     AddColorButton(
         segment, "Segment color",
@@ -157,7 +145,7 @@ CValueField* CPropertiesPanel::AddRow(QFormLayout* form, std::vector<CRow>& rows
     auto* field = new CValueField(this);
     field->setObjectName(QString(name).remove(' '));
     field->setAccessibleName(name);
-    SetWidestText(field, WidestOf(widest));
+    field->SetWidestValue(widest);
     field->setMinimumWidth(RequiredTextWidth(field));
     label->setBuddy(field);
     form->addRow(label, field);

@@ -69,7 +69,6 @@ private:
     // stage and the panel show it.
     void Change(const QString& name, bool bRun, const std::function<bool()>& apply);
     QString MergeKey(const QString& name, bool bRun);
-    void OnScale(bool bX, const CValueEdit& edit);
     CTxObject* Object() const;
     CTxSegInfo* Segment() const;
     QString MeaningOf(const CTxObject& object) const;
@@ -80,7 +79,6 @@ private:
     CUserPrompts& m_prompts;
     int m_nObject = -1;
     int m_nSegment = -1;
-    bool m_bSynchroXY = true;
 
     std::vector<CRow> m_sceneRows, m_objectRows, m_segmentRows;
     std::vector<std::pair<QPushButton*, std::function<QColor()>>> m_colorButtons;

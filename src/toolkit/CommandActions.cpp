@@ -17,6 +17,11 @@ QString PlainMenuText(const QString& menuText)
     return text;
 }
 
+QString TooltipWithKey(const QString& tooltip, const QKeySequence& key)
+{
+    return QString("%1 (%2)").arg(tooltip, key.toString(QKeySequence::NativeText));
+}
+
 CCommandActions::CCommandActions(QWidget* owner) : QObject(owner)
 {
     for (const auto& command : CommandTable()) {
@@ -33,8 +38,7 @@ CCommandActions::CCommandActions(QWidget* owner) : QObject(owner)
         // Menus show the keys after the text; tooltips name the first.
         if (*command.tooltip)
             action->setToolTip(keys.isEmpty() ? QString::fromUtf8(command.tooltip)
-                                              : QString("%1 (%2)").arg(QString::fromUtf8(command.tooltip),
-                                                                       keys.first().toString(QKeySequence::NativeText)));
+                                              : TooltipWithKey(QString::fromUtf8(command.tooltip), keys.first()));
         // Keys work anywhere in the window, also for commands that are in no menu.
         action->setShortcutContext(Qt::WindowShortcut);
         owner->addAction(action);

@@ -2,7 +2,9 @@
 
 #include "CommandIds.h"
 
+#include <QKeySequence>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <map>
@@ -32,3 +34,5 @@ private:
 
 // A menu text without its mnemonic marks and its accelerator: what a screen reader says.
 QString PlainMenuText(const QString& menuText);
+// "Play movie (Space)": a tooltip that names the key of its command.
+QString TooltipWithKey(const QString& tooltip, const QKeySequence& key);

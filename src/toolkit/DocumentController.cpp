@@ -102,15 +102,15 @@ bool CDocumentController::NewFromBytes(const std::vector<std::uint8_t>& bytes)
     CTalvexDoc read;
     if (ReadDocumentBytes(read, bytes, m_prompts) != ELoadResult::Loaded || !SaveModified())
         return false;
-    return Replace(std::move(read), QString());
+    Replace(std::move(read), QString());
+    return true;
 }
 
-bool CDocumentController::Replace(CTalvexDoc&& read, const QString& path)
+void CDocumentController::Replace(CTalvexDoc&& read, const QString& path)
 {
     m_doc = std::move(read);
     SetPathName(path);
     emit DocumentReplaced();
-    return true;
 }
 
 bool CDocumentController::OnFileSave()

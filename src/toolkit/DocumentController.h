@@ -50,8 +50,8 @@ signals:
 
 private:
     bool DoSave(const QString& path);
-    // Asks about unsaved changes, then puts the read document in place under `path`.
-    bool Replace(CTalvexDoc&& read, const QString& path);
+    // Puts a document read aside in place, under `path` (empty: untitled).
+    void Replace(CTalvexDoc&& read, const QString& path);
     void AddRecentFile(const QString& path);
     void SetPathName(const QString& path);
 

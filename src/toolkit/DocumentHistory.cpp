@@ -6,17 +6,6 @@
 
 #include <utility>
 
-namespace {
-
-// A state's own messages are not the user's business; a failure is reported once.
-class CSilentReporter : public CReporter
-{
-public:
-    void Notify(const std::string&) override {}
-};
-
-} // namespace
-
 CDocumentHistory::CDocumentHistory(CTalvexDoc& doc, CReporter& reporter, QObject* parent)
     : QObject(parent), m_doc(doc), m_reporter(reporter)
 {
@@ -90,6 +79,7 @@ void CDocumentHistory::Redo()
 
 bool CDocumentHistory::Restore(const CUndoState& state)
 {
+    // A state's own messages are not the user's business; a failure is reported once.
     CSilentReporter silent;
     if (RestoreDocumentBytes(m_doc, state.bytes, silent) != ELoadResult::Loaded) {
         m_reporter.Notify("The scene could not be restored to that state; it stays as it is.");

@@ -145,8 +145,7 @@ CValueField* CTxDialog::AddSpinValue(int fieldId, int barId, const QString& acce
     auto* valueField =
         AddControl(new CValueField(this), "field", fieldId, accessibleName, field.x(), field.y(), field.width(),
                    field.height());
-    const QString lo = QString::number(limit.lo), hi = QString::number(limit.hi);
-    SetWidestText(valueField, lo.size() > hi.size() ? lo : hi);
+    valueField->SetWidestValue(limit);
     auto* spinBar = AddControl(new CSpinBar(this), "spin", barId, accessibleName, bar.x(), bar.y(), bar.width(),
                                bar.height());
     // The bar stays out of the Tab chain: its field takes the same keys.

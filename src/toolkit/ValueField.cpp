@@ -1,6 +1,7 @@
 #include "ValueField.h"
 
 #include "DataExchange.h"
+#include "TextFit.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -22,6 +23,12 @@ void CValueField::ShowValue(std::int64_t value)
     m_shown = QString::number(value);
     if (text() != m_shown && !isModified())
         setText(m_shown);
+}
+
+void CValueField::SetWidestValue(CValueLimit limit)
+{
+    const QString lo = QString::number(limit.lo), hi = QString::number(limit.hi);
+    SetWidestText(this, lo.size() > hi.size() ? lo : hi);
 }
 
 void CValueField::Commit()

@@ -17,6 +17,8 @@ public:
 
     // Shows the stored value (unless the user is typing in the field).
     void ShowValue(std::int64_t value);
+    // Layouts give the field room for the widest value of the limit.
+    void SetWidestValue(CValueLimit limit);
     // Reports a typed number that differs from the value shown; shows the value again
     // for text that is no number.
     void Commit();

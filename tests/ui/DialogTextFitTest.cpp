@@ -80,9 +80,10 @@ TEST(DialogTextFit, EveryTextFitsItsControl)
                 EXPECT_LE(required, control->width()) << where << ": " << control->objectName().toStdString() << " "
                                                      << control->accessibleName().toStdString();
                 // Nothing lies outside the dialog.
-                if (control->parentWidget() == dialog.get())
-                    EXPECT_TRUE(dialog->rect().contains(control->geometry())) << where << ": "
-                                                                              << control->objectName().toStdString();
+                if (control->parentWidget() == dialog.get()) {
+                    EXPECT_TRUE(dialog->rect().contains(control->geometry()))
+                        << where << ": " << control->objectName().toStdString();
+                }
             }
             EXPECT_GT(texts, 0) << where;
             dialog->hide();

@@ -471,8 +471,9 @@ TEST_F(Shell, AboutBoxLinkAndHelp)
         Trigger(ID_HELP_CONTENT);
         EXPECT_EQ(asked, QUrl::fromLocalFile(chm));
         ASSERT_EQ(m_prompts->m_notices.size(), bOpened ? 0u : 1u);
-        if (!bOpened)
+        if (!bOpened) {
             EXPECT_NE(m_prompts->m_notices[0].find(QDir::toNativeSeparators(chm).toStdString()), std::string::npos);
+        }
     }
     QFile::remove(chm);
     // The toolbars are fixed: no menu offers to hide them.
