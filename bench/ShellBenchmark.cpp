@@ -13,6 +13,7 @@
 #include "model/TalvexDoc.h"
 #include "toolkit/CommandActions.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,26 +63,74 @@ void FillHeavyScene(CTalvexApp& app)
     }
 }
 
+// Splits each tick's main-thread time: the stage's render (timer to Drawn), its
+// presentation (Drawn to the swapped frame) and all the loop did for the tick until it
+// was free again (timeline, counters, other repaints).
+class CTickClock : public QObject
+{
+public:
+    explicit CTickClock(CTalvexView* view) : m_pView(view)
+    {
+        view->installEventFilter(this);
+        connect(view, &CTalvexView::Drawn, this, [this] { m_drawn = m_clock.nsecsElapsed(); });
+        connect(view, &QOpenGLWidget::frameSwapped, this, [this] {
+            if (m_tickStart < 0)
+                return;
+            m_renderNs += m_drawn - m_tickStart;
+            m_presentNs += m_clock.nsecsElapsed() - m_drawn;
+            m_tickStart = -1;
+        });
+        connect(view, &QOpenGLWidget::frameSwapped, this, [this] { ++m_swaps; });
+        m_clock.start();
+    }
+    qint64 m_renderNs = 0, m_presentNs = 0, m_busyNs = 0;
+    int m_swaps = 0;
+    QElapsedTimer m_clock;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_pView && event->type() == QEvent::Timer) {
+            const qint64 start = m_clock.nsecsElapsed();
+            m_tickStart = start;
+            // Runs once the loop has done what the tick set off, such as repaints.
+            QTimer::singleShot(0, this, [this, start] { m_busyNs += m_clock.nsecsElapsed() - start; });
+        }
+        return false;
+    }
+
+private:
+    CTalvexView* m_pView;
+    qint64 m_tickStart = -1, m_drawn = 0;
+};
+
+// Plays the heavy scene for 3 s with the stage at 1280 x 720.
 void PlaybackRate(benchmark::State& state)
 {
     CTalvexApp app;
     app.InitInstance({});
     FillHeavyScene(app);
-    app.Frame().resize(1280, 800);
-    WaitForFrame(app.Frame().View());
     CTalvexView* view = app.Frame().View();
+    app.Frame().resize(1280 + app.Frame().width() - view->width(), 720 + app.Frame().height() - view->height());
+    WaitForFrame(view);
     for (auto _ : state) {
         const int first = view->ViewState().m_nCurFrame;
-        QElapsedTimer clock;
-        clock.start();
+        CTickClock ticks(view);
         app.Frame().Actions().Action(ID_PLAY)->trigger();
         QEventLoop loop;
         QTimer::singleShot(3000, &loop, &QEventLoop::quit);
         loop.exec();
         app.Frame().Actions().Action(ID_PLAY)->trigger();
-        const int frames = view->ViewState().m_nCurFrame - first;
-        state.counters["frames_per_second"] = frames / (clock.nsecsElapsed() * 1e-9);
-        state.counters["ms_per_tick"] = clock.nsecsElapsed() * 1e-6 / std::max(frames, 1);
+        const double frames = std::max(view->ViewState().m_nCurFrame - first, 1);
+        const double elapsed = ticks.m_clock.nsecsElapsed();
+        state.counters["frames_per_second"] = frames / (elapsed * 1e-9);
+        state.counters["ms_per_tick"] = elapsed * 1e-6 / frames;
+        state.counters["ms_busy_per_tick"] = ticks.m_busyNs * 1e-6 / frames;
+        state.counters["swaps_per_tick"] = ticks.m_swaps / frames;
+        state.counters["ms_render"] = ticks.m_renderNs * 1e-6 / frames;
+        state.counters["ms_present"] = ticks.m_presentNs * 1e-6 / frames;
+        state.counters["stage_width"] = view->width();
+        state.counters["stage_height"] = view->height();
     }
 }
 
