@@ -1,8 +1,13 @@
-// Headless render time of whole stage frames at 1280x720.
+// Headless render time of whole stage frames at 1280x720, against a kernel that draws
+// the same seed triangles in one glDrawArrays call: what software GL needs at least to
+// set up and fill them.
 #include "HeadlessGl.h"
+#include "SeedTriangles.h"
 #include "StageRenderer.h"
 #include "model/TalvexDoc.h"
 
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
 
 #include <benchmark/benchmark.h>
 
@@ -38,21 +43,29 @@ std::unique_ptr<CTalvexDoc> MakeScene(int objects, bool bTextured)
     return doc;
 }
 
-void RenderStage(benchmark::State& state, bool bTextured)
+std::unique_ptr<CHeadlessGl> StartStage(benchmark::State& state, CStageViewState& view)
 {
     std::string error;
-    const auto gl = CHeadlessGl::Create(kWidth, kHeight, error);
+    auto gl = CHeadlessGl::Create(kWidth, kHeight, error);
     if (!gl) {
         state.SkipWithError(error.c_str());
-        return;
+        return gl;
     }
     CStageRenderer::BuildGlyphLists();
     CStageRenderer::InitGlState();
-    CStageViewState view;
     view.m_nCurFrame = kFrame;
     view.m_transform.m_nOuterWidth = view.m_transform.m_nClientWidth = kWidth;
     view.m_transform.m_nOuterHeight = view.m_transform.m_nClientHeight = kHeight;
     CStageRenderer::UpdateProjection(view.m_transform);
+    return gl;
+}
+
+void RenderStage(benchmark::State& state, bool bTextured)
+{
+    CStageViewState view;
+    const auto gl = StartStage(state, view);
+    if (!gl)
+        return;
     const auto doc = MakeScene(static_cast<int>(state.range(0)), bTextured);
     CStageRenderer renderer;
     for (auto _ : state)
@@ -63,7 +76,39 @@ void RenderStage(benchmark::State& state, bool bTextured)
 void VectorSeeds(benchmark::State& state) { RenderStage(state, false); }
 void TexturedSeeds(benchmark::State& state) { RenderStage(state, true); }
 
+// The seed triangles of the vector scene, made once, cleared and drawn in one call.
+void OneDrawCallKernel(benchmark::State& state)
+{
+    CStageViewState view;
+    const auto gl = StartStage(state, view);
+    if (!gl)
+        return;
+    const auto doc = MakeScene(static_cast<int>(state.range(0)), false);
+    std::vector<double> seedX, seedY;
+    CSeedTriangles shape;
+    CSeedMesh mesh;
+    for (const auto& object : doc->m_objects) {
+        object->GetSeedPositions(kFrame, seedX, seedY);
+        shape.Build(object->m_seedShape, object->GetSeedScaleX(kFrame), object->GetSeedScaleY(kFrame));
+        mesh.Append(shape, seedX, seedY, {255, 0, 0, 255});
+    }
+    std::vector<float> triangles;
+    for (const std::uint32_t i : mesh.m_indices)
+        triangles.insert(triangles.end(), &mesh.m_vertices[i * 3], &mesh.m_vertices[i * 3 + 3]);
+    glColor4ub(255, 0, 0, 255);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, triangles.data());
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size() / 3));
+        glFinish();
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
+}
+
 } // namespace
 
-BENCHMARK(VectorSeeds)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(VectorSeeds)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OneDrawCallKernel)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TexturedSeeds)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -15,6 +15,7 @@
 #include "toolkit/TxDialog.h"
 #include "toolkit/UserPrompts.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -44,6 +45,8 @@ CTalvexView::CTalvexView(CTalvexDoc& doc, CUserPrompts& prompts, QWidget* parent
     format.setDepthBufferSize(24);
     setFormat(format);
     setMouseTracking(true);
+    // The stage covers itself: nothing behind it is painted for its repaints.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName("Stage");
     // Shown by the view over an empty scene, never stored; clicks go through it.
     m_pEmptyHint = new QLabel(kEmptySceneHint, this);
@@ -125,8 +128,11 @@ void CTalvexView::paintGL()
 void CTalvexView::RenderFrame()
 {
     // Synchronous, so the picture shows the state of this moment (playback advances
-    // the frame right after drawing it).
-    repaint();
+    // the frame right after drawing it). The window's pending update request is served
+    // now, with whatever else is due (the timeline): a window holding a GL view is
+    // composed whole on every flush, so one flush, not two.
+    update();
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
 }
 
 void CTalvexView::SeekFrame(int f)
@@ -189,10 +195,11 @@ void CTalvexView::StopPlayback()
 
 void CTalvexView::timerEvent(QTimerEvent* event)
 {
-    RenderFrame();
     // The timeline names the frame on the stage; the counter is a step ahead until the
-    // next tick draws it, or until a stop shows it.
+    // next tick draws it, or until a stop shows it. Told first, the timeline repaints in
+    // the same flush as the stage: one composition of the window per tick.
     emit FrameChanged(m_view.m_nCurFrame);
+    RenderFrame();
     Playback::Advance(m_view, m_doc.m_nLength);
     QOpenGLWidget::timerEvent(event);
 }

@@ -83,10 +83,17 @@ void CTimeline::Refresh()
     const QSignalBlocker sliderQuiet(m_pSlider);
     const QSignalBlocker boxQuiet(m_pFrameBox);
     const int last = std::max(m_doc.m_nLength - 1, 0);
-    m_pSlider->setRange(0, last);
-    m_pFrameBox->setRange(0, last);
-    m_pSlider->setValue(m_view.CurrentFrame());
-    m_pFrameBox->setValue(m_view.CurrentFrame());
+    const int frame = m_view.CurrentFrame();
+    // A spin box repaints on every set, changed or not, and each repaint outside the
+    // stage's flush composes the whole window again: set only what changed.
+    if (m_pSlider->maximum() != last)
+        m_pSlider->setRange(0, last);
+    if (m_pFrameBox->maximum() != last)
+        m_pFrameBox->setRange(0, last);
+    if (m_pSlider->value() != frame)
+        m_pSlider->setValue(frame);
+    if (m_pFrameBox->value() != frame)
+        m_pFrameBox->setValue(frame);
 
     RefreshMarks();
 }

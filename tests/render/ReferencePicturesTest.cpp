@@ -31,14 +31,14 @@ void BuildEveryKind(CTalvexDoc& doc)
     shape.AddRectangle({9990, 9990}, {10030, 10012});
     shape.AddEllipse({9980, 9985}, {10010, 10025});
     CTxShapePolygon polygon;
-    for (const auto [x, y] : {std::pair {10000u, 9975u}, {10020u, 9990u}, {10012u, 10015u}, {9988u, 10015u}, {9980u, 9990u}})
+    for (const auto& [x, y] : {std::pair {10000u, 9975u}, {10020u, 9990u}, {10012u, 10015u}, {9988u, 10015u}, {9980u, 9990u}})
         polygon.AddVertex(x, y);
     shape.AddPolygon(polygon);
     CTxShapePolygon star;
     star.m_bStar = 1;
     star.m_dCenterX = 5;
     star.m_dCenterY = -3;
-    for (const auto [x, y] : {std::pair {10005u, 9970u}, {10009u, 9992u}, {10030u, 9997u}, {10011u, 10003u}, {10005u, 10028u},
+    for (const auto& [x, y] : {std::pair {10005u, 9970u}, {10009u, 9992u}, {10030u, 9997u}, {10011u, 10003u}, {10005u, 10028u},
                               {9999u, 10003u}, {9980u, 9997u}, {10001u, 9992u}})
         star.AddVertex(x, y);
     shape.AddPolygon(star);

@@ -2,12 +2,15 @@
 #include "Playback.h"
 #include "TalvexApp.h"
 #include "TalvexView.h"
+#include "Timeline.h"
 #include "model/TalvexDoc.h"
 #include "support/ScriptedPrompts.h"
 #include "toolkit/CommandActions.h"
 
 #include <QAction>
 #include <QTest>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -74,4 +77,53 @@ TEST(Playback, PlayButtonTimerAndStops)
     play->trigger();
     play->trigger();
     EXPECT_FALSE(view->IsPlaying());
+}
+
+// A tick draws the stage once and repaints, beside it, only what changed (the timeline)
+// in the same flush: a window holding a GL view is composed whole on every flush.
+TEST(Playback, ATickRepaintsTheStageAndTheTimelineOnce)
+{
+    CTalvexApp app(std::make_unique<CScriptedPrompts>());
+    ASSERT_TRUE(app.InitInstance({}));
+    app.Frame().show();
+    CTalvexView* view = app.Frame().View();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.Frame()));
+
+    struct CPaintCounter : QObject
+    {
+        std::map<QObject*, int> paints;
+        std::vector<std::pair<QWidget*, QRegion>> regions; // painted, in global coordinates
+        int windowUpdates = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                ++paints[watched];
+                if (auto* widget = qobject_cast<QWidget*>(watched))
+                    regions.emplace_back(widget, static_cast<QPaintEvent*>(event)->region().translated(
+                                                     widget->mapToGlobal(QPoint())));
+            } else if (event->type() == QEvent::UpdateRequest)
+                ++windowUpdates;
+            return false;
+        }
+    } counter;
+    int ticks = 0;
+    QObject::connect(view, &CTalvexView::FrameChanged, view, [&ticks] { ++ticks; });
+    QTest::qWait(200); // let the first show settle
+    qApp->installEventFilter(&counter);
+    app.Frame().Actions().Action(ID_PLAY)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 8, 30000);
+    app.Frame().Actions().Action(ID_PLAY)->trigger();
+    qApp->removeEventFilter(&counter);
+
+    // The stop shows its frame: one more of each. Outside the stage and the timeline,
+    // paints come from the start and the stop (the Play button), not from the ticks.
+    EXPECT_LE(counter.paints[view], ticks + 1);
+    EXPECT_LE(counter.windowUpdates, ticks + 1);
+    const auto globalRect = [](const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint()), widget->size()); };
+    const QRegion everyTick = QRegion(globalRect(view)) + globalRect(app.Frame().Timeline());
+    std::map<QWidget*, int> elsewhere;
+    for (const auto& [widget, region] : counter.regions)
+        elsewhere[widget] += !(region - everyTick).isEmpty();
+    for (const auto& [widget, count] : elsewhere)
+        EXPECT_LE(count, 2) << widget->metaObject()->className();
 }

@@ -1,5 +1,8 @@
 // The stage's bitmap font: one display list per character code 0 to 254, rasterised
-// from a bold sans font of the size of a classic system font.
+// from a bold sans font of the size of a classic system font. A glyph is drawn as one
+// point per set pixel, in window pixels from the text's origin, and then moves the
+// origin by its advance. Points, not glBitmap: software GL rebuilds its pipeline after
+// every bitmap, which made the next frame's seeds cost a third more.
 #include "StageRenderer.h"
 
 #include <QFont>
@@ -8,8 +11,6 @@
 #include <QPainter>
 
 #include <GL/gl.h>
-
-#include <vector>
 
 namespace {
 
@@ -29,8 +30,6 @@ void CStageRenderer::BuildGlyphLists()
     const QFont font = StageFont();
     const QFontMetrics metrics(font);
     const int height = metrics.height();
-    const int descent = metrics.descent();
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
     for (int code = 0; code < 255; ++code) {
         const QChar character = QChar::fromLatin1(static_cast<char>(code));
@@ -47,21 +46,24 @@ void CStageRenderer::BuildGlyphLists()
             painter.drawText(0, metrics.ascent(), QString(character));
         }
 
-        // glBitmap wants rows from the bottom, 8 pixels per byte, most significant first.
-        // An empty glyph still gets a real buffer: some drivers reject a null one.
-        const int rowBytes = (width + 7) / 8;
-        std::vector<GLubyte> bits(static_cast<std::size_t>(rowBytes * height), 0);
+        // Rows count from the bottom; each point lies on its pixel's centre.
+        glNewList(FONT_LIST_BASE + static_cast<GLuint>(code), GL_COMPILE);
+        glBegin(GL_POINTS);
         for (int y = 0; y < height; ++y) {
             const uchar* row = image.constScanLine(height - 1 - y);
             for (int x = 0; x < width; ++x) {
                 if (row[x] > 127)
-                    bits[static_cast<std::size_t>(y * rowBytes + x / 8)] |= static_cast<GLubyte>(0x80 >> (x % 8));
+                    glVertex2f(static_cast<GLfloat>(x) + 0.5f, static_cast<GLfloat>(y) + 0.5f);
             }
         }
-        glNewList(FONT_LIST_BASE + static_cast<GLuint>(code), GL_COMPILE);
-        glBitmap(bPrintable ? width : 0, bPrintable ? height : 0, 0, static_cast<GLfloat>(descent),
-                 static_cast<GLfloat>(advance), 0, bits.data());
+        glEnd();
+        glTranslatef(static_cast<GLfloat>(advance), 0, 0);
         glEndList();
     }
     glListBase(FONT_LIST_BASE);
+}
+
+int CStageRenderer::GlyphDescent()
+{
+    return QFontMetrics(StageFont()).descent();
 }

@@ -1,6 +1,5 @@
 #include "StageRenderer.h"
 
-#include "model/ShapeGeometry.h"
 #include "model/TalvexDoc.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -16,7 +15,6 @@ namespace {
 
 constexpr double kFrameZ = 2.0;   // outline, grid, zoom box, markers
 constexpr double kNewPathZ = 3.0; // behind everything
-constexpr double kElementZ = 0.12;
 
 // A render reached again while one is in progress (for example from a nested event
 // loop) leaves the picture to the render under way.
@@ -39,28 +37,6 @@ public:
 private:
     bool m_bEntered;
 };
-
-void ClosedSquare(double x, double y, double d, double z)
-{
-    glBegin(GL_LINE_STRIP);
-    glVertex3d(x - d, y - d, z);
-    glVertex3d(x - d, y + d, z);
-    glVertex3d(x + d, y + d, z);
-    glVertex3d(x + d, y - d, z);
-    glVertex3d(x - d, y - d, z);
-    glEnd();
-}
-
-void ClosedDiamond(double x, double y, double r, double z)
-{
-    glBegin(GL_LINE_STRIP);
-    glVertex3d(x - r, y, z);
-    glVertex3d(x, y + r, z);
-    glVertex3d(x + r, y, z);
-    glVertex3d(x, y - r, z);
-    glVertex3d(x - r, y, z);
-    glEnd();
-}
 
 } // namespace
 
@@ -242,120 +218,99 @@ void CStageRenderer::DrawPaths(const CTalvexDoc& doc, const CStageViewState& vie
     for (std::size_t i = 0; i < doc.m_objects.size(); ++i) {
         const CTxObject& object = *doc.m_objects[i];
         if (static_cast<int>(i) == view.m_nSelObject)
-            glColor3d(0.9, 0.2, 0.2);
+            m_lines.SetColor(0.9, 0.2, 0.2);
         else
-            glColor3d(0.2, 0.2, 0.9);
+            m_lines.SetColor(0.2, 0.2, 0.9);
         const std::int64_t current = static_cast<std::int64_t>(view.m_nCurFrame) - object.m_nStartFrame;
         for (int j = 0; j < object.GetFrameCount(); ++j) {
             const bool bCurrent = current == j;
-            glLineWidth(bCurrent ? 2.0f : 1.0f);
-            ClosedSquare(object.GetFrameX(j), object.GetFrameY(j), bCurrent ? 3 : 2, kFrameZ);
+            m_lines.SetWidth(bCurrent ? 2.0f : 1.0f);
+            AddSquare(object.GetFrameX(j), object.GetFrameY(j), bCurrent ? 3 : 2);
         }
-        glLineWidth(1.0f);
     }
 
     // Keys: the key polygon, then anchors as diamonds and control points as squares.
     for (const auto& pObject : doc.m_objects) {
         const CTxObject& object = *pObject;
-        glColor3d(0, 0, 0);
-        glBegin(GL_LINE_STRIP);
-        for (int k = 0; k < object.GetKeyCount(); ++k)
-            glVertex3d(object.GetKeyX(k), object.GetKeyY(k), kFrameZ);
-        glEnd();
+        m_lines.SetColor(0, 0, 0);
+        m_lines.SetWidth(1.0f);
+        for (int k = 0; k + 1 < object.GetKeyCount(); ++k)
+            m_lines.AddSegment(object.GetKeyX(k), object.GetKeyY(k), object.GetKeyX(k + 1), object.GetKeyY(k + 1), kFrameZ);
         for (int k = 0; k < object.GetKeyCount(); ++k) {
             const double x = object.GetKeyX(k);
             const double y = object.GetKeyY(k);
             const bool bAnchor = k % 3 == 0;
             if (bAnchor)
-                glColor3d(0.2, 0.3, 0.8);
+                m_lines.SetColor(0.2, 0.3, 0.8);
             else
-                glColor3d(0.8, 0.3, 0.2);
-            glLineWidth(k == object.GetSelectedKey() ? 2.0f : 1.0f);
+                m_lines.SetColor(0.8, 0.3, 0.2);
+            m_lines.SetWidth(k == object.GetSelectedKey() ? 2.0f : 1.0f);
             if (bAnchor) {
-                ClosedDiamond(x, y, 7, kFrameZ);
-                ClosedDiamond(x, y, 9, kFrameZ);
+                AddDiamond(x, y, 7);
+                AddDiamond(x, y, 9);
             } else {
-                ClosedSquare(x, y, 5, kFrameZ);
+                AddSquare(x, y, 5);
             }
-            glLineWidth(1.0f);
         }
     }
+    m_lines.Flush();
+}
+
+void CStageRenderer::AddSquare(double x, double y, double d)
+{
+    const double corners[4][2] = {{x - d, y - d}, {x - d, y + d}, {x + d, y + d}, {x + d, y - d}};
+    m_lines.AddClosed(corners, 4, kFrameZ);
+}
+
+void CStageRenderer::AddDiamond(double x, double y, double r)
+{
+    const double corners[4][2] = {{x - r, y}, {x, y + r}, {x + r, y}, {x, y - r}};
+    m_lines.AddClosed(corners, 4, kFrameZ);
 }
 
 void CStageRenderer::DrawSeeds(const CTalvexDoc& doc, int frame)
 {
+    // Vector seeds of consecutive objects go out in one draw call; the order of objects,
+    // and so the stacking, stays.
+    m_seedMesh.Clear();
     for (const auto& pObject : doc.m_objects) {
         const CTxObject& object = *pObject;
         // An object without a path or records has nothing to show.
         if (!object.HasTimeline() || object.GetDrawnSeedCount() == 0)
             continue;
         object.GetSeedPositions(frame, m_seedX, m_seedY);
-        if (object.m_bVectorSeed)
-            DrawVectorSeeds(object, frame);
-        else
+        if (object.m_bVectorSeed) {
+            AddVectorSeeds(object, frame);
+        } else {
+            DrawSeedMesh();
             DrawTexturedSeeds(object, frame);
+        }
     }
+    DrawSeedMesh();
 }
 
-void CStageRenderer::DrawVectorSeeds(const CTxObject& object, int frame)
+void CStageRenderer::AddVectorSeeds(const CTxObject& object, int frame)
 {
-    const double sx = object.GetSeedScaleX(frame);
-    const double sy = object.GetSeedScaleY(frame);
-    const CTxShape& shape = object.m_seedShape;
-    // Complete elements only: the arrays of a kind may be uneven in a file.
-    const auto rectangles = static_cast<std::size_t>(shape.GetElementCount(EShapeElement::Rectangle));
-    const auto ellipses = static_cast<std::size_t>(shape.GetElementCount(EShapeElement::Ellipse));
-    glColor4ub(object.GetSeedRed(frame), object.GetSeedGreen(frame), object.GetSeedBlue(frame),
-               object.GetSeedAlpha(frame));
+    m_shapeTriangles.Build(object.m_seedShape, object.GetSeedScaleX(frame), object.GetSeedScaleY(frame));
+    m_seedMesh.Append(m_shapeTriangles, m_seedX, m_seedY,
+                      {object.GetSeedRed(frame), object.GetSeedGreen(frame), object.GetSeedBlue(frame),
+                       object.GetSeedAlpha(frame)});
+}
 
-    for (std::size_t k = 0; k < m_seedX.size(); ++k) {
-        const double px = m_seedX[k];
-        const double py = m_seedY[k];
-        const auto X = [&](double v) { return px + (v - SHAPE_BIAS) * sx; };
-        const auto Y = [&](double v) { return py - (v - SHAPE_BIAS) * sy; };
-
-        for (std::size_t e = 0; e < rectangles; ++e) {
-            const double z = kElementZ * static_cast<double>(e);
-            glBegin(GL_QUADS);
-            glVertex3d(X(shape.m_rectX2[e]), Y(shape.m_rectY2[e]), z);
-            glVertex3d(X(shape.m_rectX2[e]), Y(shape.m_rectY1[e]), z);
-            glVertex3d(X(shape.m_rectX1[e]), Y(shape.m_rectY1[e]), z);
-            glVertex3d(X(shape.m_rectX1[e]), Y(shape.m_rectY2[e]), z);
-            glEnd();
-        }
-
-        for (std::size_t e = 0; e < ellipses; ++e) {
-            const int x1 = shape.m_ellipseX1[e], x2 = shape.m_ellipseX2[e];
-            const int y1 = shape.m_ellipseY1[e], y2 = shape.m_ellipseY2[e];
-            const double rx = std::abs(x2 - x1) * sx * 0.5;
-            const double ry = std::abs(y2 - y1) * sy * 0.5;
-            const double cx = (x1 + x2 - 20000) * sx * 0.5;
-            const double cy = (y1 + y2 - 20000) * sy * 0.5;
-            const double z = kElementZ * static_cast<double>(e);
-            glBegin(GL_POLYGON);
-            for (const CUnitPoint& point : EllipseDirections())
-                glVertex3d(px + cx + rx * point.cos, py - (cy + ry * point.sin), z);
-            glEnd();
-        }
-
-        for (std::size_t e = 0; e < shape.m_polygons.size(); ++e) {
-            const CTxShapePolygon& polygon = shape.m_polygons[e];
-            const auto count = static_cast<std::size_t>(polygon.GetVertexCount());
-            const double z = kElementZ * static_cast<double>(e);
-            if (polygon.m_bStar) {
-                // Stars are not convex: a fan around their centre.
-                glBegin(GL_TRIANGLE_FAN);
-                glVertex3d(px + polygon.m_dCenterX * sx, py - polygon.m_dCenterY * sy, z);
-            } else {
-                glBegin(GL_POLYGON);
-            }
-            for (std::size_t n = 0; n < count; ++n)
-                glVertex3d(X(polygon.m_x[n]), Y(polygon.m_y[n]), z);
-            if (polygon.m_bStar && count > 0)
-                glVertex3d(X(polygon.m_x[0]), Y(polygon.m_y[0]), z);
-            glEnd();
-        }
-    }
+void CStageRenderer::DrawSeedMesh()
+{
+    if (m_seedMesh.m_indices.empty())
+        return;
+    // Software GL pays for every draw call: one for the whole mesh.
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, m_seedMesh.m_vertices.data());
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_seedMesh.m_colors.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_seedMesh.m_indices.size()), GL_UNSIGNED_INT,
+                   m_seedMesh.m_indices.data());
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    m_seedMesh.Clear();
 }
 
 void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, int frame)
@@ -376,24 +331,37 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, int frame)
     }
     glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_TEXTURE_2D);
-    glBegin(GL_QUADS);
+    // One quad per seed, hanging below its position; later seeds lie deeper.
+    constexpr float kCorners[4][2] = {{0, 0}, {0, -1}, {1, -1}, {1, 0}};
+    m_quadVertices.resize(m_seedX.size() * 4 * 3);
+    m_quadTexCoords.resize(m_seedX.size() * 4 * 2);
+    float* vertex = m_quadVertices.data();
+    float* texCoord = m_quadTexCoords.data();
     for (std::size_t k = 0; k < m_seedX.size(); ++k) {
         const double px = m_seedX[k];
         const double py = m_seedY[k];
         const float z = -static_cast<float>(k) * 0.1f;
-        glTexCoord2d(0, 0);
-        glVertex3d(px, py - 20 * sy, z);
-        glTexCoord2d(0, -1);
-        glVertex3d(px, py, z);
-        glTexCoord2d(1, -1);
-        glVertex3d(px + 20 * sx, py, z);
-        glTexCoord2d(1, 0);
-        glVertex3d(px + 20 * sx, py - 20 * sy, z);
+        const double xs[4] = {px, px, px + 20 * sx, px + 20 * sx};
+        const double ys[4] = {py - 20 * sy, py, py, py - 20 * sy};
+        for (int c = 0; c < 4; ++c) {
+            *vertex++ = static_cast<float>(xs[c]);
+            *vertex++ = static_cast<float>(ys[c]);
+            *vertex++ = z;
+            *texCoord++ = kCorners[c][0];
+            *texCoord++ = kCorners[c][1];
+        }
     }
-    glEnd();
+
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, m_quadVertices.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, m_quadTexCoords.data());
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(m_seedX.size() * 4));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_LIGHT0);
@@ -415,9 +383,34 @@ void CStageRenderer::DrawNewPath(const CStageViewState& view)
 
 void CStageRenderer::DrawFrameCounter(const CTalvexDoc& doc, const CStageViewState& view)
 {
+    // The text's origin is the raster position of the scene point, as a bitmap would be
+    // placed: its pixel, less the font's descent. Nothing shows when it lies outside.
     glColor3d(0.5, 0.5, 0.5);
     glRasterPos3d(-(doc.m_nWidth / 2), doc.m_nHeight / 2 + view.m_transform.m_dZoom * 10, 0);
+    GLboolean bValid = GL_FALSE;
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &bValid);
+    if (!bValid)
+        return;
+    GLfloat origin[4];
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, origin);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    static const int descent = GlyphDescent();
+
+    // Window pixels, with the depth of the raster position.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, viewport[2], 0, viewport[3], -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(std::floor(origin[0]), std::floor(origin[1]) - static_cast<GLfloat>(descent), 1 - 2 * origin[2]);
     char text[64];
     const int length = std::snprintf(text, sizeof text, "Total:%d Current:%d", doc.m_nLength, view.m_nCurFrame);
     glCallLists(length, GL_UNSIGNED_BYTE, text);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }

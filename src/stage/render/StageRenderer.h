@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LineBatch.h"
+#include "SeedTriangles.h"
 #include "StageViewState.h"
 
 class CTalvexDoc;
@@ -26,6 +28,8 @@ public:
     static void InitGlState();
     // Display lists for the glyphs of character codes 0 to 254 at FONT_LIST_BASE.
     static void BuildGlyphLists();
+    // How far the glyphs reach below their baseline, in pixels.
+    static int GlyphDescent();
     // Gives back the glyph lists and the raster seed picture while the context is
     // current: the driver keeps a default texture's storage past the context's end.
     static void ReleaseGlResources();
@@ -52,10 +56,19 @@ public:
 
 private:
     void ClearStage(const CTalvexDoc& doc);
-    void DrawVectorSeeds(const CTxObject& object, int frame);
+    // Adds the object's vector seeds to the mesh that DrawSeedMesh draws and empties.
+    void AddVectorSeeds(const CTxObject& object, int frame);
+    void DrawSeedMesh();
+    // Outlines of a frame marker and an anchor key, into the line batch.
+    void AddSquare(double x, double y, double d);
+    void AddDiamond(double x, double y, double r);
     void DrawTexturedSeeds(const CTxObject& object, int frame);
 
     // Reused between frames so that drawing allocates nothing.
     std::vector<double> m_seedX, m_seedY;
     std::vector<unsigned char> m_texture;
+    CSeedTriangles m_shapeTriangles;
+    CSeedMesh m_seedMesh;
+    CLineBatch m_lines;
+    std::vector<float> m_quadVertices, m_quadTexCoords;
 };
