@@ -90,12 +90,23 @@ void WriteSeedShape(CSwfRecords& out, const CDrawnObject& drawn)
     WriteShapeTag(out, drawn.shapeId, {RectangleOutline(side, side)}, fill);
 }
 
-void WritePlaceObject(CSwfRecords& out, std::uint16_t depth, std::uint16_t character, const CPlacement* placement,
-                      bool bColor, const CTxObject* colorObject, int frame)
+// How a placed character composites: a "layer" is drawn whole off screen first, and
+// only then through its colour transform.
+enum class EBlend : std::uint8_t
 {
-    const std::size_t tag = out.BeginShortTag(SWF_PLACE_OBJECT2);
+    Inherit = 0, // no blend mode written
+    Layer = 2,
+};
+
+void WritePlaceObject(CSwfRecords& out, std::uint16_t depth, std::uint16_t character, const CPlacement* placement,
+                      bool bColor, const CTxObject* colorObject, int frame, EBlend blend = EBlend::Inherit)
+{
+    const bool bBlend = blend != EBlend::Inherit;
+    const std::size_t tag = out.BeginShortTag(bBlend ? SWF_PLACE_OBJECT3 : SWF_PLACE_OBJECT2);
     const std::uint32_t flags = (character != 0 ? 0x02 : 0x01) | (placement ? 0x04 : 0) | (bColor ? 0x08 : 0);
     out.U8(flags);
+    if (bBlend)
+        out.U8(0x02); // has a blend mode
     out.U16(depth);
     if (character != 0)
         out.U16(character);
@@ -103,6 +114,8 @@ void WritePlaceObject(CSwfRecords& out, std::uint16_t depth, std::uint16_t chara
         out.Matrix(placement->scaleX, placement->scaleY, placement->x, placement->y);
     if (bColor)
         WriteObjectColor(out, *colorObject, frame);
+    if (bBlend)
+        out.U8(static_cast<std::uint8_t>(blend));
     out.EndShortTag(tag);
 }
 
@@ -291,10 +304,14 @@ std::optional<std::vector<std::uint8_t>> CSwfMovieBuilder::Assemble(std::string&
         sprite->timeline = {};
         body.Tag(SWF_DEFINE_SPRITE, definition.Data());
     }
-    // The sprites join the first frame, which the main timeline's records begin.
+    // The sprites join the first frame, which the main timeline's records begin. A
+    // vector object's seeds are white and opaque inside their sprite, which the player
+    // flattens as one layer before it gives it the object's colour and alpha: overlaps
+    // of its seeds show one alpha, as on the stage, not darker.
     for (const CSeedSprite* sprite : m_stack) {
         const CTxObject& object = *m_objects[sprite->object].object;
-        WritePlaceObject(body, sprite->depth, sprite->id, nullptr, object.m_bVectorSeed, &object, m_nFirst);
+        WritePlaceObject(body, sprite->depth, sprite->id, nullptr, object.m_bVectorSeed, &object, m_nFirst,
+                         object.m_bVectorSeed ? EBlend::Layer : EBlend::Inherit);
     }
     body.Append(m_root.Data());
     body.U16(SWF_END << 6);

@@ -86,6 +86,8 @@ TEST(SwfExport, PlacesEverySeedWhereTheEngineDoes)
 {
     CTalvexDoc doc;
     MakeScene(doc);
+    for (auto& segment : doc.m_objects[1]->m_segments)
+        segment->m_byAlpha = 100;
     const int first = 2, shown = 7; // movie frame 9
     const int f = first + shown;
     const CSwfFile file = BuildAndRead(doc, first, 19, false);
@@ -115,6 +117,9 @@ TEST(SwfExport, PlacesEverySeedWhereTheEngineDoes)
         EXPECT_EQ(sprite.add[2], object.GetSeedBlue(f));
         EXPECT_EQ(sprite.add[3] + 255 * sprite.mult[3] / 256, object.GetSeedAlpha(f));
         EXPECT_EQ(sprite.mult[0], 0);
+        // The player flattens the object's seeds as one layer, then applies its colour
+        // and alpha once: inside, the seeds are placed without a colour of their own.
+        EXPECT_EQ(sprite.blendMode, 2u);
 
         const auto seeds = DisplayListAt(sprites.at(sprite.character), shown);
         const int count = object.GetDrawnSeedCount();
@@ -131,6 +136,8 @@ TEST(SwfExport, PlacesEverySeedWhereTheEngineDoes)
             EXPECT_NEAR(seed.y / 20.0, 100 - y, 0.05) << o << " " << k;
             EXPECT_NEAR(seed.scaleX / 65536.0 * largest, object.GetSeedScaleX(f), 1e-4);
             EXPECT_NEAR(seed.scaleY / 65536.0 * largest, object.GetSeedScaleY(f), 1e-4);
+            EXPECT_FALSE(seed.flags & 0x08);
+            EXPECT_EQ(seed.blendMode, 0u);
         }
     }
 }

@@ -131,13 +131,17 @@ struct CPlacement
     std::int32_t scaleX = 0x10000, scaleY = 0x10000, x = 0, y = 0;
     std::int32_t mult[4] = {256, 256, 256, 256};
     std::int32_t add[4] = {0, 0, 0, 0};
+    std::uint32_t blendMode = 0; // none written
 };
 
-inline CPlacement ReadPlaceObject2(const std::vector<std::uint8_t>& body)
+// PlaceObject2, or PlaceObject3 without class names, ratios, names, clip depths or
+// filters (which the writer never uses).
+inline CPlacement ReadPlaceObject(const std::vector<std::uint8_t>& body, bool bVersion3)
 {
     CBitReader in(body.data(), body.size());
     CPlacement place;
     place.flags = in.U8();
+    const std::uint32_t flags3 = bVersion3 ? in.U8() : 0;
     place.depth = in.U16();
     if (place.flags & 0x02)
         place.character = in.U16();
@@ -166,6 +170,10 @@ inline CPlacement ReadPlaceObject2(const std::vector<std::uint8_t>& body)
         for (auto& value : place.add)
             value = bAdd ? in.SB(bits) : 0;
     }
+    if (flags3 & 0x02) {
+        in.Align();
+        place.blendMode = in.U8();
+    }
     return place;
 }
 
@@ -179,9 +187,9 @@ inline std::map<std::uint32_t, CPlacement> DisplayListAt(const std::vector<CSwfT
             break;
         if (tag.code == 28)
             list.erase(tag.body[0] | tag.body[1] << 8);
-        if (tag.code != 26)
+        if (tag.code != 26 && tag.code != 70)
             continue;
-        const CPlacement place = ReadPlaceObject2(tag.body);
+        const CPlacement place = ReadPlaceObject(tag.body, tag.code == 70);
         CPlacement& entry = list[place.depth];
         if (!(place.flags & 0x01))
             entry = CPlacement {};
@@ -195,6 +203,8 @@ inline std::map<std::uint32_t, CPlacement> DisplayListAt(const std::vector<CSwfT
             entry.x = place.x;
             entry.y = place.y;
         }
+        if (tag.code == 70)
+            entry.blendMode = place.blendMode;
         if (place.flags & 0x08) {
             std::copy(std::begin(place.mult), std::end(place.mult), entry.mult);
             std::copy(std::begin(place.add), std::end(place.add), entry.add);
