@@ -25,7 +25,14 @@ void SetEncoderOptions(EMovieFormat format, AVDictionary** options)
         av_dict_set(options, "deadline", "realtime", 0);
         av_dict_set(options, "cpu-used", "8", 0);
         av_dict_set(options, "row-mt", "1", 0);
+        // Real-time encoding looks at no later frames; buffering 25 of them only cost
+        // memory (50 MB for a transparent movie), the file is the same.
+        av_dict_set(options, "lag-in-frames", "0", 0);
     }
+    // The renderer keeps both cores busy: one encoder thread is as fast and holds fewer
+    // frames.
+    if (format == EMovieFormat::Mp4)
+        av_dict_set(options, "threads", "1", 0);
 }
 
 int Even(int size)

@@ -15,6 +15,9 @@ namespace {
 
 constexpr double kFrameZ = 2.0;   // outline, grid, zoom box, markers
 constexpr double kNewPathZ = 3.0; // behind everything
+// Software GL holds a frame's binned triangles until it rasterises them: sent in slices
+// of this many indices, each flushed, a busy frame needs some 20 MB less, as fast.
+constexpr std::size_t kSliceIndices = 1u << 16;
 
 // A render reached again while one is in progress (for example from a nested event
 // loop) leaves the picture to the render under way.
@@ -295,6 +298,10 @@ void CStageRenderer::AddVectorSeeds(const CTxObject& object, int frame)
     m_seedMesh.Append(m_shapeTriangles, m_seedX, m_seedY,
                       {object.GetSeedRed(frame), object.GetSeedGreen(frame), object.GetSeedBlue(frame),
                        object.GetSeedAlpha(frame)});
+    if (m_seedMesh.m_indices.size() > kSliceIndices) {
+        DrawSeedMesh();
+        glFlush();
+    }
 }
 
 void CStageRenderer::DrawSeedMesh()
