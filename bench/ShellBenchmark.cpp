@@ -63,6 +63,17 @@ void FillHeavyScene(CTalvexApp& app)
     }
 }
 
+// Starts the editor on the heavy scene with the stage at 1280 x 720, shown.
+CTalvexView* ShowHeavyStage(CTalvexApp& app)
+{
+    app.InitInstance({});
+    FillHeavyScene(app);
+    CTalvexView* view = app.Frame().View();
+    app.Frame().resize(1280 + app.Frame().width() - view->width(), 720 + app.Frame().height() - view->height());
+    WaitForFrame(view);
+    return view;
+}
+
 // Splits each tick's main-thread time: the stage's render (timer to Drawn), its
 // presentation (Drawn to the swapped frame) and all the loop did for the tick until it
 // was free again (timeline, counters, other repaints).
@@ -108,11 +119,7 @@ private:
 void PlaybackRate(benchmark::State& state)
 {
     CTalvexApp app;
-    app.InitInstance({});
-    FillHeavyScene(app);
-    CTalvexView* view = app.Frame().View();
-    app.Frame().resize(1280 + app.Frame().width() - view->width(), 720 + app.Frame().height() - view->height());
-    WaitForFrame(view);
+    CTalvexView* view = ShowHeavyStage(app);
     for (auto _ : state) {
         const int first = view->ViewState().m_nCurFrame;
         CTickClock ticks(view);
@@ -162,11 +169,7 @@ void TimelineRefreshWithManyAnchors(benchmark::State& state)
 void PanelChangeToFrame(benchmark::State& state, bool bChange)
 {
     CTalvexApp app;
-    app.InitInstance({});
-    FillHeavyScene(app);
-    CTalvexView* view = app.Frame().View();
-    app.Frame().resize(1280 + app.Frame().width() - view->width(), 720 + app.Frame().height() - view->height());
-    WaitForFrame(view);
+    CTalvexView* view = ShowHeavyStage(app);
     app.Frame().Properties()->ShowKey(0, 0);
     auto* gravity = app.Frame().Properties()->findChild<CValueField*>("Gravity");
     for (auto _ : state) {

@@ -56,7 +56,8 @@ public:
 
 private:
     void ClearStage(const CTalvexDoc& doc);
-    // Adds the object's vector seeds to the mesh that DrawSeedMesh draws and empties.
+    // Adds the object's vector seeds to the mesh that DrawSeedMesh draws and empties;
+    // a mesh grown past a slice is drawn and flushed at once.
     void AddVectorSeeds(const CTxObject& object, int frame);
     void DrawSeedMesh();
     // Outlines of a frame marker and an anchor key, into the line batch.
