@@ -1,8 +1,12 @@
 // Movie export of the default scene (550x400, 200 frames) to every format, in one run:
 // frames per second, and each format's time against the PNG export's. A busy scene
-// shows the same with seeds on every frame; the large SWF gives the size of 20 objects
-// of 1,000 seeds over 200 frames.
+// shows the same with seeds on every frame. The vector formats (SWF, Lottie) are also
+// built in memory for three scenes of 200 frames: the default object on a three-point
+// path, 5 objects of 200 seeds, and 20 objects of 1,000 seeds; their sizes in bytes
+// (Lottie as JSON and zipped as dotLottie).
 #include "HeadlessRender.h"
+#include "LottieMovie.h"
+#include "MovieFormat.h"
 #include "SwfMovie.h"
 #include "model/DocumentFile.h"
 #include "model/Reporter.h"
@@ -79,16 +83,33 @@ void ExportScene(benchmark::State& state, const char* target, bool bBusy)
     state.counters["bytes"] = static_cast<double>(QFileInfo(QString::fromStdString(out)).size());
 }
 
-void LargeSwf(benchmark::State& state)
+enum class EVectorScene
+{
+    ThreePoints,
+    Busy,
+    Large,
+};
+
+void VectorMovie(benchmark::State& state, EMovieFormat format, EVectorScene scene)
 {
     CTalvexDoc doc;
-    for (int i = 0; i < 20; ++i)
+    if (scene == EVectorScene::ThreePoints)
+        doc.AddObjectFromPoints({{-200, -100}, {0, 120}, {200, -100}});
+    for (int i = 0; scene == EVectorScene::Busy && i < 5; ++i)
+        doc.AddObjectFromPoints({{-200.0 + 80 * i, -100}, {-150.0 + 80 * i, 120}})->m_nSeedNumber = 200;
+    for (int i = 0; scene == EVectorScene::Large && i < 20; ++i)
         doc.AddObjectFromPoints({{-250.0 + 25 * i, -150}, {-200.0 + 25 * i, 150}})->m_nSeedNumber = 1000;
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string error;
-        const auto file = BuildSwfMovie(doc, 0, doc.m_nLength - 1, false, {}, error);
-        bytes = file ? file->size() : 0;
+        if (format == EMovieFormat::Swf) {
+            const auto file = BuildSwfMovie(doc, 0, doc.m_nLength - 1, false, {}, error);
+            bytes = file ? file->size() : 0;
+            continue;
+        }
+        const auto json = BuildLottieMovie(doc, 0, doc.m_nLength - 1, false, {}, error);
+        const auto zip = json && format == EMovieFormat::DotLottie ? PackDotLottie(*json, error) : std::nullopt;
+        bytes = zip ? zip->size() : json ? json->size() : 0;
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
@@ -98,14 +119,24 @@ void LargeSwf(benchmark::State& state)
 // Registration order is run order: PNGs first, for the ratios.
 BENCHMARK_CAPTURE(ExportScene, default_png, "pngs", false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportScene, default_swf, "movie.swf", false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportScene, default_lottie, "movie.json", false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportScene, default_gif, "movie.gif", false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportScene, default_webp, "movie.webp", false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportScene, default_mp4, "movie.mp4", false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportScene, default_webm, "movie.webm", false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportScene, busy_png, "busy-pngs", true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportScene, busy_swf, "busy.swf", true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportScene, busy_lottie, "busy.json", true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportScene, busy_gif, "busy.gif", true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportScene, busy_webp, "busy.webp", true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportScene, busy_mp4, "busy.mp4", true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportScene, busy_webm, "busy.webm", true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(LargeSwf)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VectorMovie, three_points_swf, EMovieFormat::Swf, EVectorScene::ThreePoints)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VectorMovie, three_points_lottie, EMovieFormat::Lottie, EVectorScene::ThreePoints)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VectorMovie, three_points_dotlottie, EMovieFormat::DotLottie, EVectorScene::ThreePoints)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VectorMovie, busy_swf, EMovieFormat::Swf, EVectorScene::Busy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VectorMovie, busy_lottie, EMovieFormat::Lottie, EVectorScene::Busy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VectorMovie, busy_dotlottie, EMovieFormat::DotLottie, EVectorScene::Busy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VectorMovie, large_swf, EMovieFormat::Swf, EVectorScene::Large)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VectorMovie, large_lottie, EMovieFormat::Lottie, EVectorScene::Large)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VectorMovie, large_dotlottie, EMovieFormat::DotLottie, EVectorScene::Large)->Iterations(3)->Unit(benchmark::kMillisecond);

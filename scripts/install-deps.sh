@@ -9,6 +9,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   libgtest-dev libbenchmark-dev zlib1g-dev clang
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libwebp-dev libgif-dev
+  librlottie-dev
 )
 
 missing=()

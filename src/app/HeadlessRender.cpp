@@ -137,7 +137,7 @@ int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EPro
         return FailCli("cannot export " + request.target + ": " + problem);
     // Picture formats render on a context of the movie's size, made before any file.
     std::unique_ptr<CHeadlessGl> gl;
-    if (request.format != EMovieFormat::Swf) {
+    if (!MovieFormatInfo(request.format).bVector) {
         gl = CreateStageContext(doc.m_nWidth, doc.m_nHeight);
         if (!gl)
             return 1;
@@ -192,8 +192,8 @@ int ExportMovieFile(const std::string& file, const std::string& out, const std::
 {
     const auto format = MovieFormatOfTarget(out);
     if (!format)
-        return FailCli("cannot export " + out + ": its extension names no format; use .swf, .gif, .webp, .mp4, "
-                       ".webm, or a folder for PNGs");
+        return FailCli("cannot export " + out + ": its extension names no format; use .swf, .json (Lottie), "
+                       ".lottie, .gif, .webp, .mp4, .webm, or a folder for PNGs");
     CExportRequest request;
     request.target = out;
     request.format = *format;

@@ -137,10 +137,10 @@ int RunHeadless(int argc, char* argv[])
                                             "OUT");
     const QCommandLineOption exportPngOption("export-png", "Render the movie, one PNG per frame, into DIR.", "DIR");
     const QCommandLineOption exportOption(
-        "export", "Export the movie to OUT in the format of its extension: .swf, .gif, .webp, .mp4, .webm; a folder "
-                  "(no extension) gets one PNG per frame.", "OUT");
+        "export", "Export the movie to OUT in the format of its extension: .swf, .json (Lottie), .lottie, .gif, .webp, "
+                  ".mp4, .webm; a folder (no extension) gets one PNG per frame.", "OUT");
     const QCommandLineOption transparentOption(
-        "transparent", "Export without the background (SWF, WebP, WebM and PNGs), to lay the seeds over other footage.");
+        "transparent", "Export without the background (SWF, Lottie, WebP, WebM and PNGs), to lay the seeds over other footage.");
     const QCommandLineOption qualityOption("quality", "Export a lossy WebP of quality Q, 0 to 100 (default: lossless).",
                                            "Q");
     const QCommandLineOption framesOption("frames", "Only frames A to B (default: the whole movie).", "A-B");

@@ -18,6 +18,8 @@ std::unique_ptr<CFrameSink> CreateFrameSink(EMovieFormat format)
     case EMovieFormat::PngSequence:
         return std::make_unique<CPngSequenceSink>();
     case EMovieFormat::Swf:
+    case EMovieFormat::Lottie:
+    case EMovieFormat::DotLottie:
         break;
     }
     return nullptr;

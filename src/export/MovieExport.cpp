@@ -1,6 +1,7 @@
 #include "MovieExport.h"
 
 #include "FrameSink.h"
+#include "LottieMovie.h"
 #include "TemporaryTarget.h"
 #include "model/TalvexDoc.h"
 
@@ -10,7 +11,6 @@
 #include <new>
 
 namespace {
-
 
 // Renders on this thread and encodes the previous frame on another.
 EExportResult EncodeFrames(const CExportRequest& request, const FRenderFrame& render,
@@ -44,6 +44,30 @@ EExportResult EncodeFrames(const CExportRequest& request, const FRenderFrame& re
     return EExportResult::Done;
 }
 
+// The vector formats, built whole from the scene and written at once.
+EExportResult ExportVectorMovie(const CTalvexDoc& doc, const CExportRequest& request, const FExportProgress& progress,
+                                CTemporaryTarget& file, std::string& error)
+{
+    const auto write = [&](const auto& bytes) {
+        if (!bytes)
+            return error.empty() ? EExportResult::Cancelled : EExportResult::Failed;
+        if (!WriteWholeFile(file.Path(), bytes->data(), bytes->size(), error))
+            return EExportResult::Failed;
+        return file.Commit(error) ? EExportResult::Done : EExportResult::Failed;
+    };
+    try {
+        if (request.format == EMovieFormat::Swf)
+            return write(BuildSwfMovie(doc, request.first, request.last, request.bTransparent, progress, error));
+        const auto json = BuildLottieMovie(doc, request.first, request.last, request.bTransparent, progress, error);
+        if (request.format == EMovieFormat::Lottie || !json)
+            return write(json);
+        return write(PackDotLottie(*json, error));
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory for the movie";
+        return EExportResult::Failed;
+    }
+}
+
 } // namespace
 
 std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& request)
@@ -60,7 +84,7 @@ std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& requ
         return std::string(info.name) + " cannot carry a transparent background";
     if (request.quality > 100 || (request.quality >= 0 && request.format != EMovieFormat::WebP))
         return "a quality from 0 to 100 is for WebP only";
-    if (request.format != EMovieFormat::Swf
+    if (!info.bVector
         && (doc.m_nWidth <= 0 || doc.m_nHeight <= 0 || doc.m_nWidth > kMaxPictureSide || doc.m_nHeight > kMaxPictureSide))
         return "a movie of " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
                + " pixels cannot be exported as pictures (at most " + std::to_string(kMaxPictureSide) + " each way)";
@@ -78,14 +102,8 @@ EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, 
     CTemporaryTarget file;
     if (request.format != EMovieFormat::PngSequence && !file.Create(request.target, error))
         return EExportResult::Failed;
-    if (request.format == EMovieFormat::Swf) {
-        const auto bytes = BuildSwfMovie(doc, request.first, request.last, request.bTransparent, progress, error);
-        if (!bytes)
-            return error.empty() ? EExportResult::Cancelled : EExportResult::Failed;
-        if (!WriteWholeFile(file.Path(), bytes->data(), bytes->size(), error))
-            return EExportResult::Failed;
-        return file.Commit(error) ? EExportResult::Done : EExportResult::Failed;
-    }
+    if (MovieFormatInfo(request.format).bVector)
+        return ExportVectorMovie(doc, request, progress, file, error);
 
     const std::unique_ptr<CFrameSink> sink = CreateFrameSink(request.format);
     const bool bFolder = request.format == EMovieFormat::PngSequence;

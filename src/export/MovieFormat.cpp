@@ -7,12 +7,14 @@
 const std::vector<CMovieFormatInfo>& MovieFormats()
 {
     static const std::vector<CMovieFormatInfo> formats {
-        {EMovieFormat::Swf, "SWF movie", ".swf", true},
-        {EMovieFormat::Gif, "Animated GIF", ".gif", false},
-        {EMovieFormat::WebP, "Animated WebP", ".webp", true},
-        {EMovieFormat::Mp4, "MP4 video (H.264)", ".mp4", false},
-        {EMovieFormat::WebM, "WebM video (VP9)", ".webm", true},
-        {EMovieFormat::PngSequence, "PNG pictures in a folder", "", true},
+        {EMovieFormat::Swf, "SWF movie", ".swf", true, true},
+        {EMovieFormat::Lottie, "Lottie (JSON)", ".json", true, true},
+        {EMovieFormat::DotLottie, "dotLottie (zipped Lottie)", ".lottie", true, true},
+        {EMovieFormat::Gif, "Animated GIF", ".gif", false, false},
+        {EMovieFormat::WebP, "Animated WebP", ".webp", true, false},
+        {EMovieFormat::Mp4, "MP4 video (H.264)", ".mp4", false, false},
+        {EMovieFormat::WebM, "WebM video (VP9)", ".webm", true, false},
+        {EMovieFormat::PngSequence, "PNG pictures in a folder", "", true, false},
     };
     return formats;
 }

@@ -12,6 +12,8 @@ inline constexpr int kMaxPictureSide = 8192;
 enum class EMovieFormat
 {
     Swf,
+    Lottie,
+    DotLottie,
     Gif,
     WebP,
     Mp4,
@@ -25,6 +27,7 @@ struct CMovieFormatInfo
     const char* name;      // as the export dialog lists it
     const char* extension; // with its dot; empty for a folder
     bool bCarriesAlpha;    // can show the movie over other footage
+    bool bVector;          // written from the scene, not from rendered pictures
 };
 
 // Every format, in the order the export dialog offers them.

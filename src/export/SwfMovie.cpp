@@ -65,21 +65,11 @@ std::uint32_t ObjectColor(const CTxObject& object, int frame)
            | object.GetSeedBlue(frame) << 8 | object.GetSeedAlpha(frame);
 }
 
-// The largest seed scale of the frames: shapes are defined at it, so that placements
-// scale by at most 1 and keep the fixed-point precision.
-double LargestScale(const CTxObject& object, int first, int last)
-{
-    double largest = 0;
-    for (int f = first; f <= last; ++f)
-        largest = std::max({largest, std::abs(object.GetSeedScaleX(f)), std::abs(object.GetSeedScaleY(f))});
-    return largest > 0 && std::isfinite(largest) ? largest : 1.0;
-}
-
 void WriteSeedShape(CSwfRecords& out, const CDrawnObject& drawn)
 {
     const CTxObject& object = *drawn.object;
     if (object.m_bVectorSeed) {
-        WriteShapeTag(out, drawn.shapeId, SeedOutlines(object.m_seedShape, drawn.scale), SolidFill(255, 255, 255, 255));
+        WriteShapeTag(out, drawn.shapeId, SwfOutlines(SeedOutlines(object.m_seedShape, drawn.scale)), SolidFill(255, 255, 255, 255));
         return;
     }
     // A raster seed covers 20 x 20 units from its position; without a picture the stage
@@ -170,17 +160,16 @@ bool CSwfMovieBuilder::Plan(std::string& error)
     }
     // Ids in order of definition; the background shape comes first.
     std::uint32_t nextId = m_bTransparent ? 1 : 2;
-    for (const auto& pObject : m_doc.m_objects) {
+    const std::vector<const CTxObject*> objects = DrawnObjects(m_doc);
+    for (const CTxObject* pObject : objects) {
         const CTxObject& object = *pObject;
-        if (!object.HasTimeline() || object.GetDrawnSeedCount() == 0)
-            continue;
         if (!object.m_bVectorSeed && object.m_nImageSize > 65535) {
             error = "a raster seed of " + std::to_string(object.m_nImageSize) + " pixels is too large for SWF";
             return false;
         }
         CDrawnObject drawn;
         drawn.object = &object;
-        drawn.scale = LargestScale(object, m_nFirst, m_nFirst + m_nFrames - 1);
+        drawn.scale = LargestSeedScale(object, m_nFirst, m_nFirst + m_nFrames - 1);
         if (!object.m_bVectorSeed && object.m_nImageSize > 0)
             drawn.bitmapId = static_cast<std::uint16_t>(nextId++);
         drawn.shapeId = static_cast<std::uint16_t>(nextId++);
@@ -199,18 +188,16 @@ bool CSwfMovieBuilder::Plan(std::string& error)
         }
     }
 
-    // Stacking from the bottom, as the stage's depth test decides: raster seeds lie
-    // nearer than vector seeds; between objects, and between the seeds of a vector
-    // object, the first drawn stays in front; a raster object's later seeds lie nearer.
-    for (auto it = m_sprites.rbegin(); it != m_sprites.rend(); ++it) {
-        if (m_objects[(*it)->object].object->m_bVectorSeed)
-            m_stack.push_back(it->get());
-    }
-    for (std::size_t o = m_objects.size(); o-- > 0;) {
+    // An object's sprites stack as its seeds do.
+    for (const std::size_t o : StackFromBottom(objects)) {
+        std::vector<CSeedSprite*> sprites;
         for (const auto& sprite : m_sprites) {
-            if (sprite->object == o && !m_objects[o].object->m_bVectorSeed)
-                m_stack.push_back(sprite.get());
+            if (sprite->object == o)
+                sprites.push_back(sprite.get());
         }
+        if (!LaterSeedsNearer(*objects[o]))
+            std::reverse(sprites.begin(), sprites.end());
+        m_stack.insert(m_stack.end(), sprites.begin(), sprites.end());
     }
     std::uint16_t depth = m_bTransparent ? 1 : 2;
     for (CSeedSprite* sprite : m_stack)
@@ -221,7 +208,6 @@ bool CSwfMovieBuilder::Plan(std::string& error)
 void CSwfMovieBuilder::RecordSeeds(CSeedSprite& sprite, const CDrawnObject& drawn, int frameIndex,
                                    std::int32_t scaleX, std::int32_t scaleY)
 {
-    const bool bVector = drawn.object->m_bVectorSeed;
     const double halfWidth = m_doc.m_nWidth * 0.5, halfHeight = m_doc.m_nHeight * 0.5;
     sprite.placed.resize(static_cast<std::size_t>(sprite.seedCount));
     for (int k = 0; k < sprite.seedCount; ++k) {
@@ -232,7 +218,7 @@ void CSwfMovieBuilder::RecordSeeds(CSeedSprite& sprite, const CDrawnObject& draw
         if (frameIndex > 0 && placement == placed)
             continue;
         placed = placement;
-        const auto depth = static_cast<std::uint16_t>(bVector ? sprite.seedCount - k : k + 1);
+        const auto depth = static_cast<std::uint16_t>(LaterSeedsNearer(*drawn.object) ? k + 1 : sprite.seedCount - k);
         WritePlaceObject(sprite.timeline, depth, frameIndex == 0 ? drawn.shapeId : 0, &placement, false, nullptr, 0);
     }
     WriteShowFrame(sprite.timeline);

@@ -1,8 +1,5 @@
 #include "SwfShapes.h"
 
-#include "model/ShapeGeometry.h"
-#include "model/TxShape.h"
-
 #include <zlib.h>
 
 #include <algorithm>
@@ -24,60 +21,6 @@ std::int64_t TwiceArea(const CSwfOutline& outline)
         area += static_cast<std::int64_t>(a.x) * b.y - static_cast<std::int64_t>(b.x) * a.y;
     }
     return area;
-}
-
-// Keeps an outline that encloses an area, turned the way the fill expects.
-void AddOutline(std::vector<CSwfOutline>& outlines, CSwfOutline outline)
-{
-    const std::int64_t area = TwiceArea(outline);
-    if (area == 0)
-        return;
-    if (area < 0)
-        std::reverse(outline.begin() + 1, outline.end()); // from the same first point
-    outlines.push_back(std::move(outline));
-}
-
-// Whether the fan of triangles (apex, p[n], p[n+1]) turns one way, once at most: its
-// triangles then tile the polygon through the apex and the points without overlapping.
-bool FanCoversPolygon(CSwfPoint apex, const CSwfOutline& points, bool bClosed)
-{
-    const std::size_t n = points.size();
-    const std::size_t count = bClosed ? n : n - 1;
-    int sign = 0;
-    double sweep = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const CSwfPoint& a = points[i];
-        const CSwfPoint& b = points[(i + 1) % n];
-        const double ax = static_cast<double>(a.x) - apex.x, ay = static_cast<double>(a.y) - apex.y;
-        const double bx = static_cast<double>(b.x) - apex.x, by = static_cast<double>(b.y) - apex.y;
-        const double cross = ax * by - ay * bx;
-        const int s = (cross > 0) - (cross < 0);
-        if (s != 0 && sign != 0 && s != sign)
-            return false;
-        sign = s != 0 ? s : sign;
-        sweep += std::atan2(cross, ax * bx + ay * by);
-    }
-    return std::abs(sweep) < 2 * 3.14159265358979 + 1e-6;
-}
-
-// The triangles (apex, p[n], p[n+1]), closing back to p[0] when `bClosed`, as the stage
-// fills them: as one outline when they tile it, else one by one.
-void AddFan(std::vector<CSwfOutline>& outlines, CSwfPoint apex, const CSwfOutline& points, bool bClosed)
-{
-    const std::size_t n = points.size();
-    if (n < 2)
-        return;
-    if (FanCoversPolygon(apex, points, bClosed)) {
-        CSwfOutline polygon;
-        if (!bClosed)
-            polygon.push_back(apex);
-        polygon.insert(polygon.end(), points.begin(), points.end());
-        AddOutline(outlines, std::move(polygon));
-        return;
-    }
-    const std::size_t count = bClosed ? n : n - 1;
-    for (std::size_t i = 0; i < count; ++i)
-        AddOutline(outlines, {apex, points[i], points[(i + 1) % n]});
 }
 
 void WriteEdges(CSwfRecords& out, const CSwfOutline& outline)
@@ -119,39 +62,22 @@ std::int32_t SwfTwips(double pixels)
     return static_cast<std::int32_t>(std::min<double>(twips, kMaxTwips));
 }
 
-std::vector<CSwfOutline> SeedOutlines(const CTxShape& shape, double scale)
+std::vector<CSwfOutline> SwfOutlines(const std::vector<CVectorOutline>& outlines)
 {
-    const auto point = [scale](double x, double y) { return CSwfPoint {SwfTwips(x * scale), SwfTwips(y * scale)}; };
-    const double bias = SHAPE_BIAS;
-    std::vector<CSwfOutline> outlines;
-    const int rectangles = shape.GetElementCount(EShapeElement::Rectangle);
-    for (std::size_t e = 0; e < static_cast<std::size_t>(rectangles); ++e) {
-        const double x1 = shape.m_rectX1[e] - bias, x2 = shape.m_rectX2[e] - bias;
-        const double y1 = shape.m_rectY1[e] - bias, y2 = shape.m_rectY2[e] - bias;
-        AddOutline(outlines, {point(x1, y1), point(x2, y1), point(x2, y2), point(x1, y2)});
+    std::vector<CSwfOutline> twips;
+    for (const CVectorOutline& outline : outlines) {
+        CSwfOutline rounded;
+        for (const CVectorPoint& p : outline)
+            rounded.push_back({SwfTwips(p.x), SwfTwips(p.y)});
+        // Rounding may collapse a sliver, or turn it over.
+        const std::int64_t area = TwiceArea(rounded);
+        if (area == 0)
+            continue;
+        if (area < 0)
+            std::reverse(rounded.begin() + 1, rounded.end());
+        twips.push_back(std::move(rounded));
     }
-    const int ellipses = shape.GetElementCount(EShapeElement::Ellipse);
-    for (std::size_t e = 0; e < static_cast<std::size_t>(ellipses); ++e) {
-        const double x1 = shape.m_ellipseX1[e], x2 = shape.m_ellipseX2[e];
-        const double y1 = shape.m_ellipseY1[e], y2 = shape.m_ellipseY2[e];
-        const double rx = std::abs(x2 - x1) * 0.5, ry = std::abs(y2 - y1) * 0.5;
-        const double cx = (x1 + x2 - 2 * bias) * 0.5, cy = (y1 + y2 - 2 * bias) * 0.5;
-        CSwfOutline outline;
-        for (const CUnitPoint& direction : EllipseDirections())
-            outline.push_back(point(cx + rx * direction.cos, cy + ry * direction.sin));
-        AddOutline(outlines, std::move(outline));
-    }
-    for (const CTxShapePolygon& polygon : shape.m_polygons) {
-        CSwfOutline points;
-        for (int n = 0; n < polygon.GetVertexCount(); ++n)
-            points.push_back(point(polygon.m_x[static_cast<std::size_t>(n)] - bias,
-                                   polygon.m_y[static_cast<std::size_t>(n)] - bias));
-        if (polygon.m_bStar)
-            AddFan(outlines, point(polygon.m_dCenterX, polygon.m_dCenterY), points, true);
-        else if (!points.empty()) // the stage fills a polygon as a fan from its first corner
-            AddFan(outlines, points.front(), CSwfOutline(points.begin() + 1, points.end()), false);
-    }
-    return outlines;
+    return twips;
 }
 
 void WriteShapeTag(CSwfRecords& out, std::uint16_t id, const std::vector<CSwfOutline>& outlines,

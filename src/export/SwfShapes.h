@@ -1,11 +1,10 @@
 #pragma once
 
 #include "SwfRecords.h"
+#include "VectorPlan.h"
 
 #include <cstdint>
 #include <vector>
-
-class CTxShape;
 
 // A closed outline in twips, turning so that its inside lies on the right of its edges
 // (clockwise on the screen, y downward).
@@ -18,11 +17,8 @@ using CSwfOutline = std::vector<CSwfPoint>;
 // Pixels to twips, clamped to what SWF records hold.
 std::int32_t SwfTwips(double pixels);
 
-// The area a vector seed covers, as outlines in seed-local twips at `scale` pixels per
-// shape unit: rectangles, ellipses as 16-point polygons, and polygons and stars as the
-// triangle fans the stage draws (as one outline where the fan tiles it). Their union is
-// the seed.
-std::vector<CSwfOutline> SeedOutlines(const CTxShape& shape, double scale);
+// Seed outlines in twips; those that rounding leaves without an area are dropped.
+std::vector<CSwfOutline> SwfOutlines(const std::vector<CVectorOutline>& outlines);
 
 // A DefineShape3 tag of the outlines, each on a layer of its own, filled by one style
 // given as its bytes in a fill style array (solid colour or bitmap).

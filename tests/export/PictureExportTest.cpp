@@ -310,7 +310,7 @@ TEST_F(PictureExport, FailuresAndCancelsLeaveNothingBehind)
     }
     const auto stopAtThree = [](int done, int) { return done < 3; };
     std::string error;
-    for (const EMovieFormat format : {EMovieFormat::Mp4, EMovieFormat::Swf}) {
+    for (const EMovieFormat format : {EMovieFormat::Mp4, EMovieFormat::Swf, EMovieFormat::Lottie, EMovieFormat::DotLottie}) {
         EXPECT_EQ(Export(format, target, false, error, stopAtThree), EExportResult::Cancelled);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"movie.mp4"});
     }
@@ -333,8 +333,10 @@ TEST_F(PictureExport, FailuresAndCancelsLeaveNothingBehind)
     EXPECT_EQ(mine.readAll(), "mine");
 
     // A target in no folder.
-    EXPECT_EQ(Export(EMovieFormat::Gif, Path("none/movie.gif"), false, error), EExportResult::Failed);
-    EXPECT_EQ(error, "No such file or directory");
+    for (const char* name : {"none/movie.gif", "none/movie.json"}) {
+        EXPECT_EQ(Export(MovieFormatOfTarget(name).value(), Path(name), false, error), EExportResult::Failed);
+        EXPECT_EQ(error, "No such file or directory");
+    }
 
     // A frame that cannot be rendered.
     CExportRequest request {Path("fail.webp").toStdString(), EMovieFormat::WebP, 0, 5};
@@ -392,7 +394,9 @@ TEST(MovieFormat, TargetsNameTheirFormat)
 {
     QTemporaryDir dir;
     const std::pair<std::string, std::optional<EMovieFormat>> cases[] = {
-        {"a.swf", EMovieFormat::Swf}, {"a.GIF", EMovieFormat::Gif}, {"x/a.webp", EMovieFormat::WebP},
+        {"a.swf", EMovieFormat::Swf}, {"a.JSON", EMovieFormat::Lottie}, {"a.lottie", EMovieFormat::DotLottie},
+        {"a.GIF", EMovieFormat::Gif},
+        {"x/a.webp", EMovieFormat::WebP},
         {"a.Mp4", EMovieFormat::Mp4}, {"a.webm", EMovieFormat::WebM}, {"frames", EMovieFormat::PngSequence},
         {"frames.d/", EMovieFormat::PngSequence}, {dir.path().toStdString() + "/", EMovieFormat::PngSequence},
         {"a.avi", std::nullopt}, {"a.png", std::nullopt}, {"", std::nullopt},

@@ -203,22 +203,21 @@ TEST(SwfExport, OutlinesTurnOneWayAndCoverWhatTheFansCover)
     ASSERT_EQ(outlines.size(), 6u); // the rectangle, the star, the L's four triangles
     EXPECT_EQ(outlines[0].size(), 4u);
     EXPECT_EQ(outlines[1].size(), 10u);
-    std::int64_t fanArea = 0;
+    double fanArea = 0;
     for (std::size_t i = 0; i < outlines.size(); ++i) {
         const auto& outline = outlines[i];
-        std::int64_t area = 0;
-        for (std::size_t j = 0; j < outline.size(); ++j) {
-            const auto& a = outline[j];
-            const auto& b = outline[(j + 1) % outline.size()];
-            area += static_cast<std::int64_t>(a.x) * b.y - static_cast<std::int64_t>(b.x) * a.y;
-        }
+        const double area = TwiceArea(outline);
         EXPECT_GT(area, 0) << i;
         if (i >= 2) {
             EXPECT_EQ(outline.size(), 3u);
-            EXPECT_EQ(outline[0].x, SwfTwips(-10)); // from the first corner
+            EXPECT_EQ(outline[0].x, -10); // from the first corner
             fanArea += area;
         }
     }
     // Twice the L's 6 x 14 + 16 x 6 = 180 square pixels, and the notch the fan spans.
-    EXPECT_GT(fanArea, 2 * 180 * 400);
+    EXPECT_GT(fanArea, 2 * 180);
+    // In twips, every outline keeps its area and its turn.
+    const auto twips = SwfOutlines(outlines);
+    ASSERT_EQ(twips.size(), outlines.size());
+    EXPECT_EQ(twips[2][0].x, SwfTwips(-10));
 }

@@ -82,12 +82,17 @@ TEST_F(Export, MovieDialogExportsTheChosenFormatAndFrames)
         auto* transparent = dialog.findChild<QCheckBox*>("check1105");
         auto* quality = dialog.findChild<QLineEdit*>("edit1107");
         ASSERT_TRUE(format && target && transparent && quality);
-        EXPECT_EQ(format->count(), 6);
+        EXPECT_EQ(format->count(), 8);
         // Closed, the format box is one line high, above the file row.
         EXPECT_EQ(format->height(), format->sizeHint().height());
         EXPECT_LT(format->geometry().bottom(), target->geometry().top());
         EXPECT_EQ(target->text(), QDir::home().filePath("Untitled.swf"));
         EXPECT_EQ(dialog.findChild<QLineEdit*>("edit1104")->text(), "29");
+        EXPECT_TRUE(transparent->isEnabled());
+
+        // Lottie keeps the transparency.
+        format->setCurrentText("Lottie (JSON)");
+        EXPECT_EQ(target->text(), QDir::home().filePath("Untitled.json"));
         EXPECT_TRUE(transparent->isEnabled());
 
         // WebP alone has a quality, and only when lossy.
@@ -118,12 +123,17 @@ TEST_F(Export, MovieDialogExportsTheChosenFormatAndFrames)
     EXPECT_EQ(m_prompts->m_progressSteps.back(), "4/4");
 
     // The dialog opens again with the last choice.
-    m_prompts->m_runDialog = [](QDialog& dialog) {
-        EXPECT_EQ(dialog.findChild<QComboBox*>("combo1100")->currentText(), "Animated GIF");
+    m_prompts->m_runDialog = [&](QDialog& dialog) {
+        auto* format = dialog.findChild<QComboBox*>("combo1100");
+        EXPECT_EQ(format->currentText(), "Animated GIF");
         EXPECT_EQ(dialog.findChild<QLineEdit*>("edit1103")->text(), "2");
-        ::Press(dialog, 2);
+        format->setCurrentText("Lottie (JSON)");
+        dialog.findChild<QLineEdit*>("edit1101")->setText(m_dir.filePath("anim.json"));
+        ::Press(dialog, 1);
     };
     Command(ID_EXPORT_MOVIE);
+    EXPECT_EQ(Files(), (QStringList {"anim.gif", "anim.json"}));
+    EXPECT_TRUE(Bytes("anim.json").startsWith("{\"v\":"));
 }
 
 TEST_F(Export, EditorPicturesShowTheMovieAsTheEngineHasIt)

@@ -19,8 +19,11 @@ public:
     void Key(const std::string& name);
 
     void Value(double value);
+    // A number rounded to `decimals` places, without trailing zeros: compact files.
+    void Number(double value, int decimals);
     void Value(std::int64_t value);
     void Value(const std::string& value);
+    void Bool(bool value); // a named method: Field() of a bool keeps writing 0 or 1
     void Value(int value) { Value(static_cast<std::int64_t>(value)); }
     void Value(std::uint32_t value) { Value(static_cast<std::int64_t>(value)); }
     void Value(std::uint16_t value) { Value(static_cast<std::int64_t>(value)); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 void CJsonWriter::Separate()
 {
@@ -63,6 +64,35 @@ void CJsonWriter::Value(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%.17g", value);
     m_out << text;
+}
+
+void CJsonWriter::Number(double value, int decimals)
+{
+    if (!std::isfinite(value)) {
+        Value(value);
+        return;
+    }
+    Separate();
+    char text[64];
+    int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    if (length <= 0 || length >= static_cast<int>(sizeof text)) {
+        m_out << value;
+        return;
+    }
+    if (std::strchr(text, '.')) {
+        while (text[length - 1] == '0')
+            --length;
+        if (text[length - 1] == '.')
+            --length;
+    }
+    text[length] = 0;
+    m_out << (std::strcmp(text, "-0") == 0 ? "0" : text);
+}
+
+void CJsonWriter::Bool(bool value)
+{
+    Separate();
+    m_out << (value ? "true" : "false");
 }
 
 void CJsonWriter::Value(std::int64_t value)

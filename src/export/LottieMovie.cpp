@@ -1,0 +1,469 @@
+#include "LottieMovie.h"
+
+#include "KeyframeFit.h"
+#include "LottieProperties.h"
+#include "VectorPlan.h"
+#include "ZipArchive.h"
+#include "model/TalvexDoc.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <span>
+#include <sstream>
+
+namespace {
+
+constexpr int kPositionDecimals = 2;
+constexpr int kScaleDecimals = 3;
+constexpr int kColorDecimals = 4;
+constexpr int kOpacityDecimals = 2;
+// Players fill with anti-aliasing: a seed's picture gets this margin inside its clip.
+constexpr double kClipMargin = 2;
+// Seeds sampled at once: bounds the memory of an object with many seeds and frames.
+constexpr std::size_t kSampleBudget = 1 << 22;
+
+// What an object's seeds look like: the precomposition they place.
+struct CSeedLook
+{
+    std::vector<CVectorOutline> outlines; // for vector seeds and a raster seed without a picture
+    bool bImage = false;
+    double scale = 1;                // pixels per shape unit the look is defined at
+    double unitPercent = 100;        // the look's layer scale, in percent, at the largest seed scale
+    double originX = 0, originY = 0; // the seed's position within the precomposition
+    int width = 1, height = 1;       // the precomposition, which players clip to
+    double extent = 1;               // the farthest point from the seed's position, in pixels
+};
+
+class CLottieWriter
+{
+public:
+    CLottieWriter(const CTalvexDoc& doc, int first, int last, bool bTransparent)
+        : m_doc(doc), m_nFirst(first), m_nLast(last), m_bTransparent(bTransparent), m_json(m_out)
+    {
+    }
+
+    bool Write(const FExportProgress& progress);
+    std::string Text() const { return m_out.str(); }
+
+private:
+    CSeedLook Look(const CTxObject& object) const;
+    void WriteLookAsset(std::size_t o, const CTxObject& object, const CSeedLook& look);
+    bool WriteSeedsAsset(std::size_t o, const CTxObject& object, const CSeedLook& look,
+                         const FExportProgress& progress);
+    void WriteObjectLayer(std::size_t o, int index, const CTxObject& object);
+    void WriteBackgroundLayer(int index);
+    // A layer shown in frames first..last (the whole movie by default).
+    void BeginLayer(int type, int index, int first, int last);
+    void BeginLayer(int type, int index) { BeginLayer(type, index, m_nFirst, m_nLast); }
+    void WriteProperty(const char* name, const CLottieChannel& channel) { WriteLottieProperty(m_json, name, channel); }
+    void WriteStatic(const char* name, std::initializer_list<double> values)
+    {
+        WriteLottieStatic(m_json, name, values);
+    }
+    std::vector<CKeyframe> Fit(const std::function<void(int frame, double* value)>& sample, int dims,
+                               const CKeyframeFit& fit) const;
+    void WriteImagePicture(const CTxObject& object);
+    bool Report(const FExportProgress& progress);
+
+    const CTalvexDoc& m_doc;
+    int m_nFirst;
+    int m_nLast;
+    bool m_bTransparent;
+    std::ostringstream m_out;
+    CJsonWriter m_json;
+    std::size_t m_nSeedsDone = 0;
+    std::size_t m_nSeedsTotal = 0;
+};
+
+std::string AssetId(const char* kind, std::size_t o)
+{
+    return kind + std::to_string(o);
+}
+
+// The first and last of a seed's frames (pairs of movie pixels) in which the square of
+// `reach` pixels about it meets the movie: a layer needs no keys where nothing of it
+// shows. Nothing when it never shows.
+std::optional<std::pair<std::size_t, std::size_t>> ShownFrames(std::span<const double> seed, double reach, int width,
+                                                               int height)
+{
+    const auto shows = [&](std::size_t i) {
+        const double x = seed[2 * i], y = seed[2 * i + 1];
+        return x > -reach && x < width + reach && y > -reach && y < height + reach;
+    };
+    const std::size_t frames = seed.size() / 2;
+    std::size_t first = 0;
+    while (first < frames && !shows(first))
+        ++first;
+    if (first == frames)
+        return std::nullopt;
+    std::size_t last = frames - 1;
+    while (!shows(last))
+        --last;
+    return std::pair {first, last};
+}
+
+CSeedLook CLottieWriter::Look(const CTxObject& object) const
+{
+    CSeedLook look;
+    look.scale = LargestSeedScale(object, m_nFirst, m_nLast);
+    look.bImage = !object.m_bVectorSeed && object.m_nImageSize > 0;
+    if (object.m_bVectorSeed) {
+        look.outlines = SeedOutlines(object.m_seedShape, look.scale);
+    } else {
+        // A raster seed covers 20 x 20 units hanging from its position; without a
+        // picture the stage shows it white.
+        const double side = 20 * look.scale;
+        look.outlines = {{{0, 0}, {side, 0}, {side, side}, {0, side}}};
+        if (look.bImage)
+            look.unitPercent = 100 * side / object.m_nImageSize;
+    }
+    for (const CVectorOutline& outline : look.outlines) {
+        for (const CVectorPoint& p : outline)
+            look.extent = std::max(look.extent, std::hypot(p.x, p.y));
+    }
+    // A square about the seed's position holds the look at any scale up to the largest,
+    // mirrored too.
+    look.originX = look.originY = std::ceil(look.extent + kClipMargin);
+    look.width = look.height = static_cast<int>(2 * look.originX);
+    return look;
+}
+
+std::vector<CKeyframe> CLottieWriter::Fit(const std::function<void(int frame, double* value)>& sample, int dims,
+                                          const CKeyframeFit& fit) const
+{
+    std::vector<double> samples(static_cast<std::size_t>(m_nLast - m_nFirst + 1) * static_cast<std::size_t>(dims));
+    for (int f = m_nFirst; f <= m_nLast; ++f)
+        sample(f, samples.data() + static_cast<std::size_t>(f - m_nFirst) * static_cast<std::size_t>(dims));
+    return FitKeyframes(samples, dims, m_nFirst, fit);
+}
+
+void CLottieWriter::BeginLayer(int type, int index, int first, int last)
+{
+    m_json.BeginObject();
+    m_json.Field("ty", type);
+    m_json.Field("ind", index);
+    m_json.Field("ip", first);
+    m_json.Field("op", last + 1);
+    m_json.Field("st", 0);
+}
+
+void CLottieWriter::WriteImagePicture(const CTxObject& object)
+{
+    // Straight RGBA rows from the top, as the stage's texture shows them; a short buffer
+    // is padded with transparent pixels.
+    const int side = object.m_nImageSize;
+    QImage picture(side, side, QImage::Format_RGBA8888);
+    picture.fill(Qt::transparent);
+    const std::size_t rowBytes = static_cast<std::size_t>(side) * 4;
+    for (int y = 0; y < side; ++y) {
+        const std::size_t offset = static_cast<std::size_t>(y) * rowBytes;
+        if (offset >= object.m_pImageBits.size())
+            break;
+        const std::size_t bytes = std::min(rowBytes, object.m_pImageBits.size() - offset);
+        std::copy_n(object.m_pImageBits.begin() + static_cast<std::ptrdiff_t>(offset), bytes, picture.scanLine(y));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    m_json.Field("p", "data:image/png;base64," + png.toBase64().toStdString());
+}
+
+void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const CSeedLook& look)
+{
+    if (look.bImage) {
+        m_json.BeginObject();
+        m_json.Field("id", AssetId("p", o));
+        m_json.Field("w", object.m_nImageSize);
+        m_json.Field("h", object.m_nImageSize);
+        m_json.Field("u", std::string());
+        WriteImagePicture(object);
+        m_json.Field("e", 1);
+        m_json.EndObject();
+    }
+    m_json.BeginObject();
+    m_json.Field("id", AssetId("l", o));
+    m_json.Key("layers");
+    m_json.BeginArray();
+    BeginLayer(look.bImage ? 2 : 4, 1);
+    if (look.bImage)
+        m_json.Field("refId", AssetId("p", o));
+    // The look scales about the seed's position with the object's scale.
+    m_json.Key("ks");
+    m_json.BeginObject();
+    WriteStatic("a", {0, 0});
+    WriteStatic("p", {look.originX, look.originY});
+    CKeyframeFit scaleFit;
+    scaleFit.bCubic = false;
+    scaleFit.valueDecimals = kScaleDecimals;
+    scaleFit.tolerance = kLottiePositionTolerance / look.extent * look.unitPercent;
+    const auto scales = Fit(
+        [&object, &look](int f, double* value) {
+            value[0] = object.GetSeedScaleX(f) / look.scale * look.unitPercent;
+            value[1] = object.GetSeedScaleY(f) / look.scale * look.unitPercent;
+        },
+        2, scaleFit);
+    WriteProperty("s", {scales, 0, 2, kScaleDecimals});
+    m_json.EndObject();
+    if (!look.bImage) {
+        m_json.Key("shapes");
+        m_json.BeginArray();
+        m_json.BeginObject();
+        m_json.Field("ty", std::string("gr"));
+        m_json.Key("it");
+        m_json.BeginArray();
+        for (const CVectorOutline& outline : look.outlines) {
+            m_json.BeginObject();
+            m_json.Field("ty", std::string("sh"));
+            m_json.Key("ks");
+            m_json.BeginObject();
+            m_json.Field("a", 0);
+            m_json.Key("k");
+            m_json.BeginObject();
+            m_json.Key("c");
+            m_json.Bool(true);
+            for (const char* key : {"v", "i", "o"}) {
+                m_json.Key(key);
+                m_json.BeginArray();
+                for (const CVectorPoint& p : outline) {
+                    const bool bVertex = key[0] == 'v';
+                    m_json.BeginArray();
+                    m_json.Number(bVertex ? p.x : 0, kPositionDecimals);
+                    m_json.Number(bVertex ? p.y : 0, kPositionDecimals);
+                    m_json.EndArray();
+                }
+                m_json.EndArray();
+            }
+            m_json.EndObject();
+            m_json.EndObject();
+            m_json.EndObject();
+        }
+        // Outlines that all turn one way: their union is filled.
+        m_json.BeginObject();
+        m_json.Field("ty", std::string("fl"));
+        CKeyframeFit colorFit;
+        colorFit.bCubic = false;
+        colorFit.valueDecimals = kColorDecimals;
+        colorFit.tolerance = 1.0 / 255;
+        const auto colors = Fit(
+            [&object](int f, double* value) {
+                value[0] = object.m_bVectorSeed ? object.GetSeedRed(f) / 255.0 : 1.0;
+                value[1] = object.m_bVectorSeed ? object.GetSeedGreen(f) / 255.0 : 1.0;
+                value[2] = object.m_bVectorSeed ? object.GetSeedBlue(f) / 255.0 : 1.0;
+            },
+            3, colorFit);
+        WriteProperty("c", {colors, 0, 3, kColorDecimals, false, true});
+        WriteStatic("o", {100});
+        m_json.Field("r", 1);
+        m_json.EndObject();
+        m_json.BeginObject();
+        m_json.Field("ty", std::string("tr"));
+        WriteStatic("p", {0, 0});
+        WriteStatic("a", {0, 0});
+        WriteStatic("s", {100, 100});
+        WriteStatic("r", {0});
+        WriteStatic("o", {100});
+        m_json.EndObject();
+        m_json.EndArray();
+        m_json.EndObject();
+        m_json.EndArray();
+    }
+    m_json.EndObject();
+    m_json.EndArray();
+    m_json.EndObject();
+}
+
+bool CLottieWriter::Report(const FExportProgress& progress)
+{
+    if (!progress)
+        return true;
+    const int frames = m_nLast - m_nFirst + 1;
+    const auto done = static_cast<int>(m_nSeedsTotal == 0 ? frames : frames * m_nSeedsDone / m_nSeedsTotal);
+    return progress(done, frames);
+}
+
+bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, const CSeedLook& look,
+                                    const FExportProgress& progress)
+{
+    m_json.BeginObject();
+    m_json.Field("id", AssetId("s", o));
+    m_json.Key("layers");
+    m_json.BeginArray();
+    const auto seeds = static_cast<std::size_t>(object.GetDrawnSeedCount());
+    const auto frames = static_cast<std::size_t>(m_nLast - m_nFirst + 1);
+    const std::size_t block = std::max<std::size_t>(1, kSampleBudget / frames);
+    const double halfWidth = m_doc.m_nWidth * 0.5, halfHeight = m_doc.m_nHeight * 0.5;
+    CKeyframeFit positionFit;
+    // Players interpolate in single precision: a little of the tolerance is theirs.
+    positionFit.tolerance = kLottiePositionTolerance * 0.96;
+    positionFit.valueDecimals = kPositionDecimals;
+    std::vector<double> xs, ys, samples;
+    // Layers list the front first: for a vector object its first seed, for a raster
+    // object its last.
+    const bool bReversed = LaterSeedsNearer(object);
+    for (std::size_t start = 0; start < seeds; start += block) {
+        const std::size_t count = std::min(block, seeds - start);
+        samples.assign(count * frames * 2, 0);
+        for (std::size_t i = 0; i < frames; ++i) {
+            object.GetSeedPositions(m_nFirst + static_cast<int>(i), xs, ys);
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::size_t seed = bReversed ? seeds - 1 - (start + k) : start + k;
+                samples[(k * frames + i) * 2] = xs[seed] + halfWidth;
+                samples[(k * frames + i) * 2 + 1] = halfHeight - ys[seed];
+            }
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::span seed = std::span(samples).subspan(k * frames * 2, frames * 2);
+            const auto shown = ShownFrames(seed, look.originX, m_doc.m_nWidth, m_doc.m_nHeight);
+            if (shown) {
+                const auto [from, to] = *shown;
+                const auto fitted = FitKeyframes(seed.subspan(from * 2, (to - from + 1) * 2), 2,
+                                                 m_nFirst + static_cast<int>(from), positionFit);
+                // A layer's index names its seed.
+                const std::size_t seed = bReversed ? seeds - 1 - (start + k) : start + k;
+                BeginLayer(0, static_cast<int>(seed + 1), m_nFirst + static_cast<int>(from),
+                           m_nFirst + static_cast<int>(to));
+                m_json.Field("refId", AssetId("l", o));
+                m_json.Field("w", look.width);
+                m_json.Field("h", look.height);
+                m_json.Key("ks");
+                m_json.BeginObject();
+                WriteStatic("a", {look.originX, look.originY});
+                // Apart, x and y each take cubic easing of their own.
+                m_json.Key("p");
+                m_json.BeginObject();
+                m_json.Key("s");
+                m_json.Bool(true);
+                WriteProperty("x", {fitted, 0, 1, kPositionDecimals, true});
+                WriteProperty("y", {fitted, 1, 1, kPositionDecimals, true});
+                m_json.EndObject();
+                m_json.EndObject();
+                m_json.EndObject();
+            }
+            ++m_nSeedsDone;
+            if (m_nSeedsDone % 256 == 0 && !Report(progress))
+                return false;
+        }
+    }
+    m_json.EndArray();
+    m_json.EndObject();
+    return true;
+}
+
+void CLottieWriter::WriteObjectLayer(std::size_t o, int index, const CTxObject& object)
+{
+    BeginLayer(0, index);
+    m_json.Field("refId", AssetId("s", o));
+    m_json.Field("w", m_doc.m_nWidth);
+    m_json.Field("h", m_doc.m_nHeight);
+    m_json.Key("ks");
+    m_json.BeginObject();
+    // The stage draws a raster seed's picture as it is, a vector object in its alpha.
+    CKeyframeFit opacityFit;
+    opacityFit.bCubic = false;
+    opacityFit.valueDecimals = kOpacityDecimals;
+    opacityFit.tolerance = 50.0 / 255;
+    const auto opacity = Fit(
+        [&object](int f, double* value) {
+            value[0] = object.m_bVectorSeed ? object.GetSeedAlpha(f) * 100.0 / 255 : 100;
+        },
+        1, opacityFit);
+    WriteProperty("o", {opacity, 0, 1, kOpacityDecimals, true});
+    m_json.EndObject();
+    m_json.EndObject();
+}
+
+void CLottieWriter::WriteBackgroundLayer(int index)
+{
+    BeginLayer(4, index);
+    m_json.Key("ks");
+    m_json.BeginObject();
+    m_json.EndObject();
+    m_json.Key("shapes");
+    m_json.BeginArray();
+    m_json.BeginObject();
+    m_json.Field("ty", std::string("rc"));
+    WriteStatic("p", {m_doc.m_nWidth * 0.5, m_doc.m_nHeight * 0.5});
+    WriteStatic("s", {static_cast<double>(m_doc.m_nWidth), static_cast<double>(m_doc.m_nHeight)});
+    WriteStatic("r", {0});
+    m_json.EndObject();
+    m_json.BeginObject();
+    m_json.Field("ty", std::string("fl"));
+    WriteStatic("c", {m_doc.m_byBgRed / 255.0, m_doc.m_byBgGreen / 255.0, m_doc.m_byBgBlue / 255.0, 1});
+    WriteStatic("o", {100});
+    m_json.Field("r", 1);
+    m_json.EndObject();
+    m_json.EndArray();
+    m_json.EndObject();
+}
+
+bool CLottieWriter::Write(const FExportProgress& progress)
+{
+    const std::vector<const CTxObject*> objects = DrawnObjects(m_doc);
+    for (const CTxObject* object : objects)
+        m_nSeedsTotal += static_cast<std::size_t>(object->GetDrawnSeedCount());
+
+    m_json.BeginObject();
+    m_json.Field("v", std::string("5.7.0"));
+    m_json.Field("fr", kLottieFrameRate);
+    m_json.Field("ip", m_nFirst);
+    m_json.Field("op", m_nLast + 1);
+    m_json.Field("w", m_doc.m_nWidth);
+    m_json.Field("h", m_doc.m_nHeight);
+    m_json.Field("ddd", 0);
+    m_json.Key("assets");
+    m_json.BeginArray();
+    for (std::size_t o = 0; o < objects.size(); ++o) {
+        const CSeedLook look = Look(*objects[o]);
+        WriteLookAsset(o, *objects[o], look);
+        if (!WriteSeedsAsset(o, *objects[o], look, progress))
+            return false;
+    }
+    m_json.EndArray();
+    m_json.Key("layers");
+    m_json.BeginArray();
+    // Layers list the front first.
+    std::vector<std::size_t> stack = StackFromBottom(objects);
+    std::reverse(stack.begin(), stack.end());
+    int index = 1;
+    for (const std::size_t o : stack)
+        WriteObjectLayer(o, index++, *objects[o]);
+    if (!m_bTransparent)
+        WriteBackgroundLayer(index);
+    m_json.EndArray();
+    m_json.EndObject();
+    return Report(progress);
+}
+
+} // namespace
+
+std::optional<std::string> BuildLottieMovie(const CTalvexDoc& doc, int first, int last, bool bTransparent,
+                                            const FExportProgress& progress, std::string& error)
+{
+    error.clear();
+    if (last < first || first < 0) {
+        error = "a Lottie animation holds one frame or more";
+        return std::nullopt;
+    }
+    if (doc.m_nWidth <= 0 || doc.m_nHeight <= 0) {
+        error = "a Lottie animation cannot be " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
+                + " pixels";
+        return std::nullopt;
+    }
+    CLottieWriter writer(doc, first, last, bTransparent);
+    if (!writer.Write(progress))
+        return std::nullopt;
+    return writer.Text();
+}
+
+std::optional<std::vector<std::uint8_t>> PackDotLottie(const std::string& json, std::string& error)
+{
+    const std::string manifest = R"({"version":"1","generator":"Talvex","animations":[{"id":"movie","speed":1,)"
+                                 R"("direction":1,"loop":true,"autoplay":true}]})";
+    return BuildZipArchive({{"manifest.json", manifest}, {"animations/movie.json", json}}, error);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "JsonWriter.h"
+#include "KeyframeFit.h"
+
+#include <initializer_list>
+#include <vector>
+
+// Lottie's animatable properties: a static value, or keyframes with cubic easing as the
+// fitter made them, written in the fewest bytes every player reads.
+
+// One dimension range of fitted keys, written as one property.
+struct CLottieChannel
+{
+    const std::vector<CKeyframe>& keys;
+    std::size_t firstDim = 0;
+    std::size_t dims = 1;
+    int decimals = 2;
+    bool bScalar = false; // a one-dimensional value without brackets when static
+    bool bOpaque = false; // a colour: one more component, alpha 1
+};
+
+// `name`: {"a": 1, "k": [keys]}, or {"a": 0, "k": value} when it never changes.
+void WriteLottieProperty(CJsonWriter& json, const char* name, const CLottieChannel& channel);
+// `name`: {"a": 0, "k": value}, one number or an array, with 4 decimals.
+void WriteLottieStatic(CJsonWriter& json, const char* name, std::initializer_list<double> values);

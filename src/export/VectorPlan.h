@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+class CTalvexDoc;
+class CTxObject;
+class CTxShape;
+
+// What the vector formats (SWF, Lottie) draw of a scene and how it stacks, so that both
+// show what the stage shows: each object's seed shape defined once, its seeds placed per
+// frame, a vector object flattened before its alpha applies.
+
+// A point in pixels, y downward (movie pixels, or seed-local ones from the seed's position).
+struct CVectorPoint
+{
+    double x, y;
+};
+// A closed outline turning so that its inside lies on the right of its edges (clockwise
+// on the screen).
+using CVectorOutline = std::vector<CVectorPoint>;
+
+// The objects that show seeds, in the scene's order.
+std::vector<const CTxObject*> DrawnObjects(const CTalvexDoc& doc);
+
+// Indexes into `objects`, from the bottom, as the stage's depth test stacks them: raster
+// seeds lie nearer than vector seeds, and between objects the first drawn stays in front.
+std::vector<std::size_t> StackFromBottom(const std::vector<const CTxObject*>& objects);
+
+// Within one object: a vector object's first seeds stay in front, a raster object's later
+// seeds lie nearer.
+bool LaterSeedsNearer(const CTxObject& object);
+
+// The largest seed scale of the frames first..last: a shape defined at it is placed at a
+// scale of at most 1, which keeps the precision of fixed-point and rounded records.
+double LargestSeedScale(const CTxObject& object, int first, int last);
+
+// The area a vector seed covers, as outlines in seed-local pixels at `scale` pixels per
+// shape unit: rectangles, ellipses as 16-point polygons, and polygons and stars as the
+// triangle fans the stage draws (as one outline where the fan tiles it). Their union is
+// the seed; outlines that enclose no area are left out.
+std::vector<CVectorOutline> SeedOutlines(const CTxShape& shape, double scale);
+
+// Twice the signed area of an outline: positive when it turns clockwise on the screen.
+double TwiceArea(const CVectorOutline& outline);

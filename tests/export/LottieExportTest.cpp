@@ -1,0 +1,351 @@
+// Lottie files as players see them: rlottie draws them next to the stage's movie frames,
+// and an evaluator of Lottie's own interpolation reads their keys back.
+#include "HeadlessGl.h"
+#include "KeyframeFit.h"
+#include "LottieMovie.h"
+#include "MoviePicture.h"
+#include "StageRenderer.h"
+#include "model/DocumentFile.h"
+#include "model/TalvexDoc.h"
+#include "support/EveryKindScene.h"
+#include "support/RecordingReporter.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <rlottie.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include <zlib.h>
+
+namespace {
+
+std::unique_ptr<CTalvexDoc> LoadSample(const char* name)
+{
+    auto doc = std::make_unique<CTalvexDoc>();
+    CRecordingReporter reporter;
+    EXPECT_EQ(LoadDocumentFile(*doc, QDir(TALVEX_SAMPLES_DIR).filePath(name).toStdString(), reporter),
+              ELoadResult::Loaded);
+    return doc;
+}
+
+std::unique_ptr<CTalvexDoc> EveryKind(int width, int height)
+{
+    auto doc = std::make_unique<CTalvexDoc>();
+    BuildEveryKind(*doc);
+    doc->m_nWidth = width;
+    doc->m_nHeight = height;
+    doc->m_byBgRed = 30;
+    doc->m_byBgGreen = 20;
+    doc->m_byBgBlue = 60;
+    return doc;
+}
+
+std::string Export(const CTalvexDoc& doc, bool bTransparent)
+{
+    std::string error;
+    const auto json = BuildLottieMovie(doc, 0, doc.m_nLength - 1, bTransparent, {}, error);
+    EXPECT_TRUE(json) << error;
+    return json.value_or(std::string());
+}
+
+// A value of a Lottie property at frame t, as players interpolate it: between keys, the
+// time share is mapped through the easing curve's x (solved here by bisection) to its y.
+double Evaluate(const QJsonObject& property, double t)
+{
+    const auto number
+        = [](const QJsonValue& value) { return value.isArray() ? value.toArray()[0].toDouble() : value.toDouble(); };
+    if (property["a"].toInt() == 0)
+        return number(property["k"]);
+    const QJsonArray keys = property["k"].toArray();
+    if (t <= keys.first()["t"].toDouble())
+        return number(keys.first()["s"]);
+    for (qsizetype k = 0; k + 1 < keys.size(); ++k) {
+        const QJsonObject key = keys[k].toObject(), next = keys[k + 1].toObject();
+        const double t0 = key["t"].toDouble(), t1 = next["t"].toDouble();
+        if (t >= t1)
+            continue;
+        const double v0 = number(key["s"]), v1 = number(next["s"]);
+        if (key["h"].toInt() == 1)
+            return v0;
+        const auto bezier = [](double p1, double p2, double u) {
+            return 3 * u * (1 - u) * (1 - u) * p1 + 3 * u * u * (1 - u) * p2 + u * u * u;
+        };
+        const double x1 = number(key["o"].toObject()["x"]), y1 = number(key["o"].toObject()["y"]);
+        const double x2 = number(key["i"].toObject()["x"]), y2 = number(key["i"].toObject()["y"]);
+        const double share = (t - t0) / (t1 - t0);
+        double low = 0, high = 1;
+        for (int i = 0; i < 60; ++i)
+            (bezier(x1, x2, (low + high) / 2) < share ? low : high) = (low + high) / 2;
+        return v0 + (v1 - v0) * bezier(y1, y2, (low + high) / 2);
+    }
+    return number(keys.last()["s"]);
+}
+
+// rlottie's picture of frame `frame`, premultiplied like the stage's transparent frames.
+QImage RenderWithPlayer(const std::string& json, int frame)
+{
+    const auto animation = rlottie::Animation::loadFromData(json, "movie" + std::to_string(json.size()), "");
+    if (!animation)
+        return {};
+    std::size_t width = 0, height = 0;
+    animation->size(width, height);
+    QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(0);
+    rlottie::Surface surface(reinterpret_cast<std::uint32_t*>(picture.bits()), width, height,
+                             static_cast<std::size_t>(picture.bytesPerLine()));
+    animation->renderSync(static_cast<std::size_t>(frame), surface);
+    return picture;
+}
+
+struct CComparison
+{
+    double mean = 0;     // of the largest channel difference, alpha included
+    double farShare = 0; // pixels off by more than anti-aliasing explains
+};
+
+CComparison Compare(const QImage& a, const QImage& b)
+{
+    CComparison result;
+    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < pa.height(); ++y) {
+        for (int x = 0; x < pa.width(); ++x) {
+            const QRgb p = pa.pixel(x, y), q = pb.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            result.mean += d;
+            result.farShare += d > 96;
+        }
+    }
+    const double pixels = static_cast<double>(pa.width()) * pa.height();
+    result.mean /= pixels;
+    result.farShare /= pixels;
+    return result;
+}
+
+} // namespace
+
+TEST(LottieExport, KeysKeepEverySeedWithinAQuarterPixel)
+{
+    std::vector<std::unique_ptr<CTalvexDoc>> scenes;
+    scenes.push_back(EveryKind(640, 480));
+    for (const char* sample : {"fireworks.tlvx", "snowfall.tlvx", "confetti.tlvx", "comet.tlvx", "text.tlvx"})
+        scenes.push_back(LoadSample(sample));
+    for (const auto& doc : scenes) {
+        const QJsonObject movie = QJsonDocument::fromJson(QByteArray::fromStdString(Export(*doc, false))).object();
+        ASSERT_FALSE(movie.isEmpty());
+        EXPECT_DOUBLE_EQ(movie["fr"].toDouble(), 50.0 / 3);
+        EXPECT_EQ(movie["op"].toInt(), doc->m_nLength);
+        const double halfWidth = doc->m_nWidth * 0.5, halfHeight = doc->m_nHeight * 0.5;
+        double farthest = 0;
+        int layers = 0;
+        for (std::size_t o = 0; o < doc->m_objects.size(); ++o) {
+            const CTxObject& object = *doc->m_objects[o];
+            QJsonArray seeds;
+            for (const QJsonValue& asset : movie["assets"].toArray()) {
+                if (asset["id"].toString() == "s" + QString::number(o))
+                    seeds = asset["layers"].toArray();
+            }
+            std::vector<std::vector<double>> xs(static_cast<std::size_t>(doc->m_nLength)), ys(xs.size());
+            for (std::size_t f = 0; f < xs.size(); ++f)
+                object.GetSeedPositions(static_cast<int>(f), xs[f], ys[f]);
+            std::vector<bool> placed(static_cast<std::size_t>(object.GetDrawnSeedCount()));
+            for (const QJsonValue& value : seeds) {
+                const QJsonObject layer = value.toObject();
+                const int seed = layer["ind"].toInt() - 1;
+                ASSERT_TRUE(seed >= 0 && seed < object.GetDrawnSeedCount());
+                placed[static_cast<std::size_t>(seed)] = true;
+                const QJsonObject transform = layer["ks"].toObject();
+                const QJsonObject position = transform["p"].toObject();
+                const QJsonArray anchor = transform["a"].toObject()["k"].toArray();
+                const int ip = layer["ip"].toInt(), op = layer["op"].toInt();
+                for (int f = 0; f < doc->m_nLength; ++f) {
+                    const double x = xs[static_cast<std::size_t>(f)][static_cast<std::size_t>(seed)] + halfWidth;
+                    const double y = halfHeight - ys[static_cast<std::size_t>(f)][static_cast<std::size_t>(seed)];
+                    if (f >= ip && f < op) {
+                        const double off = std::hypot(Evaluate(position["x"].toObject(), f) - x,
+                                                      Evaluate(position["y"].toObject(), f) - y);
+                        farthest = std::max(farthest, off);
+                        continue;
+                    }
+                    // Outside the layer's frames nothing of the seed can show.
+                    const double left = x - anchor[0].toDouble(), top = y - anchor[1].toDouble();
+                    EXPECT_TRUE(left + layer["w"].toDouble() <= 0 || left >= doc->m_nWidth
+                                || top + layer["h"].toDouble() <= 0 || top >= doc->m_nHeight)
+                        << "seed " << seed << " frame " << f;
+                }
+                ++layers;
+            }
+            // A seed without a layer never stands in the movie.
+            for (std::size_t seed = 0; seed < placed.size(); ++seed) {
+                if (placed[seed])
+                    continue;
+                for (std::size_t f = 0; f < xs.size(); ++f)
+                    EXPECT_TRUE(std::abs(xs[f][seed]) > halfWidth || std::abs(ys[f][seed]) > halfHeight);
+            }
+        }
+        EXPECT_GT(layers, 0);
+        EXPECT_LE(farthest, kLottiePositionTolerance);
+    }
+}
+
+TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
+{
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<CTalvexDoc> doc;
+        bool bTransparent;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"every kind", EveryKind(640, 480), false});
+    cases.push_back({"transparent", EveryKind(640, 480), true});
+    cases.push_back({"odd size", LoadSample("confetti.tlvx"), false});
+    cases.back().doc->m_nWidth = 333;
+    cases.back().doc->m_nHeight = 247;
+    cases.push_back({"sparkles", LoadSample("sparkles.tlvx"), false});
+
+    // The stage fills without anti-aliasing and samples a raster seed's nearest texel;
+    // players smooth both. On the stage a translucent object also hides the objects
+    // drawn after it where it covers them (its depth), where a player lets them show
+    // through, as a SWF player does. Edges of small seeds make up most of the rest.
+    constexpr double kMeanBound = 6.0;       // of 255, the largest channel's difference
+    constexpr double kFarShareBound = 0.015; // pixels off by more than 96
+    std::string error;
+    CStageRenderer renderer;
+    std::vector<unsigned char> readBack;
+    for (const Case& c : cases) {
+        const CTalvexDoc& doc = *c.doc;
+        const auto gl = CHeadlessGl::Create(doc.m_nWidth, doc.m_nHeight, error);
+        ASSERT_TRUE(gl) << error;
+        CStageRenderer::InitGlState();
+        CStageRenderer::UpdateMovieProjection(doc.m_nWidth, doc.m_nHeight);
+        const auto stage = [&](int frame) {
+            renderer.RenderMovieFrame(doc, frame, c.bTransparent);
+            QImage picture;
+            EXPECT_TRUE(ReadMoviePicture(doc.m_nWidth, doc.m_nHeight, c.bTransparent, readBack, picture));
+            return picture;
+        };
+        const std::string json = Export(doc, c.bTransparent);
+        for (const int frame : {doc.m_nLength / 5, doc.m_nLength / 2, doc.m_nLength * 4 / 5}) {
+            const QImage played = RenderWithPlayer(json, frame);
+            ASSERT_EQ(played.size(), QSize(doc.m_nWidth, doc.m_nHeight)) << c.name;
+            const CComparison own = Compare(played, stage(frame));
+            EXPECT_LE(own.mean, kMeanBound) << c.name << " frame " << frame;
+            EXPECT_LE(own.farShare, kFarShareBound) << c.name << " frame " << frame;
+            // Closer to its own frame than to its neighbours.
+            for (const int neighbour : {frame - 1, frame + 1})
+                EXPECT_LT(own.mean, Compare(played, stage(neighbour)).mean) << c.name << " frame " << frame;
+        }
+        if (c.bTransparent) {
+            EXPECT_EQ(qAlpha(RenderWithPlayer(json, 0).pixel(0, 0)), 0);
+        }
+    }
+}
+
+TEST(LottieExport, RefusesWhatItCannotHoldAndStopsWhenAsked)
+{
+    const auto doc = EveryKind(200, 100);
+    std::string error;
+    EXPECT_FALSE(BuildLottieMovie(*doc, 5, 4, false, {}, error));
+    EXPECT_FALSE(error.empty());
+    doc->m_nWidth = 0;
+    EXPECT_FALSE(BuildLottieMovie(*doc, 0, 4, false, {}, error));
+    EXPECT_NE(error.find("0x100"), std::string::npos);
+    doc->m_nWidth = 200;
+    const auto stop = [](int, int) { return false; };
+    EXPECT_FALSE(BuildLottieMovie(*doc, 0, 40, false, stop, error));
+    EXPECT_TRUE(error.empty());
+}
+
+TEST(KeyframeFit, ACubicOfTheFrameTakesOneSegment)
+{
+    struct Case
+    {
+        const char* name;
+        double (*value)(double t);
+        std::size_t keys;
+    };
+    const Case cases[] = {
+        {"constant", [](double) { return 12.5; }, 1},
+        {"line", [](double t) { return 4 - 3 * t; }, 2},
+        {"drop", [](double t) { return 10 + 2 * t + 0.35 * t * t; }, 2},
+        {"cubic", [](double t) { return 0.002 * t * t * t - 0.3 * t * t + t; }, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> samples;
+        for (int t = 0; t <= 90; ++t)
+            samples.push_back(c.value(t));
+        const auto keys = FitKeyframes(samples, 1, 10, {});
+        ASSERT_EQ(keys.size(), c.keys) << c.name;
+        EXPECT_EQ(keys.front().frame, 10);
+        EXPECT_EQ(keys.back().frame, c.keys == 1 ? 10 : 100) << c.name;
+    }
+
+    // A square-root spread takes more, each frame within the tolerance.
+    std::vector<double> samples;
+    for (int t = 0; t <= 200; ++t)
+        samples.push_back(300 * std::sqrt(t) + t);
+    const auto keys = FitKeyframes(samples, 1, 0, {});
+    EXPECT_GT(keys.size(), 2u);
+    EXPECT_LT(keys.size(), 12u);
+    for (std::size_t k = 0; k + 1 < keys.size(); ++k) {
+        for (int f = keys[k].frame; f <= keys[k + 1].frame; ++f) {
+            const double share = static_cast<double>(f - keys[k].frame) / (keys[k + 1].frame - keys[k].frame);
+            EXPECT_NEAR(EaseBetween(keys[k], keys[k + 1], 0, share), samples[static_cast<std::size_t>(f)], 0.25) << f;
+        }
+    }
+}
+
+TEST(LottieExport, DotLottieZipsTheAnimationWithItsManifest)
+{
+    const auto doc = EveryKind(640, 480);
+    doc->m_nLength = 40;
+    const std::string json = Export(*doc, true);
+    std::string error;
+    const auto zip = PackDotLottie(json, error);
+    ASSERT_TRUE(zip) << error;
+
+    // Read back through the central directory, as unzip does.
+    const auto u16 = [&](std::size_t at) { return static_cast<std::size_t>((*zip)[at] | (*zip)[at + 1] << 8); };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    ASSERT_GE(zip->size(), 22u);
+    const std::size_t end = zip->size() - 22;
+    ASSERT_EQ(u32(end), 0x06054b50u);
+    std::map<std::string, std::string> files;
+    std::size_t entry = u32(end + 16);
+    for (std::size_t i = 0; i < u16(end + 10); ++i) {
+        ASSERT_EQ(u32(entry), 0x02014b50u);
+        const std::size_t packed = u32(entry + 20), size = u32(entry + 24), nameLength = u16(entry + 28);
+        const std::string name(zip->begin() + static_cast<std::ptrdiff_t>(entry + 46),
+                               zip->begin() + static_cast<std::ptrdiff_t>(entry + 46 + nameLength));
+        const std::size_t local = u32(entry + 42);
+        ASSERT_EQ(u32(local), 0x04034b50u);
+        const std::size_t data = local + 30 + u16(local + 26) + u16(local + 28);
+        std::string bytes(size, '\0');
+        z_stream stream {};
+        ASSERT_EQ(inflateInit2(&stream, -MAX_WBITS), Z_OK);
+        stream.next_in = const_cast<Bytef*>(zip->data() + data);
+        stream.avail_in = static_cast<uInt>(packed);
+        stream.next_out = reinterpret_cast<Bytef*>(bytes.data());
+        stream.avail_out = static_cast<uInt>(size);
+        EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END) << name;
+        inflateEnd(&stream);
+        EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(size)), u32(entry + 16))
+            << name;
+        files[name] = bytes;
+        entry += 46 + nameLength + u16(entry + 30) + u16(entry + 32);
+    }
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files["animations/movie.json"], json);
+    const QJsonObject manifest = QJsonDocument::fromJson(QByteArray::fromStdString(files["manifest.json"])).object();
+    EXPECT_EQ(manifest["animations"].toArray()[0].toObject()["id"].toString(), "movie");
+    EXPECT_LT(zip->size(), json.size() / 4);
+}
