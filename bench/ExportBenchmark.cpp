@@ -58,7 +58,7 @@ void ExportDefaultScene(benchmark::State& state)
     double exportSeconds = 0, encodeSeconds = 0;
     for (auto _ : state) {
         auto start = Clock::now();
-        if (ExportMoviePngs(scene, QDir(dir.path()).filePath("export").toStdString(), "", false) != 0) {
+        if (ExportMoviePngs(scene, QDir(dir.path()).filePath("export").toStdString(), {}) != 0) {
             state.SkipWithError("export failed");
             return;
         }

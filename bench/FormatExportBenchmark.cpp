@@ -3,10 +3,15 @@
 // shows the same with seeds on every frame. The vector formats (SWF, Lottie) are also
 // built in memory for three scenes of 200 frames: the default object on a three-point
 // path, 5 objects of 200 seeds, and 20 objects of 1,000 seeds; their sizes in bytes
-// (Lottie as JSON and zipped as dotLottie).
+// (Lottie as JSON and zipped as dotLottie). The busy scene as an MP4 of 1920x1080 is
+// split into its two halves: rendering (with reading back) and encoding.
+#include "FrameSink.h"
+#include "HeadlessGl.h"
 #include "HeadlessRender.h"
 #include "LottieMovie.h"
 #include "MovieFormat.h"
+#include "MoviePicture.h"
+#include "StageRenderer.h"
 #include "SwfMovie.h"
 #include "model/DocumentFile.h"
 #include "model/Reporter.h"
@@ -66,7 +71,7 @@ void ExportScene(benchmark::State& state, const char* target, bool bBusy)
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (ExportMovieFile(scene, out, "", false, "") != 0) {
+        if (ExportMovieFile(scene, out, {}) != 0) {
             state.SkipWithError("export failed");
             return;
         }
@@ -114,6 +119,86 @@ void VectorMovie(benchmark::State& state, EMovieFormat format, EVectorScene scen
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+constexpr int kHdWidth = 1920, kHdHeight = 1080;
+
+void HdMp4(benchmark::State& state)
+{
+    const std::string scene = Scene(true);
+    const std::string out = QDir(Folder().path()).filePath("busy-1080.mp4").toStdString();
+    CCliExportOptions options;
+    options.size = std::to_string(kHdWidth) + "x" + std::to_string(kHdHeight);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (ExportMovieFile(scene, out, options) != 0)
+            state.SkipWithError("export failed");
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += elapsed;
+        state.SetIterationTime(elapsed);
+    }
+    state.counters["frames_per_s"] = 200 * static_cast<double>(state.iterations()) / seconds;
+}
+
+// The busy scene's frames at 1920x1080, rendered and read back once for both halves.
+std::vector<QImage>& HdFrames(double& seconds)
+{
+    static std::vector<QImage> frames;
+    static double renderSeconds = 0;
+    if (frames.empty()) {
+        CTalvexDoc doc;
+        CStderrReporter reporter;
+        LoadDocumentFile(doc, Scene(true), reporter);
+        std::string error;
+        const auto gl = CHeadlessGl::Create(kHdWidth, kHdHeight, error);
+        CStageRenderer::InitGlState();
+        CStageRenderer::UpdateMovieProjection(CMovieFit {doc.m_nWidth, doc.m_nHeight, kHdWidth, kHdHeight});
+        CStageRenderer renderer;
+        std::vector<unsigned char> readBack;
+        const auto start = Clock::now();
+        for (int f = 0; f < doc.m_nLength; ++f) {
+            renderer.RenderMovieFrame(doc, f);
+            frames.emplace_back();
+            ReadMoviePicture(kHdWidth, kHdHeight, false, readBack, frames.back());
+        }
+        renderSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    seconds = renderSeconds;
+    return frames;
+}
+
+void HdRenderPart(benchmark::State& state)
+{
+    double seconds = 0;
+    for (auto _ : state) {
+        HdFrames(seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["frames_per_s"] = 200 / seconds;
+}
+
+void HdEncodePart(benchmark::State& state)
+{
+    double unused = 0;
+    const std::vector<QImage>& frames = HdFrames(unused);
+    const std::string out = QDir(Folder().path()).filePath("encoded-1080.mp4").toStdString();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const auto sink = CreateFrameSink(EMovieFormat::Mp4);
+        CSinkSettings settings;
+        settings.width = kHdWidth;
+        settings.height = kHdHeight;
+        sink->Open(out, settings);
+        for (std::size_t f = 0; f < frames.size(); ++f)
+            sink->Add(frames[f], static_cast<int>(f));
+        sink->Finish();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += elapsed;
+        state.SetIterationTime(elapsed);
+    }
+    state.counters["frames_per_s"] = 200 * static_cast<double>(state.iterations()) / seconds;
+}
+
 } // namespace
 
 // Registration order is run order: PNGs first, for the ratios.
@@ -140,3 +225,6 @@ BENCHMARK_CAPTURE(VectorMovie, busy_dotlottie, EMovieFormat::DotLottie, EVectorS
 BENCHMARK_CAPTURE(VectorMovie, large_swf, EMovieFormat::Swf, EVectorScene::Large)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(VectorMovie, large_lottie, EMovieFormat::Lottie, EVectorScene::Large)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(VectorMovie, large_dotlottie, EMovieFormat::DotLottie, EVectorScene::Large)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(HdMp4)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(HdRenderPart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(HdEncodePart)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);

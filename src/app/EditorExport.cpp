@@ -38,6 +38,8 @@ void CEditorExport::OnExportMovie()
 {
     CExportMovieDlg dialog(m_prompts);
     dialog.m_nMovieLength = m_doc.m_nLength;
+    dialog.m_nMovieWidth = m_doc.m_nWidth;
+    dialog.m_nMovieHeight = m_doc.m_nHeight;
     if (m_lastRequest) {
         dialog.m_request = *m_lastRequest;
     } else {
@@ -54,7 +56,7 @@ void CEditorExport::Run(const CExportRequest& request)
 {
     const QString target = QString::fromStdString(request.target);
     const auto progress = m_prompts.BeginProgress("Exporting " + QFileInfo(target).fileName() + "...");
-    CViewMovieRenderer renderer(m_view, m_doc, request.bTransparent);
+    CViewMovieRenderer renderer(m_view, m_doc, request.bTransparent, request.Fit(m_doc));
     std::string error;
     const EExportResult result = ExportMovie(
         m_doc, request, [&renderer](int frame, QImage& picture) { return renderer.Render(frame, picture); },

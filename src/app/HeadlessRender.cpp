@@ -1,6 +1,7 @@
 #include "HeadlessRender.h"
 
 #include "CliScene.h"
+#include "CliValues.h"
 #include "FrameRange.h"
 #include "HeadlessGl.h"
 #include "MovieExport.h"
@@ -10,7 +11,8 @@
 
 #include <QString>
 
-#include <charconv>
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <iostream>
 
@@ -18,21 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-
-bool ParseInt(const std::string& text, int& value)
-{
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    return !text.empty() && result.ec == std::errc() && result.ptr == end;
-}
-
-bool ParseSize(const std::string& text, int& width, int& height)
-{
-    const auto x = text.find('x');
-    return x != std::string::npos && ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height)
-           && width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
-}
 
 // A context with the stage's fixed state and glyphs, or nothing after an error message.
 std::unique_ptr<CHeadlessGl> CreateStageContext(int width, int height)
@@ -50,7 +37,8 @@ std::unique_ptr<CHeadlessGl> CreateStageContext(int width, int height)
 
 } // namespace
 
-int RenderSnapshot(const std::string& file, const std::string& out, const std::string& frame, const std::string& size)
+int RenderSnapshot(const std::string& file, const std::string& out, const std::string& frame, const std::string& size,
+                   const std::string& scale)
 {
     CStageViewState view;
     if (!frame.empty() && (!ParseInt(frame, view.m_nCurFrame) || view.m_nCurFrame < 0))
@@ -58,6 +46,17 @@ int RenderSnapshot(const std::string& file, const std::string& out, const std::s
     int width = 800, height = 600;
     if (!size.empty() && !ParseSize(size, width, height))
         return FailCli("bad size \"" + size + "\": use WxH, each from 1 to " + std::to_string(kMaxPictureSide));
+    // A scale draws the same view with more (or fewer) pixels.
+    double zoom = 1;
+    if (!scale.empty() && !ParseScale(scale, zoom))
+        return FailCli("bad scale \"" + scale + "\": use a factor above 0, such as 2 or 1.5");
+    const double scaledWidth = std::round(width * zoom), scaledHeight = std::round(height * zoom);
+    if (scaledWidth < 1 || scaledHeight < 1 || scaledWidth > kMaxPictureSide || scaledHeight > kMaxPictureSide)
+        return FailCli("a snapshot of " + std::to_string(std::lround(scaledWidth)) + "x"
+                       + std::to_string(std::lround(scaledHeight)) + " pixels is beyond 1 to "
+                       + std::to_string(kMaxPictureSide) + " each way");
+    width = static_cast<int>(scaledWidth);
+    height = static_cast<int>(scaledHeight);
     CTalvexDoc doc;
     if (!LoadSceneForCli(doc, file))
         return 1;
@@ -65,6 +64,7 @@ int RenderSnapshot(const std::string& file, const std::string& out, const std::s
     if (!gl)
         return 1;
     view.m_transform = CViewTransform::OfSize(width, height);
+    view.m_transform.m_dZoom = 1 / zoom;
     CStageRenderer::UpdateProjection(view.m_transform);
     CStageRenderer renderer;
     renderer.RenderFrame(doc, view);
@@ -135,19 +135,20 @@ int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EPro
     const std::string problem = CheckExportRequest(doc, request);
     if (!problem.empty())
         return FailCli("cannot export " + request.target + ": " + problem);
-    // Picture formats render on a context of the movie's size, made before any file.
+    // Picture formats render on a context of the output's size, made before any file.
+    const CMovieFit fit = request.Fit(doc);
     std::unique_ptr<CHeadlessGl> gl;
     if (!MovieFormatInfo(request.format).bVector) {
-        gl = CreateStageContext(doc.m_nWidth, doc.m_nHeight);
+        gl = CreateStageContext(fit.width, fit.height);
         if (!gl)
             return 1;
-        CStageRenderer::UpdateMovieProjection(doc.m_nWidth, doc.m_nHeight);
+        CStageRenderer::UpdateMovieProjection(fit);
     }
     CStageRenderer renderer;
     std::vector<unsigned char> readBack;
     const auto render = [&](int frame, QImage& picture) {
         renderer.RenderMovieFrame(doc, frame, request.bTransparent);
-        return ReadMoviePicture(doc.m_nWidth, doc.m_nHeight, request.bTransparent, readBack, picture);
+        return ReadMoviePicture(fit.width, fit.height, request.bTransparent, readBack, picture);
     };
     std::string error;
     bool bLineOpen = false;
@@ -170,41 +171,54 @@ int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EPro
     return 0;
 }
 
-} // namespace
-
-int ExportMoviePngs(const std::string& file, const std::string& dir, const std::string& frames, bool bTransparent)
+// The request the options make, and the export; errors in the options come before the
+// scene is read.
+int ExportForCli(const std::string& file, const std::string& target, EMovieFormat format,
+                 const CCliExportOptions& options, EProgressStyle style)
 {
+    CExportRequest request;
+    request.target = target;
+    request.format = format;
+    request.bTransparent = options.bTransparent;
+    if (!options.quality.empty()
+        && (!ParseInt(options.quality, request.quality) || request.quality < 0 || request.quality > 100))
+        return FailCli("bad quality \"" + options.quality + "\": use 0 to 100");
+    if (!options.size.empty() && !ParseSize(options.size, request.width, request.height))
+        return FailCli("bad size \"" + options.size + "\": use WxH, each from 1 to " + std::to_string(kMaxPictureSide));
+    double scale = 1;
+    if (!options.scale.empty() && !ParseScale(options.scale, scale))
+        return FailCli("bad scale \"" + options.scale + "\": use a factor above 0, such as 2 or 1.5");
+    if (!options.fps.empty() && !ParseFrameRate(options.fps, request.rate))
+        return FailCli("bad frame rate \"" + options.fps + "\": use frames per second such as 24, 29.97 or 30000/1001");
     CTalvexDoc doc;
-    const auto range = LoadSceneFramesForCli(doc, file, frames);
+    const auto range = LoadSceneFramesForCli(doc, file, options.frames);
     if (!range)
         return 1;
-    CExportRequest request;
-    request.target = dir;
-    request.format = EMovieFormat::PngSequence;
-    request.bTransparent = bTransparent;
     request.first = range->first;
     request.last = range->last;
-    return ExportLoadedMovie(doc, request, EProgressStyle::Milestones);
+    if (!options.scale.empty()) {
+        // Beyond an int, the size check below refuses it.
+        const auto scaled = [scale](int side) {
+            return static_cast<int>(std::clamp(std::round(side * scale), 0.0, 1e9));
+        };
+        request.width = scaled(doc.m_nWidth);
+        request.height = scaled(doc.m_nHeight);
+    }
+    return ExportLoadedMovie(doc, request, style);
 }
 
-int ExportMovieFile(const std::string& file, const std::string& out, const std::string& frames, bool bTransparent,
-                    const std::string& quality)
+} // namespace
+
+int ExportMoviePngs(const std::string& file, const std::string& dir, const CCliExportOptions& options)
+{
+    return ExportForCli(file, dir, EMovieFormat::PngSequence, options, EProgressStyle::Milestones);
+}
+
+int ExportMovieFile(const std::string& file, const std::string& out, const CCliExportOptions& options)
 {
     const auto format = MovieFormatOfTarget(out);
     if (!format)
         return FailCli("cannot export " + out + ": its extension names no format; use .swf, .json (Lottie), "
                        ".lottie, .gif, .webp, .mp4, .webm, or a folder for PNGs");
-    CExportRequest request;
-    request.target = out;
-    request.format = *format;
-    request.bTransparent = bTransparent;
-    if (!quality.empty() && (!ParseInt(quality, request.quality) || request.quality < 0 || request.quality > 100))
-        return FailCli("bad quality \"" + quality + "\": use 0 to 100");
-    CTalvexDoc doc;
-    const auto range = LoadSceneFramesForCli(doc, file, frames);
-    if (!range)
-        return 1;
-    request.first = range->first;
-    request.last = range->last;
-    return ExportLoadedMovie(doc, request, EProgressStyle::Terminal);
+    return ExportForCli(file, out, *format, options, EProgressStyle::Terminal);
 }

@@ -5,13 +5,24 @@
 // Headless rendering from the command line; both need a QGuiApplication (fonts) but no
 // display. They return the process exit status and print errors on stderr.
 
-// The stage as the editor shows it in a view of `size` ("WxH") at zoom 1 and pan 0.
-int RenderSnapshot(const std::string& file, const std::string& out, const std::string& frame, const std::string& size);
+// The stage as the editor shows it in a view of `size` ("WxH") at zoom 1 and pan 0; a
+// `scale` draws the same view with that many times the pixels each way.
+int RenderSnapshot(const std::string& file, const std::string& out, const std::string& frame, const std::string& size,
+                   const std::string& scale);
 
-// The movie itself, one PNG per frame named DIR/frame_00000.png; RGBA with bTransparent.
-int ExportMoviePngs(const std::string& file, const std::string& dir, const std::string& frames, bool bTransparent);
+// A movie export's options as typed; empty for their defaults.
+struct CCliExportOptions
+{
+    std::string frames;  // "A-B"
+    std::string quality; // WebP: 0 to 100 makes it lossy
+    std::string size;    // "WxH": the movie scaled to fit and centred
+    std::string scale;   // a factor of the movie's size
+    std::string fps;     // the output's frame rate
+    bool bTransparent = false;
+};
 
-// The movie in the format OUT's extension names (a folder: PNGs); `quality` (0 to 100)
-// makes a WebP lossy.
-int ExportMovieFile(const std::string& file, const std::string& out, const std::string& frames, bool bTransparent,
-                    const std::string& quality);
+// The movie itself, one PNG per frame named DIR/frame_00000.png; RGBA when transparent.
+int ExportMoviePngs(const std::string& file, const std::string& dir, const CCliExportOptions& options);
+
+// The movie in the format OUT's extension names (a folder: PNGs).
+int ExportMovieFile(const std::string& file, const std::string& out, const CCliExportOptions& options);

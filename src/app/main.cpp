@@ -145,9 +145,16 @@ int RunHeadless(int argc, char* argv[])
                                            "Q");
     const QCommandLineOption framesOption("frames", "Only frames A to B (default: the whole movie).", "A-B");
     const QCommandLineOption frameOption("frame", "The frame of the snapshot (default 0).", "N");
-    const QCommandLineOption sizeOption("size", "The view size of the snapshot (default 800x600).", "WxH");
+    const QCommandLineOption sizeOption(
+        "size", "The view size of the snapshot (default 800x600); for an export, the output size: the movie scaled "
+                "to fit and centred, the margins in the background (at most 8192x8192).", "WxH");
+    const QCommandLineOption scaleOption(
+        "scale", "Render S times the movie's size (an export) or the view's (a snapshot), such as 2 or 1.5.", "S");
+    const QCommandLineOption fpsOption(
+        "fps", "The frame rate of a GIF, WebP, MP4 or WebM, such as 24, 25, 30, 60 or 30000/1001 (default: the "
+               "movie's 50/3); each output frame shows the movie frame of its time.", "R");
     parser.addOptions({infoOption, exportJsonOption, snapshotOption, exportPngOption, exportOption, transparentOption,
-                       qualityOption, framesOption, frameOption, sizeOption});
+                       qualityOption, framesOption, frameOption, sizeOption, scaleOption, fpsOption});
     parser.addPositionalArgument("FILE", "A Talvex document (.tlvx).");
     parser.process(app);
 
@@ -160,10 +167,15 @@ int RunHeadless(int argc, char* argv[])
         {&qualityOption, {&exportOption}},
         {&framesOption, {&exportJsonOption, &exportPngOption, &exportOption}},
         {&frameOption, {&snapshotOption}},
-        {&sizeOption, {&snapshotOption}},
+        {&sizeOption, {&snapshotOption, &exportPngOption, &exportOption}},
+        {&scaleOption, {&snapshotOption, &exportPngOption, &exportOption}},
+        {&fpsOption, {&exportOption}},
     };
     if (const std::string conflict = CheckCliOptions(parser, modes, modifiers); !conflict.empty())
         return FailCli(conflict);
+    // An export's size is given one way; a snapshot scales the view of its size.
+    if (parser.isSet(sizeOption) && parser.isSet(scaleOption) && !parser.isSet(snapshotOption))
+        return FailCli("--size and --scale cannot be used together: choose one");
 
     const QStringList files = parser.positionalArguments();
     const std::string file = files.isEmpty() ? std::string() : files.first().toStdString();
@@ -177,14 +189,18 @@ int RunHeadless(int argc, char* argv[])
         return ExportJson(file, parser.value(exportJsonOption).toStdString(), parser.value(framesOption).toStdString());
     if (parser.isSet(snapshotOption))
         return RenderSnapshot(file, parser.value(snapshotOption).toStdString(), parser.value(frameOption).toStdString(),
-                              parser.value(sizeOption).toStdString());
+                              parser.value(sizeOption).toStdString(), parser.value(scaleOption).toStdString());
+    CCliExportOptions options;
+    options.frames = parser.value(framesOption).toStdString();
+    options.quality = parser.value(qualityOption).toStdString();
+    options.size = parser.value(sizeOption).toStdString();
+    options.scale = parser.value(scaleOption).toStdString();
+    options.fps = parser.value(fpsOption).toStdString();
+    options.bTransparent = parser.isSet(transparentOption);
     if (parser.isSet(exportPngOption))
-        return ExportMoviePngs(file, parser.value(exportPngOption).toStdString(),
-                               parser.value(framesOption).toStdString(), parser.isSet(transparentOption));
-
+        return ExportMoviePngs(file, parser.value(exportPngOption).toStdString(), options);
     if (parser.isSet(exportOption))
-        return ExportMovieFile(file, parser.value(exportOption).toStdString(), parser.value(framesOption).toStdString(),
-                               parser.isSet(transparentOption), parser.value(qualityOption).toStdString());
+        return ExportMovieFile(file, parser.value(exportOption).toStdString(), options);
 
     return FailCli("unknown arguments; see --help");
 }

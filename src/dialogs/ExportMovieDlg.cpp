@@ -13,6 +13,36 @@ namespace {
 
 constexpr int kDefaultQuality = 90;
 
+// The sizes offered after the movie's own and twice it; the last entry is a custom size.
+struct CSizeChoice
+{
+    const char* name;
+    int width, height;
+};
+constexpr CSizeChoice kSizes[] = {
+    {"1280 x 720", 1280, 720},
+    {"1920 x 1080", 1920, 1080},
+    {"3840 x 2160", 3840, 2160},
+};
+constexpr int kMovieSize = 0, kTwiceSize = 1, kFirstFixedSize = 2;
+constexpr int kCustomSize = kFirstFixedSize + static_cast<int>(std::size(kSizes));
+
+struct CRateChoice
+{
+    const char* name;
+    CFrameRate rate;
+};
+constexpr CRateChoice kRates[] = {
+    {"The movie's (16.67)", {}},  {"23.976", {24000, 1001}}, {"24", {24, 1}}, {"25", {25, 1}},
+    {"29.97", {30000, 1001}}, {"30", {30, 1}},     {"50", {50, 1}},       {"59.94", {60000, 1001}},
+    {"60", {60, 1}},
+};
+
+bool HasFrameRate(EMovieFormat format)
+{
+    return !MovieFormatInfo(format).bVector && format != EMovieFormat::PngSequence;
+}
+
 // The target with the extension of `format` in place of a known one.
 QString WithExtension(const QString& target, EMovieFormat format)
 {
@@ -29,7 +59,7 @@ QString WithExtension(const QString& target, EMovieFormat format)
 
 } // namespace
 
-CExportMovieDlg::CExportMovieDlg(CUserPrompts& prompts) : CTxDialog(prompts, "Export movie", 236, 132)
+CExportMovieDlg::CExportMovieDlg(CUserPrompts& prompts) : CTxDialog(prompts, "Export movie", 236, 189)
 {
     AddLabel("Format:", 7, 9, 40, 8);
     m_pFormat = AddComboBox(1100, "Format:", 50, 7, 179, 60);
@@ -42,13 +72,24 @@ CExportMovieDlg::CExportMovieDlg(CUserPrompts& prompts) : CTxDialog(prompts, "Ex
     m_pFirst = AddEdit(1103, "From frame:", 50, 45, 40, 14);
     AddLabel("To frame:", 100, 47, 36, 8);
     m_pLast = AddEdit(1104, "To frame:", 136, 45, 40, 14);
-    m_pTransparent = AddCheckBox(1105, "Transparent background", 7, 66, 150, 10);
-    m_pLossless = AddCheckBox(1106, "Lossless", 7, 83, 60, 10);
-    AddLabel("Quality:", 100, 84, 36, 8);
-    m_pQuality = AddEdit(1107, "Quality:", 136, 82, 40, 14);
-    AddButton(1, "OK", 125, 111, 50, 14, true);
-    AddButton(2, "Cancel", 179, 111, 50, 14);
+    AddLabel("Size:", 7, 66, 40, 8);
+    m_pSize = AddComboBox(1108, "Size:", 50, 64, 126, 80);
+    AddLabel("Width:", 7, 85, 42, 8);
+    m_pWidth = AddEdit(1109, "Width:", 50, 83, 40, 14);
+    AddLabel("Height:", 100, 85, 36, 8);
+    m_pHeight = AddEdit(1110, "Height:", 136, 83, 40, 14);
+    AddLabel("Frame rate:", 7, 104, 42, 8);
+    m_pRate = AddComboBox(1111, "Frame rate:", 50, 102, 126, 80);
+    for (const CRateChoice& choice : kRates)
+        m_pRate->addItem(choice.name);
+    m_pTransparent = AddCheckBox(1105, "Transparent background", 7, 123, 150, 10);
+    m_pLossless = AddCheckBox(1106, "Lossless", 7, 140, 60, 10);
+    AddLabel("Quality:", 100, 141, 36, 8);
+    m_pQuality = AddEdit(1107, "Quality:", 136, 139, 40, 14);
+    AddButton(1, "OK", 125, 168, 50, 14, true);
+    AddButton(2, "Cancel", 179, 168, 50, 14);
     connect(m_pFormat, &QComboBox::currentIndexChanged, this, &CExportMovieDlg::OnFormatChanged);
+    connect(m_pSize, &QComboBox::currentIndexChanged, this, &CExportMovieDlg::UpdateControls);
     connect(m_pLossless, &QCheckBox::toggled, this, &CExportMovieDlg::UpdateControls);
     connect(browse, &QPushButton::clicked, this, &CExportMovieDlg::OnBrowse);
 }
@@ -69,6 +110,29 @@ void CExportMovieDlg::OnInitDialog()
     const auto last = static_cast<std::uint32_t>(std::max(m_nMovieLength - 1, 0));
     m_nFirstFrame = std::min(static_cast<std::uint32_t>(std::max(m_request.first, 0)), last);
     m_nLastFrame = m_request.last < 0 ? last : std::min(static_cast<std::uint32_t>(m_request.last), last);
+    m_pSize->addItem(QString("The movie's (%1 x %2)").arg(m_nMovieWidth).arg(m_nMovieHeight));
+    m_pSize->addItem(QString("Twice the movie's (%1 x %2)").arg(2 * m_nMovieWidth).arg(2 * m_nMovieHeight));
+    for (const CSizeChoice& choice : kSizes)
+        m_pSize->addItem(choice.name);
+    m_pSize->addItem("Custom");
+    int size = kCustomSize;
+    if (m_request.width == 0 && m_request.height == 0)
+        size = kMovieSize;
+    else if (m_request.width == 2 * m_nMovieWidth && m_request.height == 2 * m_nMovieHeight)
+        size = kTwiceSize;
+    for (int i = 0; i < static_cast<int>(std::size(kSizes)); ++i) {
+        if (m_request.width == kSizes[i].width && m_request.height == kSizes[i].height)
+            size = kFirstFixedSize + i;
+    }
+    m_pSize->setCurrentIndex(size);
+    if (size == kCustomSize) {
+        m_nCustomWidth = static_cast<std::uint32_t>(m_request.width);
+        m_nCustomHeight = static_cast<std::uint32_t>(m_request.height);
+    }
+    for (int i = 0; i < static_cast<int>(std::size(kRates)); ++i) {
+        if (kRates[i].rate == m_request.rate)
+            m_pRate->setCurrentIndex(i);
+    }
     m_pTransparent->setChecked(m_request.bTransparent);
     m_pLossless->setChecked(m_request.quality < 0);
     m_nQuality = m_request.quality < 0 ? kDefaultQuality : static_cast<std::uint32_t>(m_request.quality);
@@ -82,6 +146,10 @@ void CExportMovieDlg::DoDataExchange(CDataExchange& dx)
     const auto last = static_cast<std::uint32_t>(std::max(m_nMovieLength - 1, 0));
     dx.Unsigned(m_pFirst, m_nFirstFrame, 0, last);
     dx.Unsigned(m_pLast, m_nLastFrame, 0, last);
+    if (!dx.IsSaving() || m_pWidth->isEnabled()) {
+        dx.Unsigned(m_pWidth, m_nCustomWidth, 1, kMaxPictureSide);
+        dx.Unsigned(m_pHeight, m_nCustomHeight, 1, kMaxPictureSide);
+    }
     if (!dx.IsSaving() || m_pQuality->isEnabled())
         dx.Unsigned(m_pQuality, m_nQuality, 0, 100);
 }
@@ -102,6 +170,29 @@ void CExportMovieDlg::UpdateControls()
     const bool bWebP = format == EMovieFormat::WebP;
     m_pLossless->setEnabled(bWebP);
     m_pQuality->setEnabled(bWebP && !m_pLossless->isChecked());
+    const bool bCustom = m_pSize->currentIndex() == kCustomSize;
+    m_pWidth->setEnabled(bCustom);
+    m_pHeight->setEnabled(bCustom);
+    // The vector formats and PNGs keep the movie's frames.
+    m_pRate->setEnabled(HasFrameRate(format));
+    if (!HasFrameRate(format))
+        m_pRate->setCurrentIndex(0);
+}
+
+void CExportMovieDlg::SelectedSize(int& width, int& height) const
+{
+    const int size = m_pSize->currentIndex();
+    width = height = 0;
+    if (size == kTwiceSize) {
+        width = 2 * m_nMovieWidth;
+        height = 2 * m_nMovieHeight;
+    } else if (size >= kFirstFixedSize && size < kCustomSize) {
+        width = kSizes[size - kFirstFixedSize].width;
+        height = kSizes[size - kFirstFixedSize].height;
+    } else if (size == kCustomSize) {
+        width = static_cast<int>(m_nCustomWidth);
+        height = static_cast<int>(m_nCustomHeight);
+    }
 }
 
 void CExportMovieDlg::OnBrowse()
@@ -133,6 +224,12 @@ void CExportMovieDlg::accept()
         m_pFirst->setFocus();
         return;
     }
+    const CFrameRate rate = kRates[std::max(0, m_pRate->currentIndex())].rate;
+    if (SelectedFormat() == EMovieFormat::Gif && rate.numerator > 50 * rate.denominator) {
+        m_prompts.Notify("A GIF shows at most 50 frames per second.");
+        m_pRate->setFocus();
+        return;
+    }
     CTxDialog::accept();
 }
 
@@ -143,6 +240,8 @@ void CExportMovieDlg::OnValidOk()
     m_request.target = WithExtension(m_strTarget.trimmed(), m_request.format).toStdString();
     m_request.first = static_cast<int>(m_nFirstFrame);
     m_request.last = static_cast<int>(m_nLastFrame);
+    SelectedSize(m_request.width, m_request.height);
+    m_request.rate = kRates[std::max(0, m_pRate->currentIndex())].rate;
     m_request.bTransparent = m_pTransparent->isEnabled() && m_pTransparent->isChecked();
     m_request.quality = m_request.format == EMovieFormat::WebP && !m_pLossless->isChecked()
                             ? static_cast<int>(m_nQuality)

@@ -8,15 +8,19 @@
 class QCheckBox;
 class QComboBox;
 
-// "Export movie": the format, the file (or for PNGs the folder), the frames, and the
-// transparent background and WebP quality where the format has them.
+// "Export movie": the format, the file (or for PNGs the folder), the frames, the output
+// size and frame rate, and the transparent background and WebP quality where the format
+// has them.
 class CExportMovieDlg : public CTxDialog
 {
 public:
     explicit CExportMovieDlg(CUserPrompts& prompts);
 
-    // In: the movie's length and the last request (or a suggestion); out: the choice.
+    // In: the movie's length and size and the last request (or a suggestion); out: the
+    // choice.
     int m_nMovieLength = 1;
+    int m_nMovieWidth = 550;
+    int m_nMovieHeight = 400;
     CExportRequest m_request;
 
     void OnFormatChanged();
@@ -32,11 +36,17 @@ protected:
 private:
     EMovieFormat SelectedFormat() const;
     void UpdateControls();
+    // The output size the size box names (0 x 0: the movie's own).
+    void SelectedSize(int& width, int& height) const;
 
     QComboBox* m_pFormat;
     QLineEdit* m_pTarget;
     QLineEdit* m_pFirst;
     QLineEdit* m_pLast;
+    QComboBox* m_pSize;
+    QLineEdit* m_pWidth;
+    QLineEdit* m_pHeight;
+    QComboBox* m_pRate;
     QCheckBox* m_pTransparent;
     QCheckBox* m_pLossless;
     QLineEdit* m_pQuality;
@@ -45,4 +55,6 @@ private:
     std::uint32_t m_nFirstFrame = 0;
     std::uint32_t m_nLastFrame = 0;
     std::uint32_t m_nQuality = 90;
+    std::uint32_t m_nCustomWidth = 1920;
+    std::uint32_t m_nCustomHeight = 1080;
 };

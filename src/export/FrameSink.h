@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MovieFormat.h"
+#include "MovieTiming.h"
 
 #include <QImage>
 
@@ -13,6 +14,7 @@ struct CSinkSettings
     int height = 0;
     bool bTransparent = false;
     int quality = -1; // lossy quality 0 to 100 where a format has one; -1 for its default
+    CFrameRate rate;  // of the formats that store timing
 };
 
 // Writes the movie's pictures, one at a time, in one format. Pictures are opaque RGB32

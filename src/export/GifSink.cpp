@@ -22,6 +22,7 @@ bool CGifSink::Open(const std::string& path, const CSinkSettings& settings)
         return Fail("a GIF is at most 65535 pixels wide and high");
     m_nWidth = settings.width;
     m_nHeight = settings.height;
+    m_rate = settings.rate;
     int error = 0;
     m_gif = EGifOpenFileName(path.c_str(), false, &error);
     if (!m_gif)
@@ -68,7 +69,10 @@ bool CGifSink::Add(const QImage& source, int)
         RefinePalette(palette->Colors);
     GraphicsControlBlock timing {};
     timing.DisposalMode = DISPOSE_DO_NOT;
-    timing.DelayTime = kFrameMilliseconds / 10; // hundredths of a second: exactly the movie's rate
+    // Hundredths of a second: 6 at the movie's own rate; at other rates the delays of
+    // neighbouring frames differ by one where the rate does not divide into them.
+    timing.DelayTime = static_cast<int>(m_rate.StartOf(m_nAdded + 1, 100) - m_rate.StartOf(m_nAdded, 100));
+    ++m_nAdded;
     timing.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&timing, extension);

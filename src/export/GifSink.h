@@ -25,5 +25,7 @@ private:
     GifFileType* m_gif = nullptr;
     int m_nWidth = 0;
     int m_nHeight = 0;
+    CFrameRate m_rate;
+    std::int64_t m_nAdded = 0;
     std::vector<std::uint8_t> m_red, m_green, m_blue, m_indices;
 };

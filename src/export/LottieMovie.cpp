@@ -42,8 +42,8 @@ struct CSeedLook
 class CLottieWriter
 {
 public:
-    CLottieWriter(const CTalvexDoc& doc, int first, int last, bool bTransparent)
-        : m_doc(doc), m_nFirst(first), m_nLast(last), m_bTransparent(bTransparent), m_json(m_out)
+    CLottieWriter(const CTalvexDoc& doc, int first, int last, bool bTransparent, const CMovieFit& fit)
+        : m_doc(doc), m_nFirst(first), m_nLast(last), m_bTransparent(bTransparent), m_fit(fit), m_json(m_out)
     {
     }
 
@@ -74,6 +74,7 @@ private:
     int m_nFirst;
     int m_nLast;
     bool m_bTransparent;
+    CMovieFit m_fit;
     std::ostringstream m_out;
     CJsonWriter m_json;
     std::size_t m_nSeedsDone = 0;
@@ -363,6 +364,12 @@ void CLottieWriter::WriteObjectLayer(std::size_t o, int index, const CTxObject& 
     m_json.Field("h", m_doc.m_nHeight);
     m_json.Key("ks");
     m_json.BeginObject();
+    if (!m_fit.IsWhole()) {
+        // The movie, scaled and centred; the layer clips its seeds to the movie's area.
+        WriteStatic("a", {0, 0});
+        WriteStatic("p", {m_fit.OffsetX(), m_fit.OffsetY()});
+        WriteStatic("s", {100 * m_fit.Scale(), 100 * m_fit.Scale()});
+    }
     // The stage draws a raster seed's picture as it is, a vector object in its alpha.
     CKeyframeFit opacityFit;
     opacityFit.bCubic = false;
@@ -388,8 +395,8 @@ void CLottieWriter::WriteBackgroundLayer(int index)
     m_json.BeginArray();
     m_json.BeginObject();
     m_json.Field("ty", std::string("rc"));
-    WriteStatic("p", {m_doc.m_nWidth * 0.5, m_doc.m_nHeight * 0.5});
-    WriteStatic("s", {static_cast<double>(m_doc.m_nWidth), static_cast<double>(m_doc.m_nHeight)});
+    WriteStatic("p", {m_fit.width * 0.5, m_fit.height * 0.5});
+    WriteStatic("s", {static_cast<double>(m_fit.width), static_cast<double>(m_fit.height)});
     WriteStatic("r", {0});
     m_json.EndObject();
     m_json.BeginObject();
@@ -413,8 +420,8 @@ bool CLottieWriter::Write(const FExportProgress& progress)
     m_json.Field("fr", kLottieFrameRate);
     m_json.Field("ip", m_nFirst);
     m_json.Field("op", m_nLast + 1);
-    m_json.Field("w", m_doc.m_nWidth);
-    m_json.Field("h", m_doc.m_nHeight);
+    m_json.Field("w", m_fit.width);
+    m_json.Field("h", m_fit.height);
     m_json.Field("ddd", 0);
     m_json.Key("assets");
     m_json.BeginArray();
@@ -443,19 +450,21 @@ bool CLottieWriter::Write(const FExportProgress& progress)
 } // namespace
 
 std::optional<std::string> BuildLottieMovie(const CTalvexDoc& doc, int first, int last, bool bTransparent,
-                                            const FExportProgress& progress, std::string& error)
+                                            const FExportProgress& progress, std::string& error,
+                                            const std::optional<CMovieFit>& fit)
 {
     error.clear();
     if (last < first || first < 0) {
         error = "a Lottie animation holds one frame or more";
         return std::nullopt;
     }
-    if (doc.m_nWidth <= 0 || doc.m_nHeight <= 0) {
-        error = "a Lottie animation cannot be " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
+    const CMovieFit output = fit.value_or(CMovieFit::Whole(doc.m_nWidth, doc.m_nHeight));
+    if (doc.m_nWidth <= 0 || doc.m_nHeight <= 0 || output.width <= 0 || output.height <= 0) {
+        error = "a Lottie animation cannot be " + std::to_string(output.width) + "x" + std::to_string(output.height)
                 + " pixels";
         return std::nullopt;
     }
-    CLottieWriter writer(doc, first, last, bTransparent);
+    CLottieWriter writer(doc, first, last, bTransparent, output);
     if (!writer.Write(progress))
         return std::nullopt;
     return writer.Text();

@@ -19,8 +19,10 @@ class CTalvexDoc;
 // keyframes fitted to the engine's values (see KeyframeFit.h): a seed stands within 0.25
 // pixel of its position in every frame. Nothing, with a reason in `error` (empty when
 // stopped by `progress`), when the movie does not fit the format.
+// With a fit, the animation has the fit's size and shows the movie scaled and centred.
 std::optional<std::string> BuildLottieMovie(const CTalvexDoc& doc, int first, int last, bool bTransparent,
-                                            const FExportProgress& progress, std::string& error);
+                                            const FExportProgress& progress, std::string& error,
+                                            const std::optional<CMovieFit>& fit = std::nullopt);
 
 // A Lottie animation in a dotLottie container: a zip of manifest.json, which names the
 // animation "movie" and has it loop, and animations/movie.json.

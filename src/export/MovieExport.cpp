@@ -12,27 +12,34 @@
 
 namespace {
 
-// Renders on this thread and encodes the previous frame on another.
+// Renders on this thread and encodes the previous frame on another. At another rate than
+// the movie's, an output frame that shows the same movie frame as the one before shares
+// its picture.
 EExportResult EncodeFrames(const CExportRequest& request, const FRenderFrame& render,
                            const FExportProgress& progress, CFrameSink& sink, std::string& error)
 {
     QImage pictures[2];
     std::future<bool> pending;
     const auto settle = [&pending] { return !pending.valid() || std::exchange(pending, {}).get(); };
-    const int total = request.last - request.first + 1;
-    for (int f = request.first; f <= request.last; ++f) {
-        QImage& picture = pictures[f % 2];
-        if (!render(f, picture)) {
+    const auto total = static_cast<int>(request.rate.FramesCovering(request.last - request.first + 1));
+    int shown = -1;
+    for (int i = 0; i < total; ++i) {
+        const int f = request.first + static_cast<int>(request.rate.MovieFrameOf(i));
+        QImage& picture = pictures[i % 2];
+        if (f == shown) {
+            picture = pictures[(i + 1) % 2];
+        } else if (!render(f, picture)) {
             settle();
             error = "cannot render frame " + std::to_string(f);
             return EExportResult::Failed;
         }
+        shown = f;
         if (!settle()) {
             error = sink.Error();
             return EExportResult::Failed;
         }
         pending = std::async(std::launch::async, [&sink, picture, f] { return sink.Add(picture, f); });
-        if (progress && !progress(f - request.first + 1, total)) {
+        if (progress && !progress(i + 1, total)) {
             settle();
             return EExportResult::Cancelled;
         }
@@ -56,9 +63,11 @@ EExportResult ExportVectorMovie(const CTalvexDoc& doc, const CExportRequest& req
         return file.Commit(error) ? EExportResult::Done : EExportResult::Failed;
     };
     try {
+        const CMovieFit fit = request.Fit(doc);
         if (request.format == EMovieFormat::Swf)
-            return write(BuildSwfMovie(doc, request.first, request.last, request.bTransparent, progress, error));
-        const auto json = BuildLottieMovie(doc, request.first, request.last, request.bTransparent, progress, error);
+            return write(BuildSwfMovie(doc, request.first, request.last, request.bTransparent, progress, error, fit));
+        const auto json
+            = BuildLottieMovie(doc, request.first, request.last, request.bTransparent, progress, error, fit);
         if (request.format == EMovieFormat::Lottie || !json)
             return write(json);
         return write(PackDotLottie(*json, error));
@@ -84,11 +93,38 @@ std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& requ
         return std::string(info.name) + " cannot carry a transparent background";
     if (request.quality > 100 || (request.quality >= 0 && request.format != EMovieFormat::WebP))
         return "a quality from 0 to 100 is for WebP only";
-    if (!info.bVector
-        && (doc.m_nWidth <= 0 || doc.m_nHeight <= 0 || doc.m_nWidth > kMaxPictureSide || doc.m_nHeight > kMaxPictureSide))
+    if (request.width != 0 || request.height != 0) {
+        if (request.width < 1 || request.height < 1 || request.width > kMaxPictureSide || request.height > kMaxPictureSide)
+            return "an output of " + std::to_string(request.width) + "x" + std::to_string(request.height)
+                   + " pixels is beyond 1 to " + std::to_string(kMaxPictureSide) + " each way";
+        if (doc.m_nWidth <= 0 || doc.m_nHeight <= 0)
+            return "a movie of " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
+                   + " pixels cannot be scaled";
+    } else if (!info.bVector
+               && (doc.m_nWidth <= 0 || doc.m_nHeight <= 0 || doc.m_nWidth > kMaxPictureSide
+                   || doc.m_nHeight > kMaxPictureSide)) {
         return "a movie of " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
                + " pixels cannot be exported as pictures (at most " + std::to_string(kMaxPictureSide) + " each way)";
+    }
+    if (!request.rate.IsMovieRate()) {
+        if (info.bVector || request.format == EMovieFormat::PngSequence)
+            return "a frame rate is for GIF, WebP, MP4 and WebM only";
+        const CFrameRate rate = request.rate;
+        if (rate.numerator < 1 || rate.denominator < 1 || rate.numerator > 240LL * rate.denominator
+            || rate.numerator < rate.denominator)
+            return "a frame rate from 1 to 240 frames per second";
+        // Browsers show a GIF delay of 1/100 s or none as a slow 1/10 s.
+        if (request.format == EMovieFormat::Gif && rate.numerator > 50LL * rate.denominator)
+            return "a GIF shows at most 50 frames per second";
+    }
     return {};
+}
+
+CMovieFit CExportRequest::Fit(const CTalvexDoc& doc) const
+{
+    if (width == 0 && height == 0)
+        return CMovieFit::Whole(doc.m_nWidth, doc.m_nHeight);
+    return {doc.m_nWidth, doc.m_nHeight, width, height};
 }
 
 EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, const FRenderFrame& render,
@@ -107,8 +143,9 @@ EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, 
 
     const std::unique_ptr<CFrameSink> sink = CreateFrameSink(request.format);
     const bool bFolder = request.format == EMovieFormat::PngSequence;
+    const CMovieFit fit = request.Fit(doc);
     if (!sink->Open(bFolder ? request.target : file.Path(),
-                    {doc.m_nWidth, doc.m_nHeight, request.bTransparent, request.quality})) {
+                    {fit.width, fit.height, request.bTransparent, request.quality, request.rate})) {
         error = sink->Error();
         return EExportResult::Failed;
     }
@@ -116,7 +153,7 @@ EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, 
     try {
         result = EncodeFrames(request, render, progress, *sink, error);
     } catch (const std::bad_alloc&) {
-        error = "not enough memory for frames of " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
+        error = "not enough memory for frames of " + std::to_string(fit.width) + "x" + std::to_string(fit.height)
                 + " pixels";
     }
     if (result != EExportResult::Done) {

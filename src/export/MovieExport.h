@@ -1,7 +1,9 @@
 #pragma once
 
 #include "MovieFormat.h"
+#include "MovieTiming.h"
 #include "SwfMovie.h"
+#include "engine/MovieFit.h"
 
 #include <QImage>
 
@@ -18,6 +20,13 @@ struct CExportRequest
     int last = -1;
     bool bTransparent = false;
     int quality = -1; // WebP: -1 lossless, else lossy quality 0 to 100
+    // The output picture, the movie scaled to fit and centred in it; 0 x 0 for the
+    // movie's own size.
+    int width = 0;
+    int height = 0;
+    CFrameRate rate {}; // GIF, WebP and the videos: output frames show the movie frame of their time
+
+    CMovieFit Fit(const CTalvexDoc& doc) const;
 };
 
 enum class EExportResult

@@ -119,8 +119,8 @@ void WriteShowFrame(CSwfRecords& out)
 class CSwfMovieBuilder
 {
 public:
-    CSwfMovieBuilder(const CTalvexDoc& doc, int first, int last, bool bTransparent)
-        : m_doc(doc), m_nFirst(first), m_nFrames(last - first + 1), m_bTransparent(bTransparent)
+    CSwfMovieBuilder(const CTalvexDoc& doc, int first, int last, bool bTransparent, const CMovieFit& fit)
+        : m_doc(doc), m_nFirst(first), m_nFrames(last - first + 1), m_bTransparent(bTransparent), m_fit(fit)
     {
     }
 
@@ -139,6 +139,11 @@ private:
     int m_nFirst;
     int m_nFrames;
     bool m_bTransparent;
+    CMovieFit m_fit;
+    // A movie fitted into a larger stage is clipped to its own area by a clip shape
+    // below the sprites.
+    std::uint16_t m_clipId = 0;
+    std::uint16_t m_clipDepth = 0;
     std::vector<CDrawnObject> m_objects;
     std::vector<std::unique_ptr<CSeedSprite>> m_sprites; // in the order of the objects
     std::vector<CSeedSprite*> m_stack;                   // from the bottom
@@ -152,14 +157,16 @@ bool CSwfMovieBuilder::Plan(std::string& error)
         error = "a SWF movie holds 1 to 65535 frames";
         return false;
     }
-    if (m_doc.m_nWidth <= 0 || m_doc.m_nHeight <= 0 || SwfTwips(m_doc.m_nWidth) != m_doc.m_nWidth * 20.0
-        || SwfTwips(m_doc.m_nHeight) != m_doc.m_nHeight * 20.0) {
-        error = "a SWF movie cannot be " + std::to_string(m_doc.m_nWidth) + "x" + std::to_string(m_doc.m_nHeight)
+    if (m_fit.width <= 0 || m_fit.height <= 0 || SwfTwips(m_fit.width) != m_fit.width * 20.0
+        || SwfTwips(m_fit.height) != m_fit.height * 20.0 || m_doc.m_nWidth <= 0 || m_doc.m_nHeight <= 0) {
+        error = "a SWF movie cannot be " + std::to_string(m_fit.width) + "x" + std::to_string(m_fit.height)
                 + " pixels";
         return false;
     }
-    // Ids in order of definition; the background shape comes first.
+    // Ids in order of definition; the background shape comes first, then the clip.
     std::uint32_t nextId = m_bTransparent ? 1 : 2;
+    if (!m_fit.IsWhole())
+        m_clipId = static_cast<std::uint16_t>(nextId++);
     const std::vector<const CTxObject*> objects = DrawnObjects(m_doc);
     for (const CTxObject* pObject : objects) {
         const CTxObject& object = *pObject;
@@ -200,6 +207,8 @@ bool CSwfMovieBuilder::Plan(std::string& error)
         m_stack.insert(m_stack.end(), sprites.begin(), sprites.end());
     }
     std::uint16_t depth = m_bTransparent ? 1 : 2;
+    if (m_clipId != 0)
+        m_clipDepth = depth++;
     for (CSeedSprite* sprite : m_stack)
         sprite->depth = depth++;
     return true;
@@ -256,7 +265,7 @@ bool CSwfMovieBuilder::RecordFrames(const FExportProgress& progress)
 
 std::optional<std::vector<std::uint8_t>> CSwfMovieBuilder::Assemble(std::string& error)
 {
-    const std::int32_t width = SwfTwips(m_doc.m_nWidth), height = SwfTwips(m_doc.m_nHeight);
+    const std::int32_t width = SwfTwips(m_fit.width), height = SwfTwips(m_fit.height);
     CSwfRecords body;
     body.Rect(0, width, 0, height);
     body.U16(kSwfFrameRate);
@@ -275,6 +284,21 @@ std::optional<std::vector<std::uint8_t>> CSwfMovieBuilder::Assemble(std::string&
                       SolidFill(m_doc.m_byBgRed, m_doc.m_byBgGreen, m_doc.m_byBgBlue, 255));
         const CPlacement origin {0x10000, 0x10000, 0, 0};
         WritePlaceObject(body, 1, 1, &origin, false, nullptr, 0);
+    }
+    // The movie's area in the stage, at the fitted scale.
+    const CPlacement movie {Fixed16(m_fit.Scale()), Fixed16(m_fit.Scale()), SwfTwips(m_fit.OffsetX()),
+                            SwfTwips(m_fit.OffsetY())};
+    if (m_clipId != 0) {
+        WriteShapeTag(body, m_clipId, {RectangleOutline(SwfTwips(m_doc.m_nWidth), SwfTwips(m_doc.m_nHeight))},
+                      SolidFill(0, 0, 0, 255));
+        // Clips the depths above it, up to the last sprite's.
+        const std::size_t clip = body.BeginShortTag(SWF_PLACE_OBJECT2);
+        body.U8(0x40 | 0x04 | 0x02); // clip depth, matrix, character
+        body.U16(m_clipDepth);
+        body.U16(m_clipId);
+        body.Matrix(movie.scaleX, movie.scaleY, movie.x, movie.y);
+        body.U16(m_stack.empty() ? m_clipDepth : m_stack.back()->depth);
+        body.EndShortTag(clip);
     }
     for (const CDrawnObject& drawn : m_objects) {
         if (drawn.bitmapId != 0)
@@ -296,8 +320,8 @@ std::optional<std::vector<std::uint8_t>> CSwfMovieBuilder::Assemble(std::string&
     // of its seeds show one alpha, as on the stage, not darker.
     for (const CSeedSprite* sprite : m_stack) {
         const CTxObject& object = *m_objects[sprite->object].object;
-        WritePlaceObject(body, sprite->depth, sprite->id, nullptr, object.m_bVectorSeed, &object, m_nFirst,
-                         object.m_bVectorSeed ? EBlend::Layer : EBlend::Inherit);
+        WritePlaceObject(body, sprite->depth, sprite->id, m_clipId != 0 ? &movie : nullptr, object.m_bVectorSeed,
+                         &object, m_nFirst, object.m_bVectorSeed ? EBlend::Layer : EBlend::Inherit);
     }
     body.Append(m_root.Data());
     body.U16(SWF_END << 6);
@@ -326,9 +350,10 @@ std::optional<std::vector<std::uint8_t>> CSwfMovieBuilder::Assemble(std::string&
 } // namespace
 
 std::optional<std::vector<std::uint8_t>> BuildSwfMovie(const CTalvexDoc& doc, int first, int last, bool bTransparent,
-                                                       const FExportProgress& progress, std::string& error)
+                                                       const FExportProgress& progress, std::string& error,
+                                                       const std::optional<CMovieFit>& fit)
 {
-    CSwfMovieBuilder builder(doc, first, last, bTransparent);
+    CSwfMovieBuilder builder(doc, first, last, bTransparent, fit.value_or(CMovieFit::Whole(doc.m_nWidth, doc.m_nHeight)));
     error.clear();
     if (!builder.Plan(error) || !builder.RecordFrames(progress))
         return std::nullopt;

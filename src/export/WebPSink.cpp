@@ -27,6 +27,7 @@ bool CWebPSink::Open(const std::string& path, const CSinkSettings& settings)
     if (settings.width > WEBP_MAX_DIMENSION || settings.height > WEBP_MAX_DIMENSION)
         return Fail("a WebP picture is at most " + std::to_string(WEBP_MAX_DIMENSION) + " pixels wide and high");
     m_path = path;
+    m_rate = settings.rate;
     if (!WebPConfigInit(&m_config))
         return Fail("the WebP library does not match its headers");
     const bool bLossy = settings.quality >= 0;
@@ -67,7 +68,7 @@ bool CWebPSink::Add(const QImage& source, int)
         return Fail("out of memory");
     const bool bAdded = WebPAnimEncoderAdd(m_encoder, &frame, m_nTimestamp, &m_config);
     WebPPictureFree(&frame);
-    m_nTimestamp += kFrameMilliseconds;
+    m_nTimestamp = static_cast<int>(m_rate.StartOf(++m_nAdded, 1000));
     return bAdded || Fail(WebPAnimEncoderGetError(m_encoder));
 }
 

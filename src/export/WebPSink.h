@@ -20,5 +20,7 @@ private:
     std::string m_path;
     WebPAnimEncoder* m_encoder = nullptr;
     WebPConfig m_config {};
+    CFrameRate m_rate;
+    std::int64_t m_nAdded = 0;
     int m_nTimestamp = 0; // milliseconds
 };

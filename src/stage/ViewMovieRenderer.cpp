@@ -6,8 +6,9 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLWidget>
 
-CViewMovieRenderer::CViewMovieRenderer(QOpenGLWidget& view, const CTalvexDoc& doc, bool bTransparent)
-    : m_view(view), m_doc(doc), m_bTransparent(bTransparent)
+CViewMovieRenderer::CViewMovieRenderer(QOpenGLWidget& view, const CTalvexDoc& doc, bool bTransparent,
+                                       const CMovieFit& fit)
+    : m_view(view), m_doc(doc), m_bTransparent(bTransparent), m_fit(fit)
 {
 }
 
@@ -30,13 +31,13 @@ bool CViewMovieRenderer::Render(int frame, QImage& picture)
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::Depth);
         format.setInternalTextureFormat(0x8058); // GL_RGBA8
-        m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(m_doc.m_nWidth, m_doc.m_nHeight, format);
+        m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(m_fit.width, m_fit.height, format);
     }
     bool bRendered = m_framebuffer->isValid() && m_framebuffer->bind();
     if (bRendered) {
-        CStageRenderer::UpdateMovieProjection(m_doc.m_nWidth, m_doc.m_nHeight);
+        CStageRenderer::UpdateMovieProjection(m_fit);
         m_renderer.RenderMovieFrame(m_doc, frame, m_bTransparent);
-        bRendered = ReadMoviePicture(m_doc.m_nWidth, m_doc.m_nHeight, m_bTransparent, m_readBack, picture);
+        bRendered = ReadMoviePicture(m_fit.width, m_fit.height, m_bTransparent, m_readBack, picture);
         m_framebuffer->release();
     }
     m_view.doneCurrent();

@@ -12,11 +12,11 @@ class QOpenGLFramebufferObject;
 class QOpenGLWidget;
 
 // Renders movie frames for an export from the editor, with the stage view's own context
-// into a framebuffer of the movie's size: exports draw wherever the stage draws.
+// into a framebuffer of the output's size: exports draw wherever the stage draws.
 class CViewMovieRenderer
 {
 public:
-    CViewMovieRenderer(QOpenGLWidget& view, const CTalvexDoc& doc, bool bTransparent);
+    CViewMovieRenderer(QOpenGLWidget& view, const CTalvexDoc& doc, bool bTransparent, const CMovieFit& fit);
     ~CViewMovieRenderer();
 
     // False when the view has no context or the framebuffer cannot be made.
@@ -26,6 +26,7 @@ private:
     QOpenGLWidget& m_view;
     const CTalvexDoc& m_doc;
     bool m_bTransparent;
+    CMovieFit m_fit;
     std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
     CStageRenderer m_renderer;
     std::vector<unsigned char> m_readBack;

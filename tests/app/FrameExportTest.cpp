@@ -1,3 +1,4 @@
+#include "CliValues.h"
 #include "FrameExport.h"
 #include "model/TalvexDoc.h"
 
@@ -48,4 +49,30 @@ TEST(FrameExport, WritesEveryObjectAndSeedOfEachFrame)
     std::strtod(seedX, &end);
     EXPECT_EQ(std::strtod(end + 1, nullptr), x);
     EXPECT_NE(json.find("\"red\":255,\"green\":0,\"blue\":0,\"alpha\":255"), std::string::npos);
+}
+
+TEST(CliValues, RatesScalesAndSizesParseWhole)
+{
+    struct RateCase { const char* text; bool ok; int numerator; int denominator; };
+    const RateCase rates[] = {
+        {"30", true, 30, 1}, {"29.97", true, 2997, 100}, {"30000/1001", true, 30000, 1001}, {"50/2", true, 25, 1},
+        {"23.976", true, 2997, 125}, {"0", false, 0, 0}, {"30/0", false, 0, 0}, {"-24", false, 0, 0},
+        {"1.2345", false, 0, 0}, {"24fps", false, 0, 0}, {"", false, 0, 0}, {"2.", false, 0, 0},
+    };
+    for (const auto& c : rates) {
+        CFrameRate rate;
+        ASSERT_EQ(ParseFrameRate(c.text, rate), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(rate.numerator, c.numerator) << c.text;
+            EXPECT_EQ(rate.denominator, c.denominator) << c.text;
+        }
+    }
+    double scale = 0;
+    EXPECT_TRUE(ParseScale("1.5", scale));
+    EXPECT_EQ(scale, 1.5);
+    for (const char* bad : {"0", "-2", "x", "2x", "nan", "inf"})
+        EXPECT_FALSE(ParseScale(bad, scale)) << bad;
+    int width = 0, height = 0;
+    EXPECT_TRUE(ParseSize("1920x1080", width, height));
+    EXPECT_FALSE(ParseSize("8193x10", width, height));
 }

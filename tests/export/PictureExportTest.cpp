@@ -2,15 +2,8 @@
 #include "MovieExport.h"
 #include "MoviePicture.h"
 #include "StageRenderer.h"
+#include "export/MovieReaders.h"
 #include "model/TalvexDoc.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
-#include <gif_lib.h>
-#include <webp/demux.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,138 +19,6 @@ namespace {
 
 constexpr int kWidth = 151, kHeight = 101; // odd: videos need even sizes
 constexpr int kFrames = 10;
-
-struct CDecoded
-{
-    std::vector<QImage> frames; // RGBA8888, straight alpha
-    int width = 0, height = 0;
-    std::vector<int> durations; // milliseconds, where the format keeps them
-    AVRational rate {0, 1};
-};
-
-CDecoded ReadGif(const QString& path)
-{
-    CDecoded decoded;
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.toLocal8Bit().constData(), &error);
-    if (!gif || DGifSlurp(gif) != GIF_OK)
-        return decoded;
-    decoded.width = gif->SWidth;
-    decoded.height = gif->SHeight;
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& image = gif->SavedImages[i];
-        const ColorMapObject* palette = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-        QImage frame(image.ImageDesc.Width, image.ImageDesc.Height, QImage::Format_RGBA8888);
-        for (int y = 0; y < frame.height(); ++y) {
-            for (int x = 0; x < frame.width(); ++x) {
-                const GifColorType c = palette->Colors[image.RasterBits[y * frame.width() + x]];
-                frame.setPixel(x, y, qRgb(c.Red, c.Green, c.Blue));
-            }
-        }
-        decoded.frames.push_back(frame);
-        GraphicsControlBlock timing;
-        DGifSavedExtensionToGCB(gif, i, &timing);
-        decoded.durations.push_back(timing.DelayTime * 10);
-    }
-    DGifCloseFile(gif, &error);
-    return decoded;
-}
-
-// Every frame of the animation's duration, so that merged still frames count as theirs.
-CDecoded ReadWebP(const QString& path)
-{
-    CDecoded decoded;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return decoded;
-    const QByteArray bytes = file.readAll();
-    const WebPData data {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_RGBA;
-    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-    if (!decoder)
-        return decoded;
-    WebPAnimInfo info;
-    WebPAnimDecoderGetInfo(decoder, &info);
-    decoded.width = static_cast<int>(info.canvas_width);
-    decoded.height = static_cast<int>(info.canvas_height);
-    int previous = 0;
-    while (WebPAnimDecoderHasMoreFrames(decoder)) {
-        std::uint8_t* pixels = nullptr;
-        int timestamp = 0;
-        WebPAnimDecoderGetNext(decoder, &pixels, &timestamp);
-        const QImage frame = QImage(pixels, decoded.width, decoded.height, QImage::Format_RGBA8888).copy();
-        for (int t = previous; t < timestamp; t += 60)
-            decoded.frames.push_back(frame);
-        decoded.durations.push_back(timestamp - previous);
-        previous = timestamp;
-    }
-    WebPAnimDecoderDelete(decoder);
-    return decoded;
-}
-
-CDecoded ReadVideo(const QString& path)
-{
-    CDecoded decoded;
-    AVFormatContext* input = nullptr;
-    if (avformat_open_input(&input, path.toLocal8Bit().constData(), nullptr, nullptr) < 0)
-        return decoded;
-    avformat_find_stream_info(input, nullptr);
-    AVStream* stream = input->streams[0];
-    // FFmpeg's own VP9 decoder leaves out the alpha plane; libvpx's keeps it.
-    const AVCodec* codec = stream->codecpar->codec_id == AV_CODEC_ID_VP9 ? avcodec_find_decoder_by_name("libvpx-vp9")
-                                                                          : avcodec_find_decoder(stream->codecpar->codec_id);
-    AVCodecContext* context = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(context, stream->codecpar);
-    avcodec_open2(context, codec, nullptr);
-    decoded.width = stream->codecpar->width;
-    decoded.height = stream->codecpar->height;
-    decoded.rate = stream->avg_frame_rate;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    const auto receive = [&] {
-        while (avcodec_receive_frame(context, frame) == 0) {
-            QImage picture(frame->width, frame->height, QImage::Format_RGBA8888);
-            SwsContext* scale = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                               frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
-                                               nullptr, nullptr);
-            std::uint8_t* planes[1] = {picture.bits()};
-            const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
-            sws_scale(scale, frame->data, frame->linesize, 0, frame->height, planes, strides);
-            sws_freeContext(scale);
-            decoded.frames.push_back(picture);
-        }
-    };
-    while (av_read_frame(input, packet) >= 0) {
-        avcodec_send_packet(context, packet);
-        av_packet_unref(packet);
-        receive();
-    }
-    avcodec_send_packet(context, nullptr);
-    receive();
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&context);
-    avformat_close_input(&input);
-    return decoded;
-}
-
-int Difference(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
-
-// The mean of the largest channel difference over the movie's pixels.
-double MeanDifference(const QImage& a, const QImage& b)
-{
-    double sum = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x)
-            sum += Difference(a.pixel(x, y), b.pixel(x, y));
-    }
-    return sum / (kWidth * kHeight);
-}
 
 class PictureExport : public ::testing::Test
 {
@@ -295,7 +156,8 @@ TEST_F(PictureExport, TransparentFramesLaySeedsOverAnything)
     ASSERT_EQ(video.frames.size(), static_cast<std::size_t>(kFrames));
     EXPECT_LE(qAlpha(video.frames[6].pixel(0, 0)), 4);
 
-    const std::string problem = CheckExportRequest(doc, {Path("x.gif").toStdString(), EMovieFormat::Gif, 0, 3, true});
+    const std::string problem = CheckExportRequest(
+        doc, {.target = Path("x.gif").toStdString(), .format = EMovieFormat::Gif, .last = 3, .bTransparent = true});
     EXPECT_EQ(problem, "Animated GIF cannot carry a transparent background");
 }
 
@@ -339,7 +201,7 @@ TEST_F(PictureExport, FailuresAndCancelsLeaveNothingBehind)
     }
 
     // A frame that cannot be rendered.
-    CExportRequest request {Path("fail.webp").toStdString(), EMovieFormat::WebP, 0, 5};
+    CExportRequest request {.target = Path("fail.webp").toStdString(), .format = EMovieFormat::WebP, .last = 5};
     const auto failAtTwo = [](int frame, QImage& picture) {
         picture = QImage(kWidth, kHeight, QImage::Format_RGB32);
         picture.fill(Qt::black);
@@ -361,14 +223,14 @@ TEST_F(PictureExport, NamesNearTheLimitAndSizesBeyondIt)
     // Pictures beyond 8192 pixels a side are refused before any work.
     for (const int side : {8193, 16384}) {
         doc.m_nWidth = side;
-        EXPECT_EQ(CheckExportRequest(doc, {Path("big.mp4").toStdString(), EMovieFormat::Mp4, 0, 0}),
+        EXPECT_EQ(CheckExportRequest(doc, {.target = Path("big.mp4").toStdString(), .format = EMovieFormat::Mp4, .last = 0}),
                   "a movie of " + std::to_string(side) + "x" + std::to_string(kHeight)
                       + " pixels cannot be exported as pictures (at most 8192 each way)");
     }
     // A movie without frames says so, not "frames 0 to -1".
     doc.m_nWidth = kWidth;
     doc.m_nLength = 0;
-    EXPECT_EQ(CheckExportRequest(doc, {Path("none.gif").toStdString(), EMovieFormat::Gif, 0, 0}),
+    EXPECT_EQ(CheckExportRequest(doc, {.target = Path("none.gif").toStdString(), .format = EMovieFormat::Gif, .last = 0}),
               "the movie has no frames (its length is 0)");
 }
 
@@ -377,8 +239,8 @@ TEST_F(PictureExport, LossyWebPIsSmallerThanLossless)
     // Many seeds on a flat background: the lossy movie may mix in lossless frames.
     doc.m_objects[0]->m_nSeedNumber = 600;
     const auto sizeOf = [this](int quality) {
-        CExportRequest request {Path(QString("q%1.webp").arg(quality)).toStdString(), EMovieFormat::WebP, 0,
-                                kFrames - 1, false, quality};
+        CExportRequest request {.target = Path(QString("q%1.webp").arg(quality)).toStdString(),
+                                .format = EMovieFormat::WebP, .last = kFrames - 1, .quality = quality};
         std::string error;
         const auto render = [this](int frame, QImage& picture) {
             picture = Render(frame, false);

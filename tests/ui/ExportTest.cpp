@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -108,6 +109,15 @@ TEST_F(Export, MovieDialogExportsTheChosenFormatAndFrames)
         EXPECT_FALSE(transparent->isEnabled());
         EXPECT_FALSE(transparent->isChecked());
         target->setText(m_dir.filePath("anim"));
+        // Twice the movie's size, at 25 frames per second.
+        auto* size = dialog.findChild<QComboBox*>("combo1108");
+        auto* rate = dialog.findChild<QComboBox*>("combo1111");
+        ASSERT_TRUE(size && rate);
+        EXPECT_FALSE(dialog.findChild<QLineEdit*>("edit1109")->isEnabled());
+        size->setCurrentText("Custom");
+        EXPECT_TRUE(dialog.findChild<QLineEdit*>("edit1109")->isEnabled());
+        size->setCurrentText("Twice the movie's (1100 x 800)");
+        rate->setCurrentText("25");
         dialog.findChild<QLineEdit*>("edit1103")->setText("9");
         dialog.findChild<QLineEdit*>("edit1104")->setText("5");
         ::Press(dialog, 1);
@@ -120,20 +130,31 @@ TEST_F(Export, MovieDialogExportsTheChosenFormatAndFrames)
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(' ').toStdString();
     ASSERT_EQ(Files(), QStringList {"anim.gif"});
     EXPECT_TRUE(Bytes("anim.gif").startsWith("GIF89a"));
-    EXPECT_EQ(m_prompts->m_progressSteps.back(), "4/4");
+    QImageReader gif(m_dir.filePath("anim.gif"));
+    EXPECT_EQ(gif.size(), QSize(1100, 800));
+    // Four frames of 60 ms are six at 25 per second.
+    EXPECT_EQ(gif.imageCount(), 6);
+    EXPECT_EQ(m_prompts->m_progressSteps.back(), "6/6");
 
     // The dialog opens again with the last choice.
     m_prompts->m_runDialog = [&](QDialog& dialog) {
         auto* format = dialog.findChild<QComboBox*>("combo1100");
         EXPECT_EQ(format->currentText(), "Animated GIF");
         EXPECT_EQ(dialog.findChild<QLineEdit*>("edit1103")->text(), "2");
+        EXPECT_EQ(dialog.findChild<QComboBox*>("combo1108")->currentText(), "Twice the movie's (1100 x 800)");
+        auto* rate = dialog.findChild<QComboBox*>("combo1111");
+        EXPECT_EQ(rate->currentText(), "25");
+        // A Lottie keeps the movie's frames.
         format->setCurrentText("Lottie (JSON)");
+        EXPECT_FALSE(rate->isEnabled());
+        EXPECT_EQ(rate->currentIndex(), 0);
         dialog.findChild<QLineEdit*>("edit1101")->setText(m_dir.filePath("anim.json"));
         ::Press(dialog, 1);
     };
     Command(ID_EXPORT_MOVIE);
     EXPECT_EQ(Files(), (QStringList {"anim.gif", "anim.json"}));
     EXPECT_TRUE(Bytes("anim.json").startsWith("{\"v\":"));
+    EXPECT_TRUE(Bytes("anim.json").contains("\"w\":1100,\"h\":800"));
 }
 
 TEST_F(Export, EditorPicturesShowTheMovieAsTheEngineHasIt)

@@ -96,7 +96,18 @@ void CStageRenderer::UpdateProjection(const CViewTransform& transform, double de
 
 void CStageRenderer::UpdateMovieProjection(int width, int height)
 {
-    UpdateProjection(CViewTransform::OfSize(width, height));
+    UpdateMovieProjection(CMovieFit::Whole(width, height));
+}
+
+void CStageRenderer::UpdateMovieProjection(const CMovieFit& fit)
+{
+    CViewTransform transform = CViewTransform::OfSize(fit.width, fit.height);
+    transform.m_dZoom = 1 / fit.Scale();
+    UpdateProjection(transform);
+    // Seeds outside the movie stay out of the margins (GL counts rows from the bottom).
+    const auto left = std::lround(fit.OffsetX()), bottom = std::lround(fit.OffsetY());
+    glScissor(static_cast<GLint>(left), static_cast<GLint>(bottom), static_cast<GLsizei>(fit.width - 2 * left),
+              static_cast<GLsizei>(fit.height - 2 * bottom));
 }
 
 void CStageRenderer::ClearStage(const CTalvexDoc& doc)
@@ -129,7 +140,7 @@ void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTr
         return;
     if (!bTransparent) {
         ClearStage(doc);
-        DrawSeeds(doc, frame);
+        DrawClippedSeeds(doc, frame);
         glFinish();
         return;
     }
@@ -138,7 +149,7 @@ void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTr
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawSeeds(doc, frame);
+    DrawClippedSeeds(doc, frame);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glFinish();
 }
@@ -269,6 +280,14 @@ void CStageRenderer::AddDiamond(double x, double y, double r)
 {
     const double corners[4][2] = {{x - r, y}, {x, y + r}, {x + r, y}, {x, y - r}};
     m_lines.AddClosed(corners, 4, kFrameZ);
+}
+
+void CStageRenderer::DrawClippedSeeds(const CTalvexDoc& doc, int frame)
+{
+    // Within the scissor box that the movie projection set.
+    glEnable(GL_SCISSOR_TEST);
+    DrawSeeds(doc, frame);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void CStageRenderer::DrawSeeds(const CTalvexDoc& doc, int frame)

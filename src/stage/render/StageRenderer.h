@@ -3,6 +3,7 @@
 #include "LineBatch.h"
 #include "SeedTriangles.h"
 #include "StageViewState.h"
+#include "engine/MovieFit.h"
 
 class CTalvexDoc;
 class CTxObject;
@@ -41,6 +42,9 @@ public:
     void RenderFrame(const CTalvexDoc& doc, const CStageViewState& view);
     // The projection of a movie picture of width x height pixels (zoom 1, no pan).
     static void UpdateMovieProjection(int width, int height);
+    // The projection of an output picture that shows the movie fitted into it; the
+    // movie frames then draw seeds only within the movie, the margins in the background.
+    static void UpdateMovieProjection(const CMovieFit& fit);
 
     // The movie itself: background and seeds only, in a projection the caller has set.
     // A transparent frame leaves out the background and holds premultiplied colours.
@@ -56,6 +60,7 @@ public:
 
 private:
     void ClearStage(const CTalvexDoc& doc);
+    void DrawClippedSeeds(const CTalvexDoc& doc, int frame);
     // Adds the object's vector seeds to the mesh that DrawSeedMesh draws and empties;
     // a mesh grown past a slice is drawn and flushed at once.
     void AddVectorSeeds(const CTxObject& object, int frame);
