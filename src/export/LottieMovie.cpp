@@ -81,6 +81,16 @@ private:
     std::size_t m_nSeedsTotal = 0;
 };
 
+// Scale, colour and alpha change linearly between records: straight segments.
+CKeyframeFit StraightFit(int decimals, double tolerance)
+{
+    CKeyframeFit fit;
+    fit.bCubic = false;
+    fit.valueDecimals = decimals;
+    fit.tolerance = tolerance;
+    return fit;
+}
+
 std::string AssetId(const char* kind, std::size_t o)
 {
     return kind + std::to_string(o);
@@ -199,10 +209,8 @@ void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const
     m_json.BeginObject();
     WriteStatic("a", {0, 0});
     WriteStatic("p", {look.originX, look.originY});
-    CKeyframeFit scaleFit;
-    scaleFit.bCubic = false;
-    scaleFit.valueDecimals = kScaleDecimals;
-    scaleFit.tolerance = kLottiePositionTolerance / look.extent * look.unitPercent;
+    const CKeyframeFit scaleFit
+        = StraightFit(kScaleDecimals, kLottiePositionTolerance / look.extent * look.unitPercent);
     const auto scales = Fit(
         [&object, &look](int f, double* value) {
             value[0] = object.GetSeedScaleX(f) / look.scale * look.unitPercent;
@@ -247,10 +255,7 @@ void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const
         // Outlines that all turn one way: their union is filled.
         m_json.BeginObject();
         m_json.Field("ty", std::string("fl"));
-        CKeyframeFit colorFit;
-        colorFit.bCubic = false;
-        colorFit.valueDecimals = kColorDecimals;
-        colorFit.tolerance = 1.0 / 255;
+        const CKeyframeFit colorFit = StraightFit(kColorDecimals, 1.0 / 255);
         const auto colors = Fit(
             [&object](int f, double* value) {
                 value[0] = object.m_bVectorSeed ? object.GetSeedRed(f) / 255.0 : 1.0;
@@ -371,10 +376,7 @@ void CLottieWriter::WriteObjectLayer(std::size_t o, int index, const CTxObject& 
         WriteStatic("s", {100 * m_fit.Scale(), 100 * m_fit.Scale()});
     }
     // The stage draws a raster seed's picture as it is, a vector object in its alpha.
-    CKeyframeFit opacityFit;
-    opacityFit.bCubic = false;
-    opacityFit.valueDecimals = kOpacityDecimals;
-    opacityFit.tolerance = 50.0 / 255;
+    const CKeyframeFit opacityFit = StraightFit(kOpacityDecimals, 50.0 / 255);
     const auto opacity = Fit(
         [&object](int f, double* value) {
             value[0] = object.m_bVectorSeed ? object.GetSeedAlpha(f) * 100.0 / 255 : 100;
