@@ -22,7 +22,7 @@
 namespace {
 
 // A context with the stage's fixed state and glyphs, or nothing after an error message.
-std::unique_ptr<CHeadlessGl> CreateStageContext(int width, int height)
+std::unique_ptr<CHeadlessGl> CreateStageContext(int width, int height, bool bGlyphs)
 {
     std::string error;
     auto gl = CHeadlessGl::Create(width, height, error);
@@ -30,7 +30,8 @@ std::unique_ptr<CHeadlessGl> CreateStageContext(int width, int height)
         FailCli("no OpenGL context available: " + error);
         return nullptr;
     }
-    CStageRenderer::BuildGlyphLists();
+    if (bGlyphs)
+        CStageRenderer::BuildGlyphLists();
     CStageRenderer::InitGlState();
     return gl;
 }
@@ -60,7 +61,7 @@ int RenderSnapshot(const std::string& file, const std::string& out, const std::s
     CTalvexDoc doc;
     if (!LoadSceneForCli(doc, file))
         return 1;
-    const auto gl = CreateStageContext(width, height);
+    const auto gl = CreateStageContext(width, height, true);
     if (!gl)
         return 1;
     view.m_transform = CViewTransform::OfSize(width, height);
@@ -139,7 +140,7 @@ int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EPro
     const CMovieFit fit = request.Fit(doc);
     std::unique_ptr<CHeadlessGl> gl;
     if (!MovieFormatInfo(request.format).bVector) {
-        gl = CreateStageContext(fit.width, fit.height);
+        gl = CreateStageContext(fit.width, fit.height, false);
         if (!gl)
             return 1;
         CStageRenderer::UpdateMovieProjection(fit);
