@@ -21,7 +21,8 @@
 
 namespace {
 
-// A context with the stage's fixed state and glyphs, or nothing after an error message.
+// A context with the stage's fixed state (and its glyphs, which only the stage draws), or nothing
+// after an error message.
 std::unique_ptr<CHeadlessGl> CreateStageContext(int width, int height, bool bGlyphs)
 {
     std::string error;
