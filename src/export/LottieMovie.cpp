@@ -312,27 +312,26 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
     // Layers list the front first: for a vector object its first seed, for a raster
     // object its last.
     const bool bReversed = LaterSeedsNearer(object);
+    const auto seedAt = [&](std::size_t n) { return bReversed ? seeds - 1 - n : n; };
     for (std::size_t start = 0; start < seeds; start += block) {
         const std::size_t count = std::min(block, seeds - start);
         samples.assign(count * frames * 2, 0);
         for (std::size_t i = 0; i < frames; ++i) {
             object.GetSeedPositions(m_nFirst + static_cast<int>(i), xs, ys);
             for (std::size_t k = 0; k < count; ++k) {
-                const std::size_t seed = bReversed ? seeds - 1 - (start + k) : start + k;
-                samples[(k * frames + i) * 2] = xs[seed] + halfWidth;
-                samples[(k * frames + i) * 2 + 1] = halfHeight - ys[seed];
+                samples[(k * frames + i) * 2] = xs[seedAt(start + k)] + halfWidth;
+                samples[(k * frames + i) * 2 + 1] = halfHeight - ys[seedAt(start + k)];
             }
         }
         for (std::size_t k = 0; k < count; ++k) {
-            const std::span seed = std::span(samples).subspan(k * frames * 2, frames * 2);
-            const auto shown = ShownFrames(seed, look.originX, m_doc.m_nWidth, m_doc.m_nHeight);
+            const std::span path = std::span(samples).subspan(k * frames * 2, frames * 2);
+            const auto shown = ShownFrames(path, look.originX, m_doc.m_nWidth, m_doc.m_nHeight);
             if (shown) {
                 const auto [from, to] = *shown;
-                const auto fitted = FitKeyframes(seed.subspan(from * 2, (to - from + 1) * 2), 2,
+                const auto fitted = FitKeyframes(path.subspan(from * 2, (to - from + 1) * 2), 2,
                                                  m_nFirst + static_cast<int>(from), positionFit);
                 // A layer's index names its seed.
-                const std::size_t seed = bReversed ? seeds - 1 - (start + k) : start + k;
-                BeginLayer(0, static_cast<int>(seed + 1), m_nFirst + static_cast<int>(from),
+                BeginLayer(0, static_cast<int>(seedAt(start + k) + 1), m_nFirst + static_cast<int>(from),
                            m_nFirst + static_cast<int>(to));
                 m_json.Field("refId", AssetId("l", o));
                 m_json.Field("w", look.width);
