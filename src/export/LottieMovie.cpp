@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <sstream>
+#include <unordered_set>
 
 namespace {
 
@@ -313,6 +314,9 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
     // object its last.
     const bool bReversed = LaterSeedsNearer(object);
     const auto seedAt = [&](std::size_t n) { return bReversed ? seeds - 1 - n : n; };
+    // A vector seed that stands exactly where one in front of it stands, in every frame,
+    // adds nothing to the flattened object (seeds that ride the path together).
+    std::unordered_set<std::string> placedPaths;
     for (std::size_t start = 0; start < seeds; start += block) {
         const std::size_t count = std::min(block, seeds - start);
         samples.assign(count * frames * 2, 0);
@@ -326,7 +330,11 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
         for (std::size_t k = 0; k < count; ++k) {
             const std::span path = std::span(samples).subspan(k * frames * 2, frames * 2);
             const auto shown = ShownFrames(path, look.originX, m_doc.m_nWidth, m_doc.m_nHeight);
-            if (shown) {
+            const bool bHidden = object.m_bVectorSeed
+                                 && !placedPaths
+                                         .emplace(reinterpret_cast<const char*>(path.data()), path.size_bytes())
+                                         .second;
+            if (shown && !bHidden) {
                 const auto [from, to] = *shown;
                 const auto fitted = FitKeyframes(path.subspan(from * 2, (to - from + 1) * 2), 2,
                                                  m_nFirst + static_cast<int>(from), positionFit);

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include <zlib.h>
 
@@ -44,6 +45,15 @@ std::unique_ptr<CTalvexDoc> EveryKind(int width, int height)
     doc->m_byBgRed = 30;
     doc->m_byBgGreen = 20;
     doc->m_byBgBlue = 60;
+    return doc;
+}
+
+// Seeds that have not left the path by the last frame ride it together.
+std::unique_ptr<CTalvexDoc> RidersOnAPath()
+{
+    auto doc = std::make_unique<CTalvexDoc>();
+    doc->m_nLength = 100;
+    doc->AddObjectFromPoints({{-250, -150}, {-200, 150}})->m_nSeedNumber = 300;
     return doc;
 }
 
@@ -136,6 +146,7 @@ TEST(LottieExport, KeysKeepEverySeedWithinAQuarterPixel)
 {
     std::vector<std::unique_ptr<CTalvexDoc>> scenes;
     scenes.push_back(EveryKind(640, 480));
+    scenes.push_back(RidersOnAPath());
     for (const char* sample : {"fireworks.tlvx", "snowfall.tlvx", "confetti.tlvx", "comet.tlvx", "text.tlvx"})
         scenes.push_back(LoadSample(sample));
     for (const auto& doc : scenes) {
@@ -183,9 +194,21 @@ TEST(LottieExport, KeysKeepEverySeedWithinAQuarterPixel)
                 }
                 ++layers;
             }
-            // A seed without a layer never stands in the movie.
+            // A seed without a layer never stands in the movie, or stands exactly where a
+            // placed seed of its vector object stands in every frame.
+            const auto track = [&](std::size_t seed) {
+                std::vector<double> xy;
+                for (std::size_t f = 0; f < xs.size(); ++f)
+                    xy.insert(xy.end(), {xs[f][seed], ys[f][seed]});
+                return xy;
+            };
+            std::set<std::vector<double>> placedTracks;
             for (std::size_t seed = 0; seed < placed.size(); ++seed) {
                 if (placed[seed])
+                    placedTracks.insert(track(seed));
+            }
+            for (std::size_t seed = 0; seed < placed.size(); ++seed) {
+                if (placed[seed] || (object.m_bVectorSeed && placedTracks.count(track(seed))))
                     continue;
                 for (std::size_t f = 0; f < xs.size(); ++f)
                     EXPECT_TRUE(std::abs(xs[f][seed]) > halfWidth || std::abs(ys[f][seed]) > halfHeight);
@@ -211,6 +234,7 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
     cases.back().doc->m_nWidth = 333;
     cases.back().doc->m_nHeight = 247;
     cases.push_back({"sparkles", LoadSample("sparkles.tlvx"), false});
+    cases.push_back({"riders sharing layers", RidersOnAPath(), false});
 
     // The stage fills without anti-aliasing and samples a raster seed's nearest texel;
     // players smooth both. On the stage a translucent object also hides the objects
@@ -248,6 +272,20 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
             EXPECT_EQ(qAlpha(RenderWithPlayer(json, 0).pixel(0, 0)), 0);
         }
     }
+}
+
+TEST(LottieExport, SeedsThatRideTogetherShareALayer)
+{
+    const auto doc = RidersOnAPath();
+    const QJsonObject movie = QJsonDocument::fromJson(QByteArray::fromStdString(Export(*doc, false))).object();
+    const QJsonArray assets = movie["assets"].toArray();
+    const auto seeds = std::find_if(assets.begin(), assets.end(), [](const QJsonValue& asset) {
+        return asset["id"].toString() == "s0";
+    });
+    ASSERT_NE(seeds, assets.end());
+    const qsizetype layers = seeds->toObject()["layers"].toArray().size();
+    EXPECT_GT(layers, 1);
+    EXPECT_LT(layers, 300);
 }
 
 TEST(LottieExport, RefusesWhatItCannotHoldAndStopsWhenAsked)
