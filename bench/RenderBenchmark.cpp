@@ -3,6 +3,7 @@
 // set up and fill them.
 #include "HeadlessGl.h"
 #include "SeedTriangles.h"
+#include "PlaybackScene.h"
 #include "StageRenderer.h"
 #include "model/TalvexDoc.h"
 
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 
 namespace {
@@ -74,6 +76,27 @@ void RenderStage(benchmark::State& state, bool bTextured)
 }
 
 void VectorSeeds(benchmark::State& state) { RenderStage(state, false); }
+
+// The scene and frames of bench_shell's PlaybackRate, drawn headless: the editor's tick
+// against this is the cost of showing frames in a window.
+void PlaybackFrames(benchmark::State& state)
+{
+    CStageViewState view;
+    const auto gl = StartStage(state, view);
+    if (!gl)
+        return;
+    CTalvexDoc doc;
+    FillPlaybackScene(doc);
+    CStageRenderer renderer;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (view.m_nCurFrame = 0; view.m_nCurFrame < kPlaybackFrames; ++view.m_nCurFrame)
+            renderer.RenderFrame(doc, view);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["ms_per_frame"] = seconds * 1e3 / (static_cast<double>(state.iterations()) * kPlaybackFrames);
+}
 void TexturedSeeds(benchmark::State& state) { RenderStage(state, true); }
 
 // The seed triangles of the vector scene, made once, cleared and drawn in one call.
@@ -112,3 +135,4 @@ void OneDrawCallKernel(benchmark::State& state)
 BENCHMARK(VectorSeeds)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OneDrawCallKernel)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TexturedSeeds)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlaybackFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -5,6 +5,7 @@
 // redraw of the same frame (the change should cost no more than 1.3 redraws, and at most
 // one 60 ms tick).
 #include "MainFrame.h"
+#include "PlaybackScene.h"
 #include "TalvexApp.h"
 #include "TalvexView.h"
 #include "Timeline.h"
@@ -24,7 +25,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 
 namespace {
 
@@ -50,24 +50,11 @@ void StartupToFirstFrame(benchmark::State& state)
 }
 
 // 20 objects of 1,000 seeds each.
-void FillHeavyScene(CTalvexApp& app)
-{
-    std::mt19937 random(3);
-    std::uniform_int_distribution<std::uint32_t> spread(9950, 10050);
-    for (int i = 0; i < 20; ++i) {
-        CTxObject* object = app.Document().AddObjectFromPoints({{-250.0 + 20 * i, -150}, {0, 150}, {250, -150.0}});
-        object->m_nSeedNumber = 1000;
-        object->ClearSeeds();
-        for (int k = 0; k < 1000; ++k)
-            object->AddSeed(spread(random), spread(random));
-    }
-}
-
 // Starts the editor on the heavy scene with the stage at 1280 x 720, shown.
 CTalvexView* ShowHeavyStage(CTalvexApp& app)
 {
     app.InitInstance({});
-    FillHeavyScene(app);
+    FillPlaybackScene(app.Document());
     CTalvexView* view = app.Frame().View();
     app.Frame().resize(1280 + app.Frame().width() - view->width(), 720 + app.Frame().height() - view->height());
     WaitForFrame(view);
