@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cctype>
+
 namespace {
 
 constexpr int kDefaultQuality = 90;
@@ -37,11 +39,6 @@ constexpr CRateChoice kRates[] = {
     {"29.97", {30000, 1001}}, {"30", {30, 1}},     {"50", {50, 1}},       {"59.94", {60000, 1001}},
     {"60", {60, 1}},
 };
-
-bool HasFrameRate(EMovieFormat format)
-{
-    return !MovieFormatInfo(format).bVector && format != EMovieFormat::PngSequence;
-}
 
 // The target with the extension of `format` in place of a known one.
 QString WithExtension(const QString& target, EMovieFormat format)
@@ -179,6 +176,11 @@ void CExportMovieDlg::UpdateControls()
         m_pRate->setCurrentIndex(0);
 }
 
+CFrameRate CExportMovieDlg::SelectedRate() const
+{
+    return kRates[std::max(0, m_pRate->currentIndex())].rate;
+}
+
 void CExportMovieDlg::SelectedSize(int& width, int& height) const
 {
     const int size = m_pSize->currentIndex();
@@ -224,9 +226,11 @@ void CExportMovieDlg::accept()
         m_pFirst->setFocus();
         return;
     }
-    const CFrameRate rate = kRates[std::max(0, m_pRate->currentIndex())].rate;
-    if (SelectedFormat() == EMovieFormat::Gif && rate.numerator > 50 * rate.denominator) {
-        m_prompts.Notify("A GIF shows at most 50 frames per second.");
+    // The export's own check, said as a sentence.
+    std::string problem = CheckFrameRate(SelectedFormat(), SelectedRate());
+    if (!problem.empty()) {
+        problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+        m_prompts.Notify(problem + ".");
         m_pRate->setFocus();
         return;
     }
@@ -241,7 +245,7 @@ void CExportMovieDlg::OnValidOk()
     m_request.first = static_cast<int>(m_nFirstFrame);
     m_request.last = static_cast<int>(m_nLastFrame);
     SelectedSize(m_request.width, m_request.height);
-    m_request.rate = kRates[std::max(0, m_pRate->currentIndex())].rate;
+    m_request.rate = SelectedRate();
     m_request.bTransparent = m_pTransparent->isEnabled() && m_pTransparent->isChecked();
     m_request.quality = m_request.format == EMovieFormat::WebP && !m_pLossless->isChecked()
                             ? static_cast<int>(m_nQuality)

@@ -38,6 +38,7 @@ private:
     void UpdateControls();
     // The output size the size box names (0 x 0: the movie's own).
     void SelectedSize(int& width, int& height) const;
+    CFrameRate SelectedRate() const;
 
     QComboBox* m_pFormat;
     QLineEdit* m_pTarget;

@@ -8,6 +8,10 @@ namespace {
 
 constexpr double kThird = 1.0 / 3.0;
 
+// A straight segment's handles, rounded as written.
+const double kStraightOutY = RoundTo(kThird, kHandleDecimals);
+const double kStraightInY = RoundTo(2 * kThird, kHandleDecimals);
+
 double Bezier(double p1, double p2, double u)
 {
     const double w = 1 - u;
@@ -105,9 +109,9 @@ private:
     void Segment(std::size_t a, std::size_t b, CKeyframe& from) const
     {
         const CKeyframe to = Key(b);
-        // Straight unless fitted: the thirds, rounded as written.
-        from.outY.assign(m_nDims, RoundTo(kThird, kHandleDecimals));
-        from.inY.assign(m_nDims, RoundTo(2 * kThird, kHandleDecimals));
+        // Straight unless fitted.
+        from.outY.assign(m_nDims, kStraightOutY);
+        from.inY.assign(m_nDims, kStraightInY);
         const double span = static_cast<double>(b - a);
         for (std::size_t d = 0; d < m_nDims && m_fit.bCubic && b > a + 1; ++d) {
             const double va = from.value[d], vb = to.value[d];
@@ -176,11 +180,16 @@ double RoundTo(double value, int decimals)
     return rounded == 0 ? 0.0 : rounded; // no "-0"
 }
 
+bool IsStraight(const CKeyframe& from, int d)
+{
+    const auto i = static_cast<std::size_t>(d);
+    return from.outY[i] == kStraightOutY && from.inY[i] == kStraightInY;
+}
+
 bool IsHeld(const CKeyframe& from, const CKeyframe& to, int d)
 {
     const auto i = static_cast<std::size_t>(d);
-    return from.value[i] == to.value[i] && from.outY[i] == RoundTo(kThird, kHandleDecimals)
-           && from.inY[i] == RoundTo(2 * kThird, kHandleDecimals);
+    return from.value[i] == to.value[i] && IsStraight(from, d);
 }
 
 double EaseBetween(const CKeyframe& from, const CKeyframe& to, int d, double share)

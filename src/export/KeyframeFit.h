@@ -48,6 +48,9 @@ std::vector<CKeyframe> FitKeyframes(std::span<const double> samples, int dims, i
 // A value rounded to `decimals` places, as the writers print it.
 double RoundTo(double value, int decimals);
 
+// Whether dimension d runs straight from the key to the next (handles at the thirds, as
+// rounded): linear easing.
+bool IsStraight(const CKeyframe& from, int d);
 // Whether dimension d stays at the key's value until the next key: a hold key says so.
 bool IsHeld(const CKeyframe& from, const CKeyframe& to, int d);
 

@@ -20,7 +20,7 @@ void WriteValue(CJsonWriter& json, const CKeyframe& key, const CLottieChannel& c
     json.EndArray();
 }
 
-// Whether the channel stays at the key's value until the next key.
+// Whether every dimension of the channel stays at the key's value until the next key.
 bool IsHeld(const CKeyframe& key, const CKeyframe& next, const CLottieChannel& channel)
 {
     for (std::size_t d = channel.firstDim; d < channel.firstDim + channel.dims; ++d) {
@@ -30,37 +30,47 @@ bool IsHeld(const CKeyframe& key, const CKeyframe& next, const CLottieChannel& c
     return true;
 }
 
-// Whether the segment from the key runs straight: linear easing, written shortest.
+// Whether every dimension of the channel runs straight from the key.
 bool IsStraight(const CKeyframe& key, const CLottieChannel& channel)
 {
     for (std::size_t d = channel.firstDim; d < channel.firstDim + channel.dims; ++d) {
-        if (key.outY[d] != RoundTo(1.0 / 3, kHandleDecimals) || key.inY[d] != RoundTo(2.0 / 3, kHandleDecimals))
+        if (!IsStraight(key, static_cast<int>(d)))
             return false;
     }
     return true;
 }
 
-void WriteHandle(CJsonWriter& json, const char* which, const std::vector<double>& ys, double x,
-                 const CLottieChannel& channel)
+// A handle alike in every dimension is written once, as a number, which every player
+// reads.
+void WriteHandle(CJsonWriter& json, const char* which, double x, double y)
 {
-    // Alike in every dimension, a handle is written once, as a number, which every
-    // player reads.
-    const auto first = ys.begin() + static_cast<std::ptrdiff_t>(channel.firstDim);
-    const auto end = first + static_cast<std::ptrdiff_t>(channel.dims);
-    const bool bAlike = std::all_of(first, end, [first](double y) { return y == *first; });
     json.Key(which);
     json.BeginObject();
     json.Key("x");
     json.Number(x, kHandleDecimals);
     json.Key("y");
-    if (bAlike) {
-        json.Number(*first, kHandleDecimals);
-    } else {
-        json.BeginArray();
-        for (auto it = first; it != end; ++it)
-            json.Number(*it, kHandleDecimals);
-        json.EndArray();
+    json.Number(y, kHandleDecimals);
+    json.EndObject();
+}
+
+void WriteHandle(CJsonWriter& json, const char* which, double x, const std::vector<double>& ys,
+                 const CLottieChannel& channel)
+{
+    const auto first = ys.begin() + static_cast<std::ptrdiff_t>(channel.firstDim);
+    const auto end = first + static_cast<std::ptrdiff_t>(channel.dims);
+    if (std::all_of(first, end, [first](double y) { return y == *first; })) {
+        WriteHandle(json, which, x, *first);
+        return;
     }
+    json.Key(which);
+    json.BeginObject();
+    json.Key("x");
+    json.Number(x, kHandleDecimals);
+    json.Key("y");
+    json.BeginArray();
+    for (auto it = first; it != end; ++it)
+        json.Number(*it, kHandleDecimals);
+    json.EndArray();
     json.EndObject();
 }
 
@@ -96,11 +106,11 @@ void WriteLottieProperty(CJsonWriter& json, const char* name, const CLottieChann
             json.Field("h", 1);
         } else if (k < last && IsStraight(key, channel)) {
             // The same line as handles at the thirds.
-            WriteHandle(json, "o", std::vector<double>(key.outY.size(), 0), 0, channel);
-            WriteHandle(json, "i", std::vector<double>(key.inY.size(), 1), 1, channel);
+            WriteHandle(json, "o", 0, 0);
+            WriteHandle(json, "i", 1, 1);
         } else if (k < last) {
-            WriteHandle(json, "o", key.outY, kHandleOutX, channel);
-            WriteHandle(json, "i", key.inY, kHandleInX, channel);
+            WriteHandle(json, "o", kHandleOutX, key.outY, channel);
+            WriteHandle(json, "i", kHandleInX, key.inY, channel);
         }
         json.EndObject();
     }

@@ -106,17 +106,21 @@ std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& requ
         return "a movie of " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
                + " pixels cannot be exported as pictures (at most " + std::to_string(kMaxPictureSide) + " each way)";
     }
-    if (!request.rate.IsMovieRate()) {
-        if (info.bVector || request.format == EMovieFormat::PngSequence)
-            return "a frame rate is for GIF, WebP, MP4 and WebM only";
-        const CFrameRate rate = request.rate;
-        if (rate.numerator < 1 || rate.denominator < 1 || rate.numerator > 240LL * rate.denominator
-            || rate.numerator < rate.denominator)
-            return "a frame rate from 1 to 240 frames per second";
-        // Browsers show a GIF delay of 1/100 s or none as a slow 1/10 s.
-        if (request.format == EMovieFormat::Gif && rate.numerator > 50LL * rate.denominator)
-            return "a GIF shows at most 50 frames per second";
-    }
+    return CheckFrameRate(request.format, request.rate);
+}
+
+std::string CheckFrameRate(EMovieFormat format, const CFrameRate& rate)
+{
+    if (rate.IsMovieRate())
+        return {};
+    if (!HasFrameRate(format))
+        return "a frame rate is for GIF, WebP, MP4 and WebM only";
+    if (rate.numerator < 1 || rate.denominator < 1 || rate.numerator > 240LL * rate.denominator
+        || rate.numerator < rate.denominator)
+        return "a frame rate from 1 to 240 frames per second";
+    // Browsers show a GIF delay of 1/100 s or none as a slow 1/10 s.
+    if (format == EMovieFormat::Gif && rate.numerator > 50LL * rate.denominator)
+        return "a GIF shows at most 50 frames per second";
     return {};
 }
 

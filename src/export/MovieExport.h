@@ -40,6 +40,9 @@ enum class EExportResult
 // premultiplied RGBA. False when no picture can be had.
 using FRenderFrame = std::function<bool(int frame, QImage& picture)>;
 
+// Why the format cannot have the rate, or nothing.
+std::string CheckFrameRate(EMovieFormat format, const CFrameRate& rate);
+
 // Why the request cannot be exported from this scene, or nothing.
 std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& request);
 

@@ -26,6 +26,11 @@ const CMovieFormatInfo& MovieFormatInfo(EMovieFormat format)
                          [format](const CMovieFormatInfo& info) { return info.format == format; });
 }
 
+bool HasFrameRate(EMovieFormat format)
+{
+    return !MovieFormatInfo(format).bVector && format != EMovieFormat::PngSequence;
+}
+
 std::optional<EMovieFormat> MovieFormatOfTarget(const std::string& target)
 {
     namespace fs = std::filesystem;

@@ -34,6 +34,10 @@ struct CMovieFormatInfo
 const std::vector<CMovieFormatInfo>& MovieFormats();
 const CMovieFormatInfo& MovieFormatInfo(EMovieFormat format);
 
+// Whether the format stores a frame rate that an export may choose: the vector formats
+// keep the movie's frames, and PNGs have no timing.
+bool HasFrameRate(EMovieFormat format);
+
 // The format a target names by its extension (any case); a target without an extension,
 // ending in a slash, or naming an existing folder is a folder of PNGs. Nothing for an
 // extension of no format.

@@ -69,7 +69,8 @@ void WriteSeedShape(CSwfRecords& out, const CDrawnObject& drawn)
 {
     const CTxObject& object = *drawn.object;
     if (object.m_bVectorSeed) {
-        WriteShapeTag(out, drawn.shapeId, SwfOutlines(SeedOutlines(object.m_seedShape, drawn.scale)), SolidFill(255, 255, 255, 255));
+        WriteShapeTag(out, drawn.shapeId, SwfOutlines(SeedOutlines(object.m_seedShape, drawn.scale)),
+                      SolidFill(255, 255, 255, 255));
         return;
     }
     // A raster seed covers 20 x 20 units from its position; without a picture the stage

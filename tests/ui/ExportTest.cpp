@@ -124,6 +124,12 @@ TEST_F(Export, MovieDialogExportsTheChosenFormatAndFrames)
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(m_prompts->m_notices, std::vector<std::string> {"The first frame must not come after the last."});
         dialog.findChild<QLineEdit*>("edit1103")->setText("2");
+        // A GIF is refused above 50 frames per second, as the export refuses it.
+        rate->setCurrentText("60");
+        ::Press(dialog, 1);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(m_prompts->m_notices.back(), "A GIF shows at most 50 frames per second.");
+        rate->setCurrentText("25");
         ::Press(dialog, 1);
     };
     Command(ID_EXPORT_MOVIE);
