@@ -32,7 +32,7 @@ namespace {
 void WaitForFrame(CTalvexView* view)
 {
     QEventLoop loop;
-    QObject::connect(view, &QOpenGLWidget::frameSwapped, &loop, &QEventLoop::quit);
+    QObject::connect(view, &CTalvexView::FrameShown, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
 }
@@ -71,14 +71,14 @@ public:
     {
         view->installEventFilter(this);
         connect(view, &CTalvexView::Drawn, this, [this] { m_drawn = m_clock.nsecsElapsed(); });
-        connect(view, &QOpenGLWidget::frameSwapped, this, [this] {
+        connect(view, &CTalvexView::FrameShown, this, [this] {
             if (m_tickStart < 0)
                 return;
             m_renderNs += m_drawn - m_tickStart;
             m_presentNs += m_clock.nsecsElapsed() - m_drawn;
             m_tickStart = -1;
         });
-        connect(view, &QOpenGLWidget::frameSwapped, this, [this] { ++m_swaps; });
+        connect(view, &CTalvexView::FrameShown, this, [this] { ++m_swaps; });
         m_clock.start();
     }
     qint64 m_renderNs = 0, m_presentNs = 0, m_busyNs = 0;
@@ -167,7 +167,7 @@ void PanelChangeToFrame(benchmark::State& state, bool bChange)
                          Qt::NoModifier);
             QApplication::sendEvent(gravity, &up);
         } else {
-            view->update();
+            view->RequestFrame();
         }
         WaitForFrame(view);
         state.SetIterationTime(clock.nsecsElapsed() * 1e-9);

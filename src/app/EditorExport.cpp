@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-CEditorExport::CEditorExport(CTalvexDoc& doc, QOpenGLWidget& view, CUserPrompts& prompts,
+CEditorExport::CEditorExport(CTalvexDoc& doc, CStageSurface& surface, CUserPrompts& prompts,
                              std::function<QString()> documentPath)
-    : m_doc(doc), m_view(view), m_prompts(prompts), m_documentPath(std::move(documentPath))
+    : m_doc(doc), m_surface(surface), m_prompts(prompts), m_documentPath(std::move(documentPath))
 {
 }
 
@@ -56,7 +56,7 @@ void CEditorExport::Run(const CExportRequest& request)
 {
     const QString target = QString::fromStdString(request.target);
     const auto progress = m_prompts.BeginProgress("Exporting " + QFileInfo(target).fileName() + "...");
-    CViewMovieRenderer renderer(m_view, m_doc, request.bTransparent, request.Fit(m_doc));
+    CViewMovieRenderer renderer(m_surface, m_doc, request.bTransparent, request.Fit(m_doc));
     std::string error;
     const EExportResult result = ExportMovie(
         m_doc, request, [&renderer](int frame, QImage& picture) { return renderer.Render(frame, picture); },

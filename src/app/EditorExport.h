@@ -9,7 +9,7 @@
 
 class CTalvexDoc;
 class CUserPrompts;
-class QOpenGLWidget;
+class CStageSurface;
 
 // The editor's exports: "Export swf file..." asks for a .swf file and exports the whole
 // movie; "Export movie..." offers every format in a dialog. Long exports show their
@@ -21,7 +21,7 @@ class CEditorExport : public QObject
 public:
     // `documentPath` gives the open document's file, if it has one: exports are
     // suggested beside it under its name.
-    CEditorExport(CTalvexDoc& doc, QOpenGLWidget& view, CUserPrompts& prompts, std::function<QString()> documentPath);
+    CEditorExport(CTalvexDoc& doc, CStageSurface& surface, CUserPrompts& prompts, std::function<QString()> documentPath);
 
     void OnExportSwf();
     void OnExportMovie();
@@ -34,7 +34,7 @@ private:
     void Run(const CExportRequest& request);
 
     CTalvexDoc& m_doc;
-    QOpenGLWidget& m_view;
+    CStageSurface& m_surface;
     CUserPrompts& m_prompts;
     std::function<QString()> m_documentPath;
     // The dialog opens with the last choice of the session.

@@ -67,7 +67,7 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     layout->addWidget(m_pTimeline);
     setCentralWidget(central);
     m_pView->SetHistory(m_pHistory);
-    m_pExport = new CEditorExport(doc, *m_pView, prompts, [this] { return m_pController->PathName(); });
+    m_pExport = new CEditorExport(doc, m_pView->Surface(), prompts, [this] { return m_pController->PathName(); });
     m_pExport->setParent(this);
     connect(m_pExport, &CEditorExport::Exported, this,
             [this](const QString& target) { statusBar()->showMessage("Exported " + target, 5000); });

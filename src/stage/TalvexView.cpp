@@ -15,6 +15,8 @@
 #include "toolkit/TxDialog.h"
 #include "toolkit/UserPrompts.h"
 
+#include "StageSurface.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,34 +29,38 @@
 #include <utility>
 
 #include <GL/gl.h>
-#include <QOpenGLContext>
 #include <QTimer>
 
 CTalvexView::CTalvexView(CTalvexDoc& doc, CUserPrompts& prompts, QWidget* parent)
-    : QOpenGLWidget(parent), m_doc(doc), m_prompts(prompts), m_pTool(CreateStageTool(m_view.m_nTool))
+    : QWidget(parent), m_doc(doc), m_prompts(prompts), m_pSurface(new CStageSurface),
+      m_pTool(CreateStageTool(m_view.m_nTool))
 {
-    // Double-buffered RGBA with depth, and the compatibility profile: the stage draws
-    // with fixed-function OpenGL.
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    format.setRedBufferSize(8);
-    format.setGreenBufferSize(8);
-    format.setBlueBufferSize(8);
-    format.setDepthBufferSize(24);
-    setFormat(format);
+    // A frame goes from the surface to the display directly: a GL widget would have the
+    // whole main window composed and swapped for every frame of playback.
+    m_pSurface->m_initialize = [] {
+        CStageRenderer::BuildGlyphLists();
+        CStageRenderer::InitGlState();
+    };
+    m_pSurface->m_paint = [this] { PaintStage(); };
+    connect(m_pSurface, &CStageSurface::FrameShown, this, &CTalvexView::FrameShown);
+    m_pSurfaceHolder = QWidget::createWindowContainer(m_pSurface, this);
+    m_pSurfaceHolder->setFocusPolicy(Qt::NoFocus);
+    m_pSurfaceHolder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pSurfaceHolder->setAccessibleName("Stage picture");
     setMouseTracking(true);
-    // The stage covers itself: nothing behind it is painted for its repaints.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName("Stage");
-    // Shown by the view over an empty scene, never stored; clicks go through it.
+    // Shown by the view over an empty scene, never stored; clicks go through it. Only a
+    // window of its own can lie over the native surface, and it must not make the
+    // widgets around it native too (each would then be flushed on its own).
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     m_pEmptyHint = new QLabel(kEmptySceneHint, this);
     m_pEmptyHint->setObjectName("emptySceneHint");
     m_pEmptyHint->setAlignment(Qt::AlignCenter);
     m_pEmptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_pEmptyHint->setStyleSheet("color: #40506a; background: rgba(255, 255, 255, 200); padding: 6px 12px;"
-                                "border-radius: 4px;");
+    m_pEmptyHint->setAttribute(Qt::WA_DontCreateNativeAncestors);
+    m_pEmptyHint->setAttribute(Qt::WA_NativeWindow);
+    m_pEmptyHint->setStyleSheet("color: #40506a; background: #f4f6f9; padding: 6px 12px;");
     m_pEmptyHint->adjustSize();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(CursorForTool(m_view.m_nTool));
@@ -68,22 +74,15 @@ CTalvexView::~CTalvexView()
 void CTalvexView::ReleaseStage()
 {
     m_playbackTimer.stop();
-    if (context() && context()->isValid()) {
-        makeCurrent();
+    if (m_pSurface->Context() && m_pSurface->MakeCurrent()) {
         CStageRenderer::ReleaseGlResources();
-        doneCurrent();
+        m_pSurface->DoneCurrent();
     }
-}
-
-void CTalvexView::initializeGL()
-{
-    CStageRenderer::BuildGlyphLists();
-    CStageRenderer::InitGlState();
 }
 
 void CTalvexView::showEvent(QShowEvent* event)
 {
-    QOpenGLWidget::showEvent(event);
+    QWidget::showEvent(event);
     // The context is made when the view is first shown; say so once if it could not be.
     QTimer::singleShot(0, this, &CTalvexView::CheckContext);
 }
@@ -93,14 +92,18 @@ void CTalvexView::CheckContext()
     if (m_bContextChecked || !isVisible())
         return;
     m_bContextChecked = true;
-    if (!context())
+    const bool bCurrent = m_pSurface->MakeCurrent();
+    if (!m_pSurface->Context() || !m_pSurface->Context()->isValid())
         m_prompts.Notify("ChoosePixelFormat failed");
-    else if (!context()->isValid())
+    else if (!bCurrent)
         m_prompts.Notify("SetPixelFormat failed");
 }
 
-void CTalvexView::resizeGL(int width, int height)
+void CTalvexView::resizeEvent(QResizeEvent* event)
 {
+    QWidget::resizeEvent(event);
+    m_pSurfaceHolder->setGeometry(rect());
+    const int width = this->width(), height = this->height();
     m_view.m_transform.m_nOuterWidth = m_view.m_transform.m_nClientWidth = width;
     m_view.m_transform.m_nOuterHeight = m_view.m_transform.m_nClientHeight = height;
     switch (m_sizeTracker.OnSize(width, height)) {
@@ -112,27 +115,32 @@ void CTalvexView::resizeGL(int width, int height)
     case CViewSizeTracker::EAction::Ignore:
         break;
     }
-    // The widget repaints itself after every resize.
+    RequestFrame();
 }
 
-void CTalvexView::paintGL()
+void CTalvexView::PaintStage()
 {
-    CStageRenderer::UpdateProjection(m_view.m_transform, devicePixelRatioF());
+    CStageRenderer::UpdateProjection(m_view.m_transform, m_pSurface->devicePixelRatio());
     m_renderer.RenderFrame(m_doc, m_view);
     m_sizeTracker.OnAppeared();
-    m_pEmptyHint->setVisible(m_doc.m_objects.empty() && m_view.m_newPathX.empty());
+    const bool bEmpty = m_doc.m_objects.empty() && m_view.m_newPathX.empty();
     m_pEmptyHint->move((width() - m_pEmptyHint->width()) / 2, (height() - m_pEmptyHint->height()) / 2);
+    m_pEmptyHint->setVisible(bEmpty);
+    if (bEmpty)
+        m_pSurface->lower(); // under the hint: the surface comes up when shown or resized
     emit Drawn();
 }
 
 void CTalvexView::RenderFrame()
 {
     // Synchronous, so the picture shows the state of this moment (playback advances
-    // the frame right after drawing it). The window's pending update request is served
-    // now, with whatever else is due (the timeline): a window holding a GL view is
-    // composed whole on every flush, so one flush, not two.
-    update();
-    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+    // the frame right after drawing it).
+    m_pSurface->Render();
+}
+
+void CTalvexView::RequestFrame()
+{
+    m_pSurface->requestUpdate();
 }
 
 void CTalvexView::SeekFrame(int f)
@@ -141,7 +149,7 @@ void CTalvexView::SeekFrame(int f)
     if (frame == m_view.m_nCurFrame)
         return;
     m_view.m_nCurFrame = frame;
-    update();
+    RequestFrame();
     emit FrameChanged(frame);
 }
 
@@ -188,7 +196,7 @@ void CTalvexView::StopPlayback()
     m_view.m_bPlaying = false;
     m_playbackTimer.stop();
     // A tick drew its frame, then advanced to the next: show the frame stopped at.
-    update();
+    RequestFrame();
     emit FrameChanged(m_view.m_nCurFrame);
     emit PlayingChanged(false);
 }
@@ -196,12 +204,11 @@ void CTalvexView::StopPlayback()
 void CTalvexView::timerEvent(QTimerEvent* event)
 {
     // The timeline names the frame on the stage; the counter is a step ahead until the
-    // next tick draws it, or until a stop shows it. Told first, the timeline repaints in
-    // the same flush as the stage: one composition of the window per tick.
+    // next tick draws it, or until a stop shows it.
     emit FrameChanged(m_view.m_nCurFrame);
     RenderFrame();
     Playback::Advance(m_view, m_doc.m_nLength);
-    QOpenGLWidget::timerEvent(event);
+    QWidget::timerEvent(event);
 }
 
 void CTalvexView::OnRewind()
@@ -273,7 +280,7 @@ void CTalvexView::RunObjectDialog(QDialog& dialog, ECommandId command, const std
     const CDocumentHistory::CScope step(m_pHistory, FindCommand(command).menuText);
     // The stage follows the values as they change in the dialog.
     if (auto* txDialog = qobject_cast<CTxDialog*>(&dialog))
-        connect(txDialog, &CTxDialog::ValueEdited, this, qOverload<>(&QWidget::update));
+        connect(txDialog, &CTxDialog::ValueEdited, this, &CTalvexView::RequestFrame);
     m_prompts.RunDialog(dialog);
     if (afterwards)
         afterwards();
@@ -384,7 +391,7 @@ void CTalvexView::keyPressEvent(QKeyEvent* event)
         SeekFrame(m_doc.m_nLength - 1);
         return;
     }
-    QOpenGLWidget::keyPressEvent(event);
+    QWidget::keyPressEvent(event);
 }
 
 void CTalvexView::wheelEvent(QWheelEvent* event)
@@ -433,7 +440,7 @@ void CTalvexView::mousePressEvent(QMouseEvent* event)
         const CDocumentHistory::CScope step(m_pHistory, toolName);
         m_pTool->OnRightDown(*this, p);
     }
-    QOpenGLWidget::mousePressEvent(event);
+    QWidget::mousePressEvent(event);
 }
 
 void CTalvexView::mouseMoveEvent(QMouseEvent* event)
@@ -453,7 +460,7 @@ void CTalvexView::mouseMoveEvent(QMouseEvent* event)
                             && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
     if (bLeftAlone)
         m_pTool->OnLeftDrag(*this, p);
-    QOpenGLWidget::mouseMoveEvent(event);
+    QWidget::mouseMoveEvent(event);
 }
 
 void CTalvexView::mouseReleaseEvent(QMouseEvent* event)
@@ -467,7 +474,7 @@ void CTalvexView::mouseReleaseEvent(QMouseEvent* event)
         EndGestureStep();
         RenderFrame();
     }
-    QOpenGLWidget::mouseReleaseEvent(event);
+    QWidget::mouseReleaseEvent(event);
 }
 
 void CTalvexView::EndGestureStep()

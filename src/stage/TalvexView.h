@@ -6,12 +6,13 @@
 #include "toolkit/CommandIds.h"
 
 #include <QBasicTimer>
-#include <QOpenGLWidget>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
 
 class CDocumentHistory;
+class CStageSurface;
 class CTalvexDoc;
 class CTxObject;
 class QDialog;
@@ -22,8 +23,9 @@ inline const QString kEmptySceneHint = "Draw a path, or start from File > New fr
 
 // The stage: an OpenGL view of the document at any zoom and pan, with playback. Focused,
 // it takes the keys of kStageKeys and End; the wheel zooms around the pointer and a
-// middle drag pans, whatever the tool.
-class CTalvexView : public QOpenGLWidget, private CStageToolHost
+// middle drag pans, whatever the tool. The picture is drawn in a native surface that
+// covers the view and lets its input through.
+class CTalvexView : public QWidget, private CStageToolHost
 {
     Q_OBJECT
 
@@ -54,6 +56,10 @@ public:
 
     // Draws the current frame now.
     void RenderFrame() override;
+    // Draws the current frame when the loop is next free: many requests, one picture.
+    void RequestFrame();
+    // The surface the stage is drawn in; its context also serves the editor's exports.
+    CStageSurface& Surface() { return *m_pSurface; }
     // Shows frame f (held within the movie) at the next repaint: seeking many frames in a
     // row draws once, never a backlog.
     void SeekFrame(int f);
@@ -101,15 +107,15 @@ signals:
     void FrameChanged(int frame);
     // A picture was drawn: whatever shows the document's state may refresh.
     void Drawn();
+    // The drawn picture reached the display.
+    void FrameShown();
     // The user picked key `key` of object `object` with a tool.
     void KeyPicked(int object, int key);
     // A word for the status bar (why a right click made nothing).
     void Told(const QString& text);
 
 protected:
-    void initializeGL() override;
-    void resizeGL(int width, int height) override;
-    void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -121,6 +127,7 @@ protected:
 
 private:
     void ReleaseStage();
+    void PaintStage();
     void EndGestureStep();
     CTxObject* SelectedObject() const;
     // Runs an object dialog modally, then deselects, marks modified and redraws; what
@@ -145,6 +152,8 @@ private:
     CStageViewState m_view;
     CViewSizeTracker m_sizeTracker;
     CStageRenderer m_renderer;
+    CStageSurface* m_pSurface;   // owned by its container, a child of the view
+    QWidget* m_pSurfaceHolder;
     std::unique_ptr<CStageTool> m_pTool;
     QBasicTimer m_playbackTimer;
     CDocumentHistory* m_pHistory = nullptr;

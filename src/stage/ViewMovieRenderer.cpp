@@ -4,11 +4,11 @@
 #include "model/TalvexDoc.h"
 
 #include <QOpenGLFramebufferObject>
-#include <QOpenGLWidget>
+#include "StageSurface.h"
 
-CViewMovieRenderer::CViewMovieRenderer(QOpenGLWidget& view, const CTalvexDoc& doc, bool bTransparent,
+CViewMovieRenderer::CViewMovieRenderer(CStageSurface& surface, const CTalvexDoc& doc, bool bTransparent,
                                        const CMovieFit& fit)
-    : m_view(view), m_doc(doc), m_bTransparent(bTransparent), m_fit(fit)
+    : m_surface(surface), m_doc(doc), m_bTransparent(bTransparent), m_fit(fit)
 {
 }
 
@@ -16,17 +16,16 @@ CViewMovieRenderer::~CViewMovieRenderer()
 {
     if (!m_framebuffer)
         return;
-    m_view.makeCurrent();
+    m_surface.MakeCurrent();
     m_framebuffer.reset();
-    m_view.doneCurrent();
+    m_surface.DoneCurrent();
 }
 
 bool CViewMovieRenderer::Render(int frame, QImage& picture)
 {
-    if (!m_view.context())
-        return false;
     // The view may have painted since the last frame: bind and project every time.
-    m_view.makeCurrent();
+    if (!m_surface.MakeCurrent())
+        return false;
     if (!m_framebuffer) {
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::Depth);
@@ -40,6 +39,6 @@ bool CViewMovieRenderer::Render(int frame, QImage& picture)
         bRendered = ReadMoviePicture(m_fit.width, m_fit.height, m_bTransparent, m_readBack, picture);
         m_framebuffer->release();
     }
-    m_view.doneCurrent();
+    m_surface.DoneCurrent();
     return bRendered;
 }

@@ -9,21 +9,21 @@
 
 class CTalvexDoc;
 class QOpenGLFramebufferObject;
-class QOpenGLWidget;
+class CStageSurface;
 
 // Renders movie frames for an export from the editor, with the stage view's own context
 // into a framebuffer of the output's size: exports draw wherever the stage draws.
 class CViewMovieRenderer
 {
 public:
-    CViewMovieRenderer(QOpenGLWidget& view, const CTalvexDoc& doc, bool bTransparent, const CMovieFit& fit);
+    CViewMovieRenderer(CStageSurface& surface, const CTalvexDoc& doc, bool bTransparent, const CMovieFit& fit);
     ~CViewMovieRenderer();
 
     // False when the view has no context or the framebuffer cannot be made.
     bool Render(int frame, QImage& picture);
 
 private:
-    QOpenGLWidget& m_view;
+    CStageSurface& m_surface;
     const CTalvexDoc& m_doc;
     bool m_bTransparent;
     CMovieFit m_fit;

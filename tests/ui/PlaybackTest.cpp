@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QTest>
 
-#include <map>
 
 #include <gtest/gtest.h>
 
@@ -79,9 +78,9 @@ TEST(Playback, PlayButtonTimerAndStops)
     EXPECT_FALSE(view->IsPlaying());
 }
 
-// A tick draws the stage once and repaints, beside it, only what changed (the timeline)
-// in the same flush: a window holding a GL view is composed whole on every flush.
-TEST(Playback, ATickRepaintsTheStageAndTheTimelineOnce)
+// A tick draws and shows the stage once, straight from its surface, and repaints beside
+// it only what changed: the timeline.
+TEST(Playback, ATickDrawsTheStageOnceAndRepaintsOnlyTheTimeline)
 {
     CTalvexApp app(std::make_unique<CScriptedPrompts>());
     ASSERT_TRUE(app.InitInstance({}));
@@ -91,39 +90,31 @@ TEST(Playback, ATickRepaintsTheStageAndTheTimelineOnce)
 
     struct CPaintCounter : QObject
     {
-        std::map<QObject*, int> paints;
         std::vector<std::pair<QWidget*, QRegion>> regions; // painted, in global coordinates
-        int windowUpdates = 0;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            if (event->type() == QEvent::Paint) {
-                ++paints[watched];
-                if (auto* widget = qobject_cast<QWidget*>(watched))
-                    regions.emplace_back(widget, static_cast<QPaintEvent*>(event)->region().translated(
-                                                     widget->mapToGlobal(QPoint())));
-            } else if (event->type() == QEvent::UpdateRequest)
-                ++windowUpdates;
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && event->type() == QEvent::Paint)
+                regions.emplace_back(widget, static_cast<QPaintEvent*>(event)->region().translated(
+                                                 widget->mapToGlobal(QPoint())));
             return false;
         }
     } counter;
-    int ticks = 0;
+    int ticks = 0, drawn = 0, shown = 0;
     QObject::connect(view, &CTalvexView::FrameChanged, view, [&ticks] { ++ticks; });
-    QTest::qWait(200); // let the first show settle
+    QObject::connect(view, &CTalvexView::Drawn, view, [&drawn] { ++drawn; });
+    QObject::connect(view, &CTalvexView::FrameShown, view, [&shown] { ++shown; });
+    app.Frame().Actions().Action(ID_PLAY)->trigger();
+    // Counted from the first tick on, once the Play button has shown its new state.
+    ASSERT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 1; }, 30000));
+    ticks = drawn = shown = 0;
     qApp->installEventFilter(&counter);
-    app.Frame().Actions().Action(ID_PLAY)->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 8, 30000);
-    app.Frame().Actions().Action(ID_PLAY)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 8; }, 30000));
     qApp->removeEventFilter(&counter);
-
-    // The stop shows its frame: one more of each. Outside the stage and the timeline,
-    // paints come from the start and the stop (the Play button), not from the ticks.
-    EXPECT_LE(counter.paints[view], ticks + 1);
-    EXPECT_LE(counter.windowUpdates, ticks + 1);
-    const auto globalRect = [](const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint()), widget->size()); };
-    const QRegion everyTick = QRegion(globalRect(view)) + globalRect(app.Frame().Timeline());
-    std::map<QWidget*, int> elsewhere;
+    EXPECT_EQ(drawn, ticks);
+    EXPECT_EQ(shown, drawn);
+    app.Frame().Actions().Action(ID_PLAY)->trigger();
+    // Nothing paints but the timeline; the widget under the surface never does.
+    const QRect timeline(app.Frame().Timeline()->mapToGlobal(QPoint()), app.Frame().Timeline()->size());
     for (const auto& [widget, region] : counter.regions)
-        elsewhere[widget] += !(region - everyTick).isEmpty();
-    for (const auto& [widget, count] : elsewhere)
-        EXPECT_LE(count, 2) << widget->metaObject()->className();
+        EXPECT_TRUE((region - timeline).isEmpty()) << widget->metaObject()->className();
 }

@@ -2,6 +2,7 @@
 #include "support/EditorTest.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 #include <QWheelEvent>
 
@@ -293,11 +294,21 @@ TEST_F(Tools, AnEmptySceneSaysHowToBegin)
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text(), "Draw a path, or start from File > New from Sample");
     EXPECT_TRUE(QTest::qWaitFor([hint] { return hint->isVisible(); }, 20000));
+    // On the display, above the stage's surface, also once the window was resized.
+    const auto onScreen = [hint] {
+        const QPoint inside(2, hint->height() / 2);
+        const QPoint at = hint->mapToGlobal(inside);
+        const QImage shown = hint->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+        return shown.pixel(0, 0) == hint->grab().toImage().pixel(inside);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(onScreen, 20000));
+    m_app->Frame().resize(m_app->Frame().size() + QSize(40, 30));
+    EXPECT_TRUE(QTest::qWaitFor(onScreen, 20000));
     Click(At(-50, 0));
     EXPECT_TRUE(QTest::qWaitFor([hint] { return !hint->isVisible(); }, 20000)); // drawing has begun
     Click(At(50, 0));
     Press(At(0, 0), Qt::RightButton);
-    View()->update();
+    View()->RequestFrame();
     QTest::qWait(100);
     EXPECT_FALSE(hint->isVisible());
 }

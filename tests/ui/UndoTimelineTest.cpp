@@ -1,3 +1,4 @@
+#include "StageSurface.h"
 #include "Timeline.h"
 #include "editors/SeedDistributionDlg.h"
 #include "support/DialogDriver.h"
@@ -278,14 +279,14 @@ TEST_F(Timeline, FollowsPlaybackAndSeeks)
     // Seeking shows the frame that stepping there shows.
     for (int i = 0; i < 40; ++i)
         Command(ID_FORWARD);
-    const QImage stepped = View()->grabFramebuffer();
+    const QImage stepped = View()->Surface().Grab();
     Command(ID_REWIND);
     Command(ID_PLAY);
     Slider()->setValue(40); // as a drag does
     EXPECT_FALSE(View()->IsPlaying());
     EXPECT_EQ(View()->CurrentFrame(), 40);
     EXPECT_EQ(FrameBox()->value(), 40);
-    EXPECT_EQ(View()->grabFramebuffer(), stepped);
+    EXPECT_EQ(View()->Surface().Grab(), stepped);
     FrameBox()->setValue(7);
     EXPECT_EQ(View()->CurrentFrame(), 7);
     EXPECT_EQ(Slider()->value(), 7);
