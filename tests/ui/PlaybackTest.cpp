@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 #include "Playback.h"
+#include "StageSurface.h"
 #include "TalvexApp.h"
 #include "TalvexView.h"
 #include "Timeline.h"
@@ -9,6 +10,8 @@
 
 #include <QAction>
 #include <QTest>
+
+#include <map>
 
 
 #include <gtest/gtest.h>
@@ -88,17 +91,26 @@ TEST(Playback, ATickDrawsTheStageOnceAndRepaintsOnlyTheTimeline)
     CTalvexView* view = app.Frame().View();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.Frame()));
 
+    // Other windows on the display (tests run side by side) may expose parts of the
+    // editor: each such expose may repaint once what it uncovered.
     struct CPaintCounter : QObject
     {
-        std::vector<std::pair<QWidget*, QRegion>> regions; // painted, in global coordinates
+        std::map<QWidget*, int> paintsBesideTimeline;
+        std::map<QObject*, int> exposes;
+        QRect timeline; // in global coordinates
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && event->type() == QEvent::Paint)
-                regions.emplace_back(widget, static_cast<QPaintEvent*>(event)->region().translated(
-                                                 widget->mapToGlobal(QPoint())));
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && event->type() == QEvent::Paint) {
+                const QRegion region = static_cast<QPaintEvent*>(event)->region();
+                paintsBesideTimeline[widget] += !(region.translated(widget->mapToGlobal(QPoint())) - timeline).isEmpty();
+            } else if (event->type() == QEvent::Expose) {
+                ++exposes[watched];
+            }
             return false;
         }
     } counter;
+    counter.timeline = QRect(app.Frame().Timeline()->mapToGlobal(QPoint()), app.Frame().Timeline()->size());
     int ticks = 0, drawn = 0, shown = 0;
     QObject::connect(view, &CTalvexView::FrameChanged, view, [&ticks] { ++ticks; });
     QObject::connect(view, &CTalvexView::Drawn, view, [&drawn] { ++drawn; });
@@ -110,11 +122,11 @@ TEST(Playback, ATickDrawsTheStageOnceAndRepaintsOnlyTheTimeline)
     qApp->installEventFilter(&counter);
     EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 8; }, 30000));
     qApp->removeEventFilter(&counter);
-    EXPECT_EQ(drawn, ticks);
+    EXPECT_GE(drawn, ticks);
+    EXPECT_LE(drawn, ticks + counter.exposes[&view->Surface()]);
     EXPECT_EQ(shown, drawn);
     app.Frame().Actions().Action(ID_PLAY)->trigger();
     // Nothing paints but the timeline; the widget under the surface never does.
-    const QRect timeline(app.Frame().Timeline()->mapToGlobal(QPoint()), app.Frame().Timeline()->size());
-    for (const auto& [widget, region] : counter.regions)
-        EXPECT_TRUE((region - timeline).isEmpty()) << widget->metaObject()->className();
+    for (const auto& [widget, paints] : counter.paintsBesideTimeline)
+        EXPECT_LE(paints, counter.exposes[app.Frame().windowHandle()]) << widget->metaObject()->className();
 }

@@ -405,12 +405,16 @@ TEST_F(Shell, DroppedDocumentOpens)
     const QString path = SavedScene("dropped.tlvx", 3);
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
-    // Qt delivers a drop only to the widget that accepted the drag's entry.
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&Frame(), &enter);
+    // Dropped over the stage, through the window as the display delivers it; Qt delivers
+    // a drop only to the widget that accepted the drag's entry.
+    Frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame(), 20000));
+    const QPoint over = Frame().View()->mapTo(&Frame(), Frame().View()->rect().center());
+    QDragEnterEvent enter(over, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame().windowHandle(), &enter);
     EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&Frame(), &drop);
+    QDropEvent drop(over, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame().windowHandle(), &drop);
     EXPECT_EQ(Doc().m_objects.size(), 3u);
     EXPECT_EQ(Frame().windowTitle(), "dropped.tlvx[*] - Talvex");
 }

@@ -1,10 +1,16 @@
+#include "StageSurface.h"
 #include "StageTools.h"
 #include "support/EditorTest.h"
 
+#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QStatusBar>
 #include <QWheelEvent>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -288,22 +294,41 @@ TEST_F(Tools, TheStatusBarSaysWhatTheToolDoes)
     EXPECT_TRUE(shows("Move path key: drag a key"));
 }
 
+namespace {
+
+// Where a native window lies among the main window's native children, from the bottom (-1
+// when it is not one of them), as the display stacks them.
+int StackingIndex(QWidget& frame, WId window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return -1;
+    xcb_connection_t* connection = x11->connection();
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, frame.winId()), nullptr);
+    if (!tree)
+        return -1;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    const int index = static_cast<int>(std::find(children, children + count, window) - children);
+    std::free(tree);
+    return index < count ? index : -1;
+}
+
+} // namespace
+
 TEST_F(Tools, AnEmptySceneSaysHowToBegin)
 {
     auto* hint = View()->findChild<QLabel*>("emptySceneHint");
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text(), "Draw a path, or start from File > New from Sample");
     EXPECT_TRUE(QTest::qWaitFor([hint] { return hint->isVisible(); }, 20000));
-    // On the display, above the stage's surface, also once the window was resized.
-    const auto onScreen = [hint] {
-        const QPoint inside(2, hint->height() / 2);
-        const QPoint at = hint->mapToGlobal(inside);
-        const QImage shown = hint->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
-        return shown.pixel(0, 0) == hint->grab().toImage().pixel(inside);
+    // Stacked above the stage's surface, also once the window was resized.
+    const auto onTop = [this, hint] {
+        return StackingIndex(m_app->Frame(), hint->winId()) > StackingIndex(m_app->Frame(), View()->Surface().winId());
     };
-    EXPECT_TRUE(QTest::qWaitFor(onScreen, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(onTop, 20000));
     m_app->Frame().resize(m_app->Frame().size() + QSize(40, 30));
-    EXPECT_TRUE(QTest::qWaitFor(onScreen, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(onTop, 20000));
     Click(At(-50, 0));
     EXPECT_TRUE(QTest::qWaitFor([hint] { return !hint->isVisible(); }, 20000)); // drawing has begun
     Click(At(50, 0));
