@@ -21,15 +21,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
-
 #include <tuple>
 #include <utility>
-
-#include <GL/gl.h>
-#include <QTimer>
 
 CTalvexView::CTalvexView(CTalvexDoc& doc, CUserPrompts& prompts, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_prompts(prompts), m_pSurface(new CStageSurface),
@@ -83,7 +80,8 @@ void CTalvexView::ReleaseStage()
 void CTalvexView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The context is made when the view is first shown; say so once if it could not be.
+    // The surface gets its native window when the view is first shown, and the context
+    // with it; say so once if the context could not be made.
     QTimer::singleShot(0, this, &CTalvexView::CheckContext);
 }
 

@@ -58,7 +58,7 @@ TEST(Playback, PlayButtonTimerAndStops)
     play->trigger();
     EXPECT_TRUE(view->IsPlaying());
     EXPECT_TRUE(play->isChecked());
-    QTRY_VERIFY_WITH_TIMEOUT(view->ViewState().m_nCurFrame >= 2, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->ViewState().m_nCurFrame >= 2; }, 30000));
 
     app.Frame().Actions().Action(ID_REWIND)->trigger();
     EXPECT_EQ(view->ViewState().m_nCurFrame, 0);
