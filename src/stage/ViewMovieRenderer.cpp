@@ -1,10 +1,10 @@
 #include "ViewMovieRenderer.h"
 
 #include "MoviePicture.h"
+#include "StageSurface.h"
 #include "model/TalvexDoc.h"
 
 #include <QOpenGLFramebufferObject>
-#include "StageSurface.h"
 
 CViewMovieRenderer::CViewMovieRenderer(CStageSurface& surface, const CTalvexDoc& doc, bool bTransparent,
                                        const CMovieFit& fit)
