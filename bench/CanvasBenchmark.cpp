@@ -5,8 +5,8 @@
 // And spraying 1000 seeds, against the literal method that redraws after every seed.
 #include "editors/ShapeCanvas.h"
 #include "model/ShapeGeometry.h"
-#include "model/TxShape.h"
 #include "model/TxObject.h"
+#include "model/TxShape.h"
 #include "support/LiteralSpray.h"
 #include "toolkit/MessageBoxPrompts.h"
 

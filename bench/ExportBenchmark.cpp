@@ -1,11 +1,11 @@
 // The movie export of the default scene (550x400, 200 frames) to PNGs, against encoding
 // the same 200 pictures alone on one thread, measured in the same run.
-#include "HeadlessGl.h"
-#include "HeadlessRender.h"
-#include "StageRenderer.h"
+#include "app/HeadlessRender.h"
 #include "model/DocumentFile.h"
 #include "model/Reporter.h"
 #include "model/TalvexDoc.h"
+#include "stage/render/HeadlessGl.h"
+#include "stage/render/StageRenderer.h"
 
 #include <QDir>
 #include <QTemporaryDir>

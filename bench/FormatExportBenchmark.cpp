@@ -5,17 +5,17 @@
 // path, 5 objects of 200 seeds, and 20 objects of 1,000 seeds; their sizes in bytes
 // (Lottie as JSON and zipped as dotLottie). The busy scene as an MP4 of 1920x1080 is
 // split into its two halves: rendering (with reading back) and encoding.
-#include "FrameSink.h"
-#include "HeadlessGl.h"
-#include "HeadlessRender.h"
-#include "LottieMovie.h"
-#include "MovieFormat.h"
-#include "MoviePicture.h"
-#include "StageRenderer.h"
-#include "SwfMovie.h"
+#include "app/HeadlessRender.h"
+#include "export/FrameSinkFactory.h"
+#include "export/LottieMovie.h"
+#include "export/MovieFormat.h"
+#include "export/SwfMovie.h"
 #include "model/DocumentFile.h"
 #include "model/Reporter.h"
 #include "model/TalvexDoc.h"
+#include "stage/render/HeadlessGl.h"
+#include "stage/render/MoviePicture.h"
+#include "stage/render/StageRenderer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // Headless render time of whole stage frames at 1280x720, against a kernel that draws
 // the same seed triangles in one glDrawArrays call: what software GL needs at least to
 // set up and fill them.
-#include "HeadlessGl.h"
-#include "SeedTriangles.h"
-#include "PlaybackScene.h"
-#include "StageRenderer.h"
 #include "model/TalvexDoc.h"
+#include "PlaybackScene.h"
+#include "stage/render/HeadlessGl.h"
+#include "stage/render/SeedTriangles.h"
+#include "stage/render/StageRenderer.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

@@ -4,15 +4,16 @@
 // and a value changed in the Properties panel until the stage shows it, against a plain
 // redraw of the same frame (the change should cost no more than 1.3 redraws, and at most
 // one 60 ms tick).
-#include "MainFrame.h"
-#include "PlaybackScene.h"
-#include "TalvexApp.h"
-#include "TalvexView.h"
-#include "Timeline.h"
-#include "panels/PropertiesPanel.h"
-#include "toolkit/ValueField.h"
+#include "app/MainFrame.h"
+#include "app/TalvexApp.h"
 #include "model/TalvexDoc.h"
+#include "panels/PropertiesPanel.h"
+#include "PlaybackScene.h"
+#include "stage/TalvexView.h"
+#include "stage/Timeline.h"
 #include "toolkit/CommandActions.h"
+#include "toolkit/Selection.h"
+#include "toolkit/ValueField.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -29,12 +30,35 @@
 namespace {
 
 // Runs the event loop until the view has shown a frame.
+// The next frame the stage shows. It listens from its making, so that a frame shown
+// before Wait (a fast render) is not waited for in vain.
+class CFrameWaiter
+{
+public:
+    explicit CFrameWaiter(CTalvexView* view)
+    {
+        QObject::connect(view, &CTalvexView::FrameShown, &m_loop, [this] {
+            m_bShown = true;
+            m_loop.quit();
+        });
+    }
+
+    void Wait()
+    {
+        if (m_bShown)
+            return;
+        QTimer::singleShot(10000, &m_loop, &QEventLoop::quit);
+        m_loop.exec();
+    }
+
+private:
+    QEventLoop m_loop;
+    bool m_bShown = false;
+};
+
 void WaitForFrame(CTalvexView* view)
 {
-    QEventLoop loop;
-    QObject::connect(view, &CTalvexView::FrameShown, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
+    CFrameWaiter(view).Wait();
 }
 
 void StartupToFirstFrame(benchmark::State& state)
@@ -157,11 +181,12 @@ void PanelChangeToFrame(benchmark::State& state, bool bChange)
 {
     CTalvexApp app;
     CTalvexView* view = ShowHeavyStage(app);
-    app.Frame().Properties()->ShowKey(0, 0);
+    app.Frame().Selection().Pick(0, 0);
     auto* gravity = app.Frame().Properties()->findChild<CValueField*>("Gravity");
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        CFrameWaiter shown(view);
         if (bChange) {
             QKeyEvent up(QEvent::KeyPress, app.Document().m_objects[0]->m_nGravity < 100 ? Qt::Key_Up : Qt::Key_Down,
                          Qt::NoModifier);
@@ -169,7 +194,7 @@ void PanelChangeToFrame(benchmark::State& state, bool bChange)
         } else {
             view->RequestFrame();
         }
-        WaitForFrame(view);
+        shown.Wait();
         state.SetIterationTime(clock.nsecsElapsed() * 1e-9);
     }
 }

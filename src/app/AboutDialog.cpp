@@ -1,7 +1,7 @@
-#include "AboutDialog.h"
+#include "app/AboutDialog.h"
 
-#include "LinkLabel.h"
-#include "Resources.h"
+#include "app/LinkLabel.h"
+#include "app/Resources.h"
 #include "toolkit/DialogUnits.h"
 
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "CliScene.h"
+#include "app/CliScene.h"
 
 #include "model/DocumentFile.h"
 #include "model/Reporter.h"

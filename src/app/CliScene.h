@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameRange.h"
+#include "app/FrameRange.h"
 
 #include <optional>
 #include <string>

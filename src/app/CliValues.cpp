@@ -1,6 +1,6 @@
-#include "CliValues.h"
+#include "app/CliValues.h"
 
-#include "MovieFormat.h"
+#include "export/MovieFormat.h"
 
 #include <charconv>
 #include <cmath>

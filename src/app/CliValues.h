@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MovieTiming.h"
+#include "export/MovieTiming.h"
 
 #include <string>
 

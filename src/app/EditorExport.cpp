@@ -1,8 +1,9 @@
-#include "EditorExport.h"
+#include "app/EditorExport.h"
 
 #include "dialogs/ExportMovieDlg.h"
-#include "ViewMovieRenderer.h"
 #include "model/TalvexDoc.h"
+#include "stage/ViewMovieRenderer.h"
+#include "toolkit/SavePath.h"
 #include "toolkit/UserPrompts.h"
 
 #include <QDir>
@@ -24,12 +25,13 @@ QString CEditorExport::SuggestedTarget(EMovieFormat format) const
 
 void CEditorExport::OnExportSwf()
 {
-    const std::optional<QString> path = m_prompts.ChooseSavePath("SWF movie (*.swf)", SuggestedTarget(EMovieFormat::Swf));
+    const auto path =
+        ChooseSavePathWithExtension(m_prompts, "SWF movie (*.swf)", SuggestedTarget(EMovieFormat::Swf), ".swf");
     if (!path)
         return;
     CExportRequest request;
     request.format = EMovieFormat::Swf;
-    request.target = (path->endsWith(".swf", Qt::CaseInsensitive) ? *path : *path + ".swf").toStdString();
+    request.target = path->toStdString();
     request.last = m_doc.m_nLength - 1;
     Run(request);
 }

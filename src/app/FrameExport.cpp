@@ -1,6 +1,6 @@
-#include "FrameExport.h"
+#include "app/FrameExport.h"
 
-#include "JsonWriter.h"
+#include "export/JsonWriter.h"
 #include "model/TalvexDoc.h"
 
 namespace {

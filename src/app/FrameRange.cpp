@@ -1,4 +1,4 @@
-#include "FrameRange.h"
+#include "app/FrameRange.h"
 
 #include <charconv>
 

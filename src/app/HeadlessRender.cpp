@@ -1,13 +1,13 @@
-#include "HeadlessRender.h"
+#include "app/HeadlessRender.h"
 
-#include "CliScene.h"
-#include "CliValues.h"
-#include "FrameRange.h"
-#include "HeadlessGl.h"
-#include "MovieExport.h"
-#include "MoviePicture.h"
-#include "StageRenderer.h"
+#include "app/CliScene.h"
+#include "app/CliValues.h"
+#include "app/FrameRange.h"
+#include "export/MovieExport.h"
 #include "model/TalvexDoc.h"
+#include "stage/render/HeadlessGl.h"
+#include "stage/render/MoviePicture.h"
+#include "stage/render/StageRenderer.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "LinkLabel.h"
+#include "app/LinkLabel.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>

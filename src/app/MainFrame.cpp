@@ -1,24 +1,28 @@
-#include "MainFrame.h"
+#include "app/MainFrame.h"
 
-#include "AboutDialog.h"
-#include "EditorExport.h"
-#include "HelpWindow.h"
-#include "Resources.h"
-#include "SampleDialog.h"
-#include "SampleScenes.h"
-#include "TalvexView.h"
-#include "Timeline.h"
-#include "ToolCommands.h"
+#include "app/AboutDialog.h"
+#include "app/EditorExport.h"
+#include "app/HelpWindow.h"
+#include "app/Resources.h"
+#include "app/SampleDialog.h"
+#include "app/SampleScenes.h"
+#include "app/SceneCommands.h"
 #include "model/TalvexDoc.h"
 #include "panels/PropertiesPanel.h"
+#include "stage/TalvexView.h"
+#include "stage/Timeline.h"
+#include "stage/ToolCommands.h"
 #include "toolkit/CommandActions.h"
 #include "toolkit/CommandTable.h"
 #include "toolkit/DocumentController.h"
 #include "toolkit/DocumentHistory.h"
+#include "toolkit/Selection.h"
 #include "toolkit/UserPrompts.h"
+#include "toolkit/ValueField.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -54,26 +58,31 @@ QString DroppedDocument(const QMimeData* mime)
 
 CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     : m_prompts(prompts), m_pActions((InitTalvexResources(), new CCommandActions(this))),
-      m_pController(new CDocumentController(doc, prompts, this)), m_pView(new CTalvexView(doc, prompts)),
-      m_pHistory(new CDocumentHistory(doc, prompts, this))
+      m_pController(new CDocumentController(doc, prompts, this)), m_pHistory(new CDocumentHistory(doc, prompts, this)),
+      m_pSelection(new CSelection(doc, this)), m_pView(new CTalvexView(doc, *m_pSelection, *m_pHistory, prompts)),
+      m_pScene(new CSceneCommands(doc, *m_pSelection, *m_pHistory, prompts, this))
 {
+    // The selection follows the document first: whatever shows it reads it mended.
+    connect(m_pHistory, &CDocumentHistory::DocumentChanged, m_pSelection, &CSelection::Mend);
+    connect(m_pHistory, &CDocumentHistory::DocumentChanged, m_pView, &CTalvexView::OnDocumentChanged);
+
     // The stage, and the timeline under it.
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_pView, 1);
-    m_pTimeline = new CTimeline(doc, *m_pView, central);
+    m_pTimeline = new CTimeline(doc, *m_pView, *m_pSelection, *m_pHistory, central);
     layout->addWidget(m_pTimeline);
     setCentralWidget(central);
-    m_pView->SetHistory(m_pHistory);
     m_pExport = new CEditorExport(doc, m_pView->Surface(), prompts, [this] { return m_pController->PathName(); });
     m_pExport->setParent(this);
     connect(m_pExport, &CEditorExport::Exported, this,
             [this](const QString& target) { statusBar()->showMessage("Exported " + target, 5000); });
     setWindowIcon(QIcon(":/icons/talvex.svg"));
     setAcceptDrops(true);
-    m_pProperties = new CPropertiesPanel(doc, *m_pView, *m_pHistory, prompts, this);
+    qApp->installEventFilter(this);
+    m_pProperties = new CPropertiesPanel(doc, *m_pSelection, *m_pHistory, prompts, this);
     addDockWidget(Qt::RightDockWidgetArea, m_pProperties);
     CreateMenus();
     CreateToolBars();
@@ -84,28 +93,18 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     resize(900, 680);
 
     connect(m_pController, &CDocumentController::TitleChanged, this, &QWidget::setWindowTitle);
-    connect(m_pController, &CDocumentController::DocumentReplaced, m_pView, &CTalvexView::OnDocumentReplaced);
     // A new or opened document starts a new history; a save marks the saved state.
-    connect(m_pController, &CDocumentController::DocumentReplaced, m_pHistory, &CDocumentHistory::Clear);
+    connect(m_pController, &CDocumentController::DocumentReplaced, m_pHistory, &CDocumentHistory::Reset);
     connect(m_pController, &CDocumentController::Saved, m_pHistory, &CDocumentHistory::MarkSaved);
-    connect(m_pHistory, &CDocumentHistory::Restored, m_pView, &CTalvexView::OnDocumentRestored);
-    connect(m_pHistory, &CDocumentHistory::Changed, this, &CMainFrame::UpdateUndoItems);
-    connect(m_pHistory, &CDocumentHistory::Changed, m_pTimeline, &CTimeline::InvalidateMarks);
+    // The title marks unsaved changes; the Edit menu names the steps.
+    connect(m_pHistory, &CDocumentHistory::DocumentChanged, this, [this, &doc] {
+        setWindowModified(doc.IsModified());
+        UpdateUndoItems();
+    });
     UpdateUndoItems();
     connect(m_pController, &CDocumentController::RecentFilesChanged, this, &CMainFrame::UpdateRecentFileMenu);
     connect(m_pView, &CTalvexView::PlayingChanged, m_pActions->Action(ID_PLAY), &QAction::setChecked);
-    // The panel follows the picked key and every change of the document, wherever made.
-    connect(m_pView, &CTalvexView::KeyPicked, m_pProperties, &CPropertiesPanel::ShowKey);
-    connect(m_pHistory, &CDocumentHistory::Changed, m_pProperties, &CPropertiesPanel::Refresh);
-    connect(m_pController, &CDocumentController::DocumentReplaced, m_pProperties,
-            &CPropertiesPanel::OnDocumentReplaced);
     restoreState(QSettings().value(kLayoutKey).toByteArray());
-    // The title marks unsaved changes: every edit redraws the stage or ends a step.
-    const auto showModified = [this, &doc] { setWindowModified(doc.IsModified()); };
-    connect(m_pView, &CTalvexView::Drawn, this, showModified);
-    connect(m_pHistory, &CDocumentHistory::Changed, this, showModified);
-    connect(m_pController, &CDocumentController::Saved, this, showModified);
-    connect(m_pController, &CDocumentController::DocumentReplaced, this, showModified);
     connect(m_pView, &CTalvexView::ToolChanged, this, &CMainFrame::UpdateToolChecks);
 }
 
@@ -204,36 +203,59 @@ void CMainFrame::CreateStatusBar()
 
 void CMainFrame::BindCommands()
 {
+    // Every command but Undo and Redo works on what the user sees, typed values included.
+    const auto bind = [this](ECommandId id, std::function<void()> handler) {
+        m_pActions->Bind(id, [this, handler = std::move(handler)] {
+            CommitPendingEdits();
+            handler();
+        });
+    };
     CDocumentController& controller = *m_pController;
-    m_pActions->Bind(ID_FILE_NEW, [&controller] { controller.OnFileNew(); });
-    m_pActions->Bind(ID_FILE_OPEN, [&controller] { controller.OnFileOpen(); });
-    m_pActions->Bind(ID_FILE_NEW_FROM_SAMPLE, [this] { OnNewFromSample(); });
-    m_pActions->Bind(ID_FILE_SAVE, [&controller] { controller.OnFileSave(); });
-    m_pActions->Bind(ID_FILE_SAVE_AS, [&controller] { controller.OnFileSaveAs(); });
-    m_pActions->Bind(ID_APP_EXIT, [this] { close(); });
-    m_pActions->Bind(ID_APP_ABOUT, [this] { OnAbout(); });
-    m_pActions->Bind(ID_HELP_CONTENT, [this] { OnHelp(); });
-    m_pActions->Bind(ID_EXPORT_SWF, [this] { m_pExport->OnExportSwf(); });
-    m_pActions->Bind(ID_EXPORT_MOVIE, [this] { m_pExport->OnExportMovie(); });
+    bind(ID_FILE_NEW, [&controller] { controller.OnFileNew(); });
+    bind(ID_FILE_OPEN, [&controller] { controller.OnFileOpen(); });
+    bind(ID_FILE_NEW_FROM_SAMPLE, [this] { OnNewFromSample(); });
+    bind(ID_FILE_SAVE, [&controller] { controller.OnFileSave(); });
+    bind(ID_FILE_SAVE_AS, [&controller] { controller.OnFileSaveAs(); });
+    bind(ID_APP_EXIT, [this] { close(); });
+    bind(ID_APP_ABOUT, [this] { OnAbout(); });
+    bind(ID_HELP_CONTENT, [this] { OnHelp(); });
+    bind(ID_EXPORT_SWF, [this] { m_pExport->OnExportSwf(); });
+    bind(ID_EXPORT_MOVIE, [this] { m_pExport->OnExportMovie(); });
 
     m_pActions->Bind(ID_EDIT_UNDO, [this] { m_pHistory->Undo(); });
     m_pActions->Bind(ID_EDIT_REDO, [this] { m_pHistory->Redo(); });
-    m_pActions->Bind(ID_SET_BG_COLOR, [this] { m_pView->OnSetBackgroundColor(); });
-    m_pActions->Bind(ID_SET_MOVIE_PARAMETER, [this] { m_pView->OnSetMovieParameter(); });
-    m_pActions->Bind(ID_SET_OBJECT_PROPERTY, [this] { m_pView->OnSetObjectProperty(); });
-    m_pActions->Bind(ID_SET_SEED_SHAPE, [this] { m_pView->OnSetSeedShape(); });
-    m_pActions->Bind(ID_SET_SEED_DISTRIBUTION, [this] { m_pView->OnSetSeedDistribution(); });
-    m_pActions->Bind(ID_SET_ALL_SEGMENT_COLOR, [this] { m_pView->OnSetAllSegmentColor(); });
-    m_pActions->Bind(ID_SET_SEGMENT_PROPERTY, [this] { m_pView->OnSetSegmentProperty(); });
-    m_pActions->Bind(ID_VIEW_RESET, [this] { m_pView->ResetView(); });
-    m_pActions->Bind(ID_PLAY, [this] { m_pView->OnPlay(); });
-    m_pActions->Bind(ID_REWIND, [this] { m_pView->OnRewind(); });
-    m_pActions->Bind(ID_FORWARD, [this] { m_pView->OnForward(); });
-    m_pActions->Bind(ID_BACKWARD, [this] { m_pView->OnBackward(); });
+    // The scene commands stop playback and drop the points of a path being drawn.
+    const auto bindScene = [this, &bind](ECommandId id, void (CSceneCommands::*command)()) {
+        bind(id, [this, command] {
+            m_pView->StopPlayback();
+            m_pView->ClearNewPath();
+            (m_pScene->*command)();
+        });
+    };
+    bindScene(ID_SET_BG_COLOR, &CSceneCommands::OnSetBackgroundColor);
+    bindScene(ID_SET_MOVIE_PARAMETER, &CSceneCommands::OnSetMovieParameter);
+    // The context menu's commands: playback goes on behind their dialogs.
+    bind(ID_SET_OBJECT_PROPERTY, [this] { m_pScene->OnSetObjectProperty(); });
+    bind(ID_SET_SEED_SHAPE, [this] { m_pScene->OnSetSeedShape(); });
+    bind(ID_SET_SEED_DISTRIBUTION, [this] { m_pScene->OnSetSeedDistribution(); });
+    bind(ID_SET_ALL_SEGMENT_COLOR, [this] { m_pScene->OnSetAllSegmentColor(); });
+    bind(ID_SET_SEGMENT_PROPERTY, [this] { m_pScene->OnSetSegmentProperty(); });
+    bind(ID_VIEW_RESET, [this] { m_pView->ResetView(); });
+    bind(ID_PLAY, [this] { m_pView->OnPlay(); });
+    bind(ID_REWIND, [this] { m_pView->OnRewind(); });
+    bind(ID_FORWARD, [this] { m_pView->OnForward(); });
+    bind(ID_BACKWARD, [this] { m_pView->OnBackward(); });
     for (const auto& [id, tool] : kToolCommands)
-        m_pActions->Bind(id, [this, tool = tool] { m_pView->OnToolCommand(tool); });
+        bind(id, [this, tool = tool] { m_pView->OnToolCommand(tool); });
     // Print, Cut, Copy, Paste, Next Pane and Previous Pane: their keys are taken and do
     // nothing; the stage has no page to print and nothing to cut or paste.
+}
+
+void CMainFrame::CommitPendingEdits()
+{
+    if (auto* field = qobject_cast<CValueField*>(QApplication::focusWidget()); field && field->isModified())
+        field->Commit();
+    m_pView->FinishGesture();
 }
 
 void CMainFrame::UpdateUndoItems()
@@ -269,7 +291,10 @@ void CMainFrame::UpdateRecentFileMenu()
         const QString path = files[i];
         auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)), this);
         action->setStatusTip(FindCommand(ID_FILE_MRU_FILE1).prompt);
-        connect(action, &QAction::triggered, this, [this, path] { m_pController->OpenDocumentFile(path); });
+        connect(action, &QAction::triggered, this, [this, path] {
+            CommitPendingEdits();
+            m_pController->OpenDocumentFile(path);
+        });
         m_pFileMenu->insertAction(placeholder, action);
         m_recentFileActions.append(action);
     }
@@ -320,6 +345,7 @@ void CMainFrame::OnHelp()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    CommitPendingEdits();
     if (!m_pController->SaveModified()) {
         event->ignore();
         return;
@@ -329,17 +355,27 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!DroppedDocument(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+    const bool bDrag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove;
+    if (!bDrag && event->type() != QEvent::Drop)
+        return false;
+    // Only over this window, and not while a dialog works on the document.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || QApplication::activeModalWidget())
+        return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QString path = DroppedDocument(drop->mimeData());
+    if (path.isEmpty())
+        return false;
+    drop->acceptProposedAction();
+    if (event->type() == QEvent::Drop)
+        OpenDropped(path);
+    return true;
 }
 
-void CMainFrame::dropEvent(QDropEvent* event)
+void CMainFrame::OpenDropped(const QString& path)
 {
-    const QString path = DroppedDocument(event->mimeData());
-    if (path.isEmpty())
-        return;
-    event->acceptProposedAction();
+    CommitPendingEdits();
     m_pController->OpenDocumentFile(path);
 }

@@ -13,6 +13,8 @@ class CEditorExport;
 class CHelpWindow;
 class CPropertiesPanel;
 class CDocumentHistory;
+class CSceneCommands;
+class CSelection;
 class CTimeline;
 class CTalvexDoc;
 class CTalvexView;
@@ -21,8 +23,10 @@ class QLabel;
 class QMenu;
 
 // The main window: menus, the file and stage toolbars, the status bar, the stage and the
-// Properties panel beside it.
-// Commands are routed here: file commands to the document flow, the rest to the view.
+// Properties panel beside it. It owns the history and the selection beside the document
+// and connects whatever shows the document to the history's one signal. Commands are
+// routed here: file commands to the document flow, scene commands to their class,
+// playback and tools to the view; each first commits a value still being typed.
 class CMainFrame : public QMainWindow
 {
     Q_OBJECT
@@ -33,6 +37,7 @@ public:
 
     CTalvexView* View() const { return m_pView; }
     CDocumentHistory& History() const { return *m_pHistory; }
+    CSelection& Selection() const { return *m_pSelection; }
     CTimeline* Timeline() const { return m_pTimeline; }
     CPropertiesPanel* Properties() const { return m_pProperties; }
     CDocumentController& Controller() const { return *m_pController; }
@@ -56,8 +61,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    // A document dropped anywhere in the window opens, also over a text field.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateMenus();
@@ -69,12 +74,17 @@ private:
     void UpdateToolChecks();
     // Undo and Redo name their steps, and are greyed with nothing to undo or redo.
     void UpdateUndoItems();
-
+    // What is still being edited becomes part of the document before a command runs: a
+    // value typed but not confirmed is committed, a drag ends.
+    void CommitPendingEdits();
+    void OpenDropped(const QString& path);
     CUserPrompts& m_prompts;
     CCommandActions* m_pActions;
     CDocumentController* m_pController;
-    CTalvexView* m_pView;
     CDocumentHistory* m_pHistory;
+    CSelection* m_pSelection;
+    CTalvexView* m_pView;
+    CSceneCommands* m_pScene;
     CTimeline* m_pTimeline = nullptr;
     CEditorExport* m_pExport = nullptr;
     CHelpWindow* m_pHelpWindow = nullptr;

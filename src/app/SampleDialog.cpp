@@ -1,11 +1,11 @@
-#include "SampleDialog.h"
+#include "app/SampleDialog.h"
 
-#include "SampleScenes.h"
-#include "TalvexView.h"
-#include "ViewMovieRenderer.h"
+#include "app/SampleScenes.h"
 #include "model/DocumentFile.h"
 #include "model/Reporter.h"
 #include "model/TalvexDoc.h"
+#include "stage/TalvexView.h"
+#include "stage/ViewMovieRenderer.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "SampleScenes.h"
+#include "app/SampleScenes.h"
 
-#include "Resources.h"
+#include "app/Resources.h"
 
 #include <QFile>
 

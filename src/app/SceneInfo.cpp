@@ -1,6 +1,6 @@
-#include "SceneInfo.h"
+#include "app/SceneInfo.h"
 
-#include "JsonWriter.h"
+#include "export/JsonWriter.h"
 #include "model/TalvexDoc.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "TalvexApp.h"
+#include "app/TalvexApp.h"
 
-#include "MainFrame.h"
+#include "app/MainFrame.h"
 #include "model/TalvexDoc.h"
 #include "toolkit/DocumentController.h"
 #include "toolkit/MessageBoxPrompts.h"

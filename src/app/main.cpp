@@ -1,11 +1,11 @@
-#include "CliScene.h"
-#include "FrameExport.h"
-#include "HeadlessRender.h"
-#include "SceneInfo.h"
+#include "app/CliScene.h"
+#include "app/FrameExport.h"
+#include "app/HeadlessRender.h"
+#include "app/SceneInfo.h"
 #include "model/DocumentFile.h"
 #include "model/TalvexDoc.h"
 
-#include "TalvexApp.h"
+#include "app/TalvexApp.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "ExplodeIndicator.h"
+#include "dialogs/ExplodeIndicator.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "ExportMovieDlg.h"
+#include "dialogs/ExportMovieDlg.h"
 
 #include "toolkit/DataExchange.h"
 #include "toolkit/UserPrompts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MovieExport.h"
+#include "export/MovieExport.h"
 #include "toolkit/TxDialog.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "ObjectPropertyDlg.h"
+#include "dialogs/ObjectPropertyDlg.h"
 
-#include "ExplodeIndicator.h"
+#include "dialogs/ExplodeIndicator.h"
 #include "model/TalvexDoc.h"
 #include "model/ValueLimits.h"
 #include "toolkit/SpinBar.h"

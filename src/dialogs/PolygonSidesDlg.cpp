@@ -1,4 +1,4 @@
-#include "PolygonSidesDlg.h"
+#include "dialogs/PolygonSidesDlg.h"
 
 #include "toolkit/DataExchange.h"
 

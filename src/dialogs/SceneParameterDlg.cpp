@@ -1,4 +1,4 @@
-#include "SceneParameterDlg.h"
+#include "dialogs/SceneParameterDlg.h"
 
 #include "model/TalvexDoc.h"
 #include "model/ValueLimits.h"

@@ -1,7 +1,7 @@
-#include "SegmentColorDlg.h"
+#include "dialogs/SegmentColorDlg.h"
 
-#include "SegmentColorStrip.h"
-#include "SegmentPropertyDlg.h"
+#include "dialogs/SegmentColorStrip.h"
+#include "dialogs/SegmentPropertyDlg.h"
 #include "model/TxObject.h"
 #include "toolkit/UserPrompts.h"
 

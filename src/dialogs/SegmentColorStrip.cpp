@@ -1,4 +1,4 @@
-#include "SegmentColorStrip.h"
+#include "dialogs/SegmentColorStrip.h"
 
 #include "model/TxObject.h"
 

@@ -1,12 +1,12 @@
-#include "SegmentPropertyDlg.h"
+#include "dialogs/SegmentPropertyDlg.h"
 
-#include "ColorSwatch.h"
+#include "dialogs/ColorSwatch.h"
 #include "model/TxSegInfo.h"
 #include "model/ValueLimits.h"
 #include "toolkit/SpinBar.h"
 #include "toolkit/TextFit.h"
-#include "toolkit/ValueField.h"
 #include "toolkit/UserPrompts.h"
+#include "toolkit/ValueField.h"
 
 #include <QCheckBox>
 #include <QLabel>

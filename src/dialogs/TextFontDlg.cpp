@@ -1,4 +1,4 @@
-#include "TextFontDlg.h"
+#include "dialogs/TextFontDlg.h"
 
 #include "toolkit/DataExchange.h"
 #include "toolkit/FontConversion.h"

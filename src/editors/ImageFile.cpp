@@ -1,4 +1,4 @@
-#include "ImageFile.h"
+#include "editors/ImageFile.h"
 
 #include "model/RasterImage.h"
 #include "toolkit/UserPrompts.h"

@@ -1,4 +1,4 @@
-#include "ImagePreview.h"
+#include "editors/ImagePreview.h"
 
 #include "model/RasterImage.h"
 

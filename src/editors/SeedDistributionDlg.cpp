@@ -1,6 +1,6 @@
-#include "SeedDistributionDlg.h"
+#include "editors/SeedDistributionDlg.h"
 
-#include "ShapeCanvas.h"
+#include "editors/ShapeCanvas.h"
 #include "model/TxObject.h"
 #include "model/ValueLimits.h"
 #include "toolkit/SpinBar.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShapeEditorDlg.h"
+#include "editors/ShapeEditorDlg.h"
 #include "model/TxShape.h"
 
 #include <cstdint>

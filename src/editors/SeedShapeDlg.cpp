@@ -1,8 +1,8 @@
-#include "SeedShapeDlg.h"
+#include "editors/SeedShapeDlg.h"
 
-#include "ImageFile.h"
-#include "ImagePreview.h"
-#include "ShapeCanvas.h"
+#include "editors/ImageFile.h"
+#include "editors/ImagePreview.h"
+#include "editors/ShapeCanvas.h"
 #include "model/RasterImage.h"
 #include "model/TxObject.h"
 #include "toolkit/UserPrompts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShapeEditorDlg.h"
+#include "editors/ShapeEditorDlg.h"
 
 class CImagePreview;
 class CTxObject;

@@ -1,5 +1,5 @@
 // Spraying seeds into the shapes of the canvas.
-#include "ShapeCanvas.h"
+#include "editors/ShapeCanvas.h"
 
 #include "model/SprayRandom.h"
 #include "model/TxObject.h"

@@ -1,4 +1,4 @@
-#include "ShapeCanvas.h"
+#include "editors/ShapeCanvas.h"
 
 #include "dialogs/PolygonSidesDlg.h"
 #include "dialogs/TextFontDlg.h"

@@ -1,7 +1,8 @@
-#include "ShapeEditorDlg.h"
+#include "editors/ShapeEditorDlg.h"
 
-#include "ShapeCanvas.h"
+#include "editors/ShapeCanvas.h"
 #include "model/DocumentFile.h"
+#include "toolkit/SavePath.h"
 #include "toolkit/UserPrompts.h"
 
 #include <QCheckBox>
@@ -63,8 +64,10 @@ QString CShapeEditorDlg::WithExtension(const QString& path) const
 
 void CShapeEditorDlg::OnSaveShape()
 {
-    if (const auto chosen = m_prompts.ChooseSavePath(m_files.saveFilter, QString())) {
-        const QString path = WithExtension(*chosen);
+    // As the name is looked for when loading: in the case of the extension.
+    if (const auto chosen = ChooseSavePathWithExtension(m_prompts, m_files.saveFilter, QString(), m_files.extension,
+                                                        Qt::CaseSensitive)) {
+        const QString& path = *chosen;
         if (m_pShape && !SaveShapeFile(*m_pShape, path.toStdString()))
             m_prompts.Notify(("Cannot save seed shape file:\n " + path).toStdString());
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MovieFormat.h"
-#include "MovieTiming.h"
+#include "export/MovieFormat.h"
+#include "export/MovieTiming.h"
 
 #include <QImage>
 
@@ -44,6 +44,3 @@ protected:
 private:
     std::string m_error;
 };
-
-// The sink of a picture format (not SWF, which is built from the scene itself).
-std::unique_ptr<CFrameSink> CreateFrameSink(EMovieFormat format);

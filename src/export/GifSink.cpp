@@ -1,6 +1,6 @@
-#include "GifSink.h"
+#include "export/GifSink.h"
 
-#include "MovieTiming.h"
+#include "export/MovieTiming.h"
 
 #include <gif_lib.h>
 

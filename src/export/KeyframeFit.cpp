@@ -1,4 +1,4 @@
-#include "KeyframeFit.h"
+#include "export/KeyframeFit.h"
 
 #include <algorithm>
 #include <cmath>

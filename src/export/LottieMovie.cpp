@@ -1,9 +1,9 @@
-#include "LottieMovie.h"
+#include "export/LottieMovie.h"
 
-#include "KeyframeFit.h"
-#include "LottieProperties.h"
-#include "VectorPlan.h"
-#include "ZipArchive.h"
+#include "export/KeyframeFit.h"
+#include "export/LottieProperties.h"
+#include "export/VectorPlan.h"
+#include "export/ZipArchive.h"
 #include "model/TalvexDoc.h"
 
 #include <QBuffer>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "SwfMovie.h" // FExportProgress
+#include "engine/MovieFit.h"
+#include "export/ExportProgress.h"
 
 #include <optional>
 #include <string>

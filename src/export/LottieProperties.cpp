@@ -1,4 +1,4 @@
-#include "LottieProperties.h"
+#include "export/LottieProperties.h"
 
 #include <algorithm>
 

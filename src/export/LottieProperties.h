@@ -1,7 +1,7 @@
 #pragma once
 
-#include "JsonWriter.h"
-#include "KeyframeFit.h"
+#include "export/JsonWriter.h"
+#include "export/KeyframeFit.h"
 
 #include <initializer_list>
 #include <vector>

@@ -1,8 +1,9 @@
-#include "MovieExport.h"
+#include "export/MovieExport.h"
 
-#include "FrameSink.h"
-#include "LottieMovie.h"
-#include "TemporaryTarget.h"
+#include "export/FrameSinkFactory.h"
+#include "export/LottieMovie.h"
+#include "export/SwfMovie.h"
+#include "export/TemporaryTarget.h"
 #include "model/TalvexDoc.h"
 
 #include <cstdio>
@@ -15,7 +16,7 @@ namespace {
 // Renders on this thread and encodes the previous frame on another. At another rate than
 // the movie's, an output frame that shows the same movie frame as the one before shares
 // its picture.
-EExportResult EncodeFrames(const CExportRequest& request, const FRenderFrame& render,
+EExportResult EncodeFrames(const CExportRequest& request, const FRenderMovieFrame& render,
                            const FExportProgress& progress, CFrameSink& sink, std::string& error)
 {
     QImage pictures[2];
@@ -131,7 +132,7 @@ CMovieFit CExportRequest::Fit(const CTalvexDoc& doc) const
     return {doc.m_nWidth, doc.m_nHeight, width, height};
 }
 
-EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, const FRenderFrame& render,
+EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, const FRenderMovieFrame& render,
                           const FExportProgress& progress, std::string& error)
 {
     error = CheckExportRequest(doc, request);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "MovieFormat.h"
-#include "MovieTiming.h"
-#include "SwfMovie.h"
 #include "engine/MovieFit.h"
+#include "export/ExportProgress.h"
+#include "export/MovieFormat.h"
+#include "export/MovieTiming.h"
 
 #include <QImage>
 
@@ -38,7 +38,7 @@ enum class EExportResult
 
 // Renders movie frame `frame` into `picture`: opaque RGB32, or for a transparent movie
 // premultiplied RGBA. False when no picture can be had.
-using FRenderFrame = std::function<bool(int frame, QImage& picture)>;
+using FRenderMovieFrame = std::function<bool(int frame, QImage& picture)>;
 
 // Why the format cannot have the rate, or nothing.
 std::string CheckFrameRate(EMovieFormat format, const CFrameRate& rate);
@@ -50,5 +50,5 @@ std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& requ
 // name only when complete: a failed or cancelled export leaves nothing behind (PNGs
 // written into a folder are removed again). `render` serves the picture formats; it is
 // called on this thread while the previous frame is encoded on another.
-EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, const FRenderFrame& render,
+EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, const FRenderMovieFrame& render,
                           const FExportProgress& progress, std::string& error);

@@ -1,4 +1,4 @@
-#include "MovieFormat.h"
+#include "export/MovieFormat.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "PngSequenceSink.h"
+#include "export/PngSequenceSink.h"
 
 #include <QDir>
 

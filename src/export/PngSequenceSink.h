@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FrameSink.h"
+#include "export/FrameSink.h"
 
-#include "TemporaryTarget.h"
+#include "export/TemporaryTarget.h"
 
 #include <QString>
 

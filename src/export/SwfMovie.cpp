@@ -1,7 +1,7 @@
-#include "SwfMovie.h"
+#include "export/SwfMovie.h"
 
-#include "SwfRecords.h"
-#include "SwfShapes.h"
+#include "export/SwfRecords.h"
+#include "export/SwfShapes.h"
 #include "model/TalvexDoc.h"
 
 #include <zlib.h>

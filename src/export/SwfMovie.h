@@ -1,17 +1,14 @@
 #pragma once
 
 #include "engine/MovieFit.h"
+#include "export/ExportProgress.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 class CTalvexDoc;
-
-// Reports frames done of a total; returns false to stop.
-using FExportProgress = std::function<bool(int done, int total)>;
 
 // The movie's frames first..last as a compressed SWF file: each object's seed shape is
 // defined once (vector elements as SWF shapes, a raster seed as a bitmap fill), and every

@@ -1,4 +1,4 @@
-#include "SwfRecords.h"
+#include "export/SwfRecords.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "SwfShapes.h"
+#include "export/SwfShapes.h"
 
 #include <zlib.h>
 

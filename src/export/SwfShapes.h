@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SwfRecords.h"
-#include "VectorPlan.h"
+#include "export/SwfRecords.h"
+#include "export/VectorPlan.h"
 
 #include <cstdint>
 #include <vector>

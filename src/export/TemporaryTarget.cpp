@@ -1,4 +1,4 @@
-#include "TemporaryTarget.h"
+#include "export/TemporaryTarget.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "VectorPlan.h"
+#include "export/VectorPlan.h"
 
 #include "model/ShapeGeometry.h"
 #include "model/TalvexDoc.h"

@@ -1,6 +1,6 @@
-#include "VideoSink.h"
+#include "export/VideoSink.h"
 
-#include "MovieTiming.h"
+#include "export/MovieTiming.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,7 +1,7 @@
-#include "WebPSink.h"
+#include "export/WebPSink.h"
 
-#include "MovieTiming.h"
-#include "TemporaryTarget.h"
+#include "export/MovieTiming.h"
+#include "export/TemporaryTarget.h"
 
 #include <webp/mux.h>
 

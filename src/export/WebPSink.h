@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameSink.h"
+#include "export/FrameSink.h"
 
 #include <webp/encode.h>
 

@@ -1,4 +1,4 @@
-#include "ZipArchive.h"
+#include "export/ZipArchive.h"
 
 #include <zlib.h>
 

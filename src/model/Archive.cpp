@@ -1,6 +1,6 @@
-#include "Archive.h"
+#include "model/Archive.h"
 
-#include "Reporter.h"
+#include "model/Reporter.h"
 
 #include <algorithm>
 #include <bit>

@@ -43,6 +43,11 @@ public:
     void SetOwnBytes(bool bOwn) { m_bOwnBytes = bOwn; }
     bool HoldsOwnBytes() const { return m_bOwnBytes; }
 
+    // Storing an edit state rather than a file: transient editing state (the selected
+    // key) is written as none.
+    void SetEditState(bool bEditState) { m_bEditState = bEditState; }
+    bool IsEditState() const { return m_bEditState; }
+
     const std::vector<std::uint8_t>& GetBuffer() const { return m_buffer; }
     std::size_t GetRemaining() const { return m_buffer.size() - m_nPos; }
 
@@ -84,4 +89,5 @@ private:
     std::size_t m_nPos = 0;
     CReporter* m_pReporter = nullptr;
     bool m_bOwnBytes = false;
+    bool m_bEditState = false;
 };

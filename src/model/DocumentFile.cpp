@@ -1,9 +1,9 @@
-#include "DocumentFile.h"
+#include "model/DocumentFile.h"
 
-#include "Archive.h"
-#include "Reporter.h"
-#include "TalvexDoc.h"
-#include "TxShape.h"
+#include "model/Archive.h"
+#include "model/Reporter.h"
+#include "model/TalvexDoc.h"
+#include "model/TxShape.h"
 
 #include <filesystem>
 #include <fstream>
@@ -45,11 +45,26 @@ ELoadResult RestoreDocumentBytes(CTalvexDoc& doc, const std::vector<std::uint8_t
     return ReadDocumentAside(doc, bytes, reporter, true);
 }
 
-std::vector<std::uint8_t> WriteDocumentBytes(CTalvexDoc& doc)
+namespace {
+
+std::vector<std::uint8_t> WriteDocument(CTalvexDoc& doc, bool bEditState)
 {
     CArchive ar;
+    ar.SetEditState(bEditState);
     doc.Serialize(ar);
     return ar.GetBuffer();
+}
+
+} // namespace
+
+std::vector<std::uint8_t> WriteDocumentBytes(CTalvexDoc& doc)
+{
+    return WriteDocument(doc, false);
+}
+
+std::vector<std::uint8_t> WriteDocumentState(CTalvexDoc& doc)
+{
+    return WriteDocument(doc, true);
 }
 
 ELoadResult LoadDocumentFile(CTalvexDoc& doc, const std::string& path, CReporter& reporter)

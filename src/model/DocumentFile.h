@@ -30,6 +30,8 @@ ELoadResult ReadDocumentBytes(CTalvexDoc& doc, const std::vector<std::uint8_t>& 
 // that keep hostile files from exhausting memory.
 ELoadResult RestoreDocumentBytes(CTalvexDoc& doc, const std::vector<std::uint8_t>& bytes, CReporter& reporter);
 std::vector<std::uint8_t> WriteDocumentBytes(CTalvexDoc& doc);
+// The document as an undo state: as a file, with no key selected.
+std::vector<std::uint8_t> WriteDocumentState(CTalvexDoc& doc);
 ELoadResult LoadDocumentFile(CTalvexDoc& doc, const std::string& path, CReporter& reporter);
 // A scene beyond the reader's limits is not written (the file on disk stays as it was).
 bool SaveDocumentFile(CTalvexDoc& doc, const std::string& path, CReporter& reporter);

@@ -1,6 +1,6 @@
-#include "RasterImage.h"
+#include "model/RasterImage.h"
 
-#include "TxObject.h"
+#include "model/TxObject.h"
 
 #include <cmath>
 

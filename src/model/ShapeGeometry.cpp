@@ -1,4 +1,4 @@
-#include "ShapeGeometry.h"
+#include "model/ShapeGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TxShape.h"
+#include "model/TxShape.h"
 
 #include <array>
 #include <optional>

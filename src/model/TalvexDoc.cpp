@@ -1,6 +1,6 @@
-#include "TalvexDoc.h"
+#include "model/TalvexDoc.h"
 
-#include "Archive.h"
+#include "model/Archive.h"
 
 #include <algorithm>
 

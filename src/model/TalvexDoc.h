@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TxObject.h"
+#include "model/TxObject.h"
 
 #include <cstdint>
 #include <memory>

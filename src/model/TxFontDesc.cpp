@@ -1,4 +1,4 @@
-#include "TxFontDesc.h"
+#include "model/TxFontDesc.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "TxObject.h"
+#include "model/TxObject.h"
 
-#include "Archive.h"
+#include "model/Archive.h"
 
 #include <algorithm>
 #include <climits>
@@ -308,7 +308,12 @@ void CTxObject::Serialize(CArchive& ar)
     } else {
         ar.Transfer(m_strReserved);
     }
-    ar.Transfer(m_nSelectedKey);
+    if (ar.IsStoring() && ar.IsEditState()) {
+        std::int32_t none = -1;
+        ar.Transfer(none);
+    } else {
+        ar.Transfer(m_nSelectedKey);
+    }
 
     if (ar.IsStoring()) {
         ar.WriteCount(m_segments.size());

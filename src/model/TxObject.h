@@ -1,9 +1,9 @@
 #pragma once
 
-#include "RasterImage.h"
-#include "TxPoint.h"
-#include "TxSegInfo.h"
-#include "TxShape.h"
+#include "model/RasterImage.h"
+#include "model/TxPoint.h"
+#include "model/TxSegInfo.h"
+#include "model/TxShape.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "TxSegInfo.h"
+#include "model/TxSegInfo.h"
 
-#include "Archive.h"
+#include "model/Archive.h"
 
 void CTxSegInfo::Serialize(CArchive& ar)
 {

@@ -1,6 +1,6 @@
-#include "TxShape.h"
+#include "model/TxShape.h"
 
-#include "Archive.h"
+#include "model/Archive.h"
 
 #include <algorithm>
 

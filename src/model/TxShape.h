@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TxFontDesc.h"
-#include "TxShapePolygon.h"
+#include "model/TxFontDesc.h"
+#include "model/TxShapePolygon.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "TxShapePolygon.h"
+#include "model/TxShapePolygon.h"
 
-#include "Archive.h"
+#include "model/Archive.h"
 
 void CTxShapePolygon::Serialize(CArchive& ar)
 {

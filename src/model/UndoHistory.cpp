@@ -1,4 +1,4 @@
-#include "UndoHistory.h"
+#include "model/UndoHistory.h"
 
 namespace {
 
@@ -14,6 +14,12 @@ bool CUndoHistory::Push(std::string name, CUndoState before, CUndoState after, c
         CStep& last = m_steps.back();
         m_nBytes = m_nBytes - last.after.bytes.size() + after.bytes.size();
         last.after = std::move(after);
+        // A run that came back to where it began (one notch up, one down) is no step.
+        if (last.after == last.before) {
+            m_nBytes -= last.before.bytes.size() + last.after.bytes.size();
+            m_steps.pop_back();
+            --m_nCurrent;
+        }
         return true;
     }
     while (CanRedo()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RasterImage.h"
+#include "model/RasterImage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +30,7 @@ public:
     // A new step after the current one; the steps that could be redone are dropped. An
     // edit that changed nothing is no step (false). A step with the merge key of the last
     // one (a run of wheel notches or a scrub on one value) extends it instead, unless
-    // the last one is the saved state.
+    // the last one is the saved state; a merged step that ends where it began is dropped.
     bool Push(std::string name, CUndoState before, CUndoState after, const std::string& mergeKey = {});
     void Clear();
 

@@ -1,12 +1,12 @@
-#include "PropertiesPanel.h"
+#include "panels/PropertiesPanel.h"
 
-#include "TalvexView.h"
 #include "dialogs/ExplodeIndicator.h"
 #include "dialogs/SegmentPropertyDlg.h"
 #include "model/TalvexDoc.h"
 #include "toolkit/DataExchange.h"
 #include "toolkit/DocumentHistory.h"
 #include "toolkit/ScrubLabel.h"
+#include "toolkit/Selection.h"
 #include "toolkit/TextFit.h"
 #include "toolkit/UserPrompts.h"
 #include "toolkit/ValueField.h"
@@ -23,15 +23,16 @@
 
 namespace {
 
-// A run of wheel notches ends after this pause; a scrub lasts from press to release.
+// A run of wheel notches or key repeats ends after this pause; a scrub lasts from press
+// to release.
 constexpr qint64 kRunPauseMs = 1000;
 const QString kSelectHint = "Click a path key with Edit object or Move path key";
 
 } // namespace
 
-CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CTalvexView& view, CDocumentHistory& history,
+CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CSelection& selection, CDocumentHistory& history,
                                    CUserPrompts& prompts, QWidget* parent)
-    : QDockWidget("Properties", parent), m_doc(doc), m_view(view), m_history(history), m_prompts(prompts)
+    : QDockWidget("Properties", parent), m_doc(doc), m_selection(selection), m_history(history), m_prompts(prompts)
 {
     setObjectName("PropertiesDock");
     setAccessibleName("Properties");
@@ -48,7 +49,8 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CTalvexView& view, CDocument
     AddSceneRow(scene, "Movie height", &CTalvexDoc::m_nHeight, kMovieHeight);
     AddSceneRow(scene, "Movie length(Frame)", &CTalvexDoc::m_nLength, kMovieLength);
     AddColorButton(
-        scene, "Background color", [this] { return QColor(m_doc.m_byBgRed, m_doc.m_byBgGreen, m_doc.m_byBgBlue); },
+        scene, ETarget::Scene, "Background color",
+        [this] { return QColor(m_doc.m_byBgRed, m_doc.m_byBgGreen, m_doc.m_byBgBlue); },
         [this](const QColor& color) {
             m_doc.m_byBgRed = static_cast<std::uint8_t>(color.red());
             m_doc.m_byBgGreen = static_cast<std::uint8_t>(color.green());
@@ -85,12 +87,11 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CTalvexView& view, CDocument
     auto* segment = new QFormLayout(m_pSegmentSection);
     m_pSegmentSelector = new QSpinBox(this);
     m_pSegmentSelector->setAccessibleName("Segment");
+    m_pSegmentSelector->setSpecialValueText(" "); // no segment shown
     segment->addRow("Segment", m_pSegmentSelector);
-    connect(m_pSegmentSelector, &QSpinBox::valueChanged, this, [this](int value) {
-        m_nSegment = value - 1;
-        Refresh();
-    });
-    AddRow(segment, m_segmentRows, "Segment number", kSegmentFrames, [this] { return Segment()->m_nFrames; },
+    connect(m_pSegmentSelector, &QSpinBox::valueChanged, this,
+            [this](int value) { m_selection.ShowSegment(value - 1); });
+    AddRow(segment, ETarget::Segment, "Segment number", kSegmentFrames, [this] { return Segment()->m_nFrames; },
            [this](const CValueEdit& edit) {
                if (!ApplyValueEdit(Segment()->m_nFrames, edit, kSegmentFrames))
                    return false;
@@ -98,7 +99,7 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CTalvexView& view, CDocument
                return true;
            });
     for (const bool bX : {true, false}) {
-        AddRow(segment, m_segmentRows, bX ? "Seed scale X" : "Seed scale Y", kSeedScale,
+        AddRow(segment, ETarget::Segment, bX ? "Seed scale X" : "Seed scale Y", kSeedScale,
                [this, bX] { return bX ? Segment()->m_nScaleX : Segment()->m_nScaleY; },
                [this, bX](const CValueEdit& edit) {
                    return ApplyScaleEdit(*Segment(), bX, edit, m_pSynchro->isChecked());
@@ -109,16 +110,23 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CTalvexView& view, CDocument
     m_pSynchro->setChecked(true);
     segment->addRow(m_pSynchro);
     AddColorButton(
-        segment, "Segment color",
+        segment, ETarget::Segment, "Segment color",
         [this] { return QColor(Segment()->m_byRed, Segment()->m_byGreen, Segment()->m_byBlue); },
         [this](const QColor& color) {
             Segment()->m_byRed = static_cast<std::uint8_t>(color.red());
             Segment()->m_byGreen = static_cast<std::uint8_t>(color.green());
             Segment()->m_byBlue = static_cast<std::uint8_t>(color.blue());
         });
-    AddRow(segment, m_segmentRows, "Alpha channel", kAlpha, [this] { return Segment()->m_byAlpha; },
+    AddRow(segment, ETarget::Segment, "Alpha channel", kAlpha, [this] { return Segment()->m_byAlpha; },
            [this](const CValueEdit& edit) { return ApplyValueEdit(Segment()->m_byAlpha, edit, kAlpha); });
     m_pSections->addStretch(1);
+
+    connect(&m_history, &CDocumentHistory::DocumentChanged, this, [this](const CDocumentChange& change) {
+        if (change.scope == CDocumentChange::EScope::Replaced)
+            m_pSceneError->hide();
+        Refresh();
+    });
+    connect(&m_selection, &CSelection::Changed, this, &CPropertiesPanel::Refresh);
     Refresh();
 }
 
@@ -138,8 +146,8 @@ QWidget* CPropertiesPanel::AddSection(const QString& title, QLabel** hint)
     return fields;
 }
 
-CValueField* CPropertiesPanel::AddRow(QFormLayout* form, std::vector<CRow>& rows, const QString& name,
-                                      CValueLimit widest, CGetter get, CApply apply)
+CValueField* CPropertiesPanel::AddRow(QFormLayout* form, ETarget target, const QString& name, CValueLimit widest,
+                                      CGetter get, CApply apply)
 {
     auto* label = new CScrubLabel(name, this);
     auto* field = new CValueField(this);
@@ -147,10 +155,12 @@ CValueField* CPropertiesPanel::AddRow(QFormLayout* form, std::vector<CRow>& rows
     field->setAccessibleName(name);
     field->SetWidestValue(widest);
     field->setMinimumWidth(RequiredTextWidth(field));
+    // The wheel scrolls the panel unless the field was chosen first.
+    field->SetWheelNeedsFocus(true);
     label->setBuddy(field);
     form->addRow(label, field);
-    const auto edit = [this, name, apply](const CValueEdit& valueEdit) {
-        Change(name, valueEdit.bRun, [&apply, &valueEdit] { return apply(valueEdit); });
+    const auto edit = [this, target, name, apply](const CValueEdit& valueEdit) {
+        Change(target, name, valueEdit, [&apply, &valueEdit] { return apply(valueEdit); });
     };
     connect(field, &CValueField::Edited, this, edit);
     connect(label, &CScrubLabel::Edited, this, edit);
@@ -159,14 +169,15 @@ CValueField* CPropertiesPanel::AddRow(QFormLayout* form, std::vector<CRow>& rows
         m_strRunName = name;
         m_bScrubRun = true;
     });
-    rows.push_back({field, std::move(get)});
+    connect(label, &CScrubLabel::ScrubEnded, this, &CPropertiesPanel::EndRun);
+    m_rows.push_back({target, field, std::move(get)});
     return field;
 }
 
 void CPropertiesPanel::AddSceneRow(QFormLayout* form, const QString& name, std::int32_t CTalvexDoc::*field,
                                    CValueLimit limit)
 {
-    AddRow(form, m_sceneRows, name, limit, [this, field] { return m_doc.*field; },
+    AddRow(form, ETarget::Scene, name, limit, [this, field] { return m_doc.*field; },
            [this, field, limit](const CValueEdit& edit) {
                // As the scene dialog: a typed value beyond the limits is refused, said here.
                const bool bRefused = edit.action == ESpinAction::Typed && (edit.typed < limit.lo || edit.typed > limit.hi);
@@ -184,37 +195,38 @@ void CPropertiesPanel::AddObjectRow(QFormLayout* form, const QString& name, std:
     const CValueLimit widest = field == &CTxObject::m_nStartFrame
                                    ? ValueLimits::StartFrame(ValueLimits::kMovieLength.hi)
                                    : limit();
-    AddRow(form, m_objectRows, name, widest, [this, field] { return Object()->*field; },
+    AddRow(form, ETarget::Object, name, widest, [this, field] { return Object()->*field; },
            [this, field, limit](const CValueEdit& edit) { return ApplyValueEdit(Object()->*field, edit, limit()); });
 }
 
-QPushButton* CPropertiesPanel::AddColorButton(QFormLayout* form, const QString& name, std::function<QColor()> get,
-                                              std::function<void(const QColor&)> set)
+QPushButton* CPropertiesPanel::AddColorButton(QFormLayout* form, ETarget target, const QString& name,
+                                              std::function<QColor()> get, std::function<void(const QColor&)> set)
 {
     auto* button = new QPushButton(this);
     button->setAccessibleName(name);
     button->setToolTip(name);
     form->addRow(name, button);
-    connect(button, &QPushButton::clicked, this, [this, name, get, set] {
+    connect(button, &QPushButton::clicked, this, [this, target, name, get, set] {
         const auto chosen = m_prompts.ChooseColor(get());
         if (!chosen)
             return;
-        Change(name, false, [&] {
+        Change(target, name, {ESpinAction::Typed}, [&] {
             if (get() == *chosen)
                 return false;
             set(*chosen);
             return true;
         });
     });
-    m_colorButtons.emplace_back(button, std::move(get));
+    m_colorButtons.push_back({target, button, std::move(get)});
     return button;
 }
 
-QString CPropertiesPanel::MergeKey(const QString& name, bool bRun)
+QString CPropertiesPanel::MergeKey(const QString& name, const CValueEdit& edit)
 {
-    if (!bRun)
+    if (!edit.bRun)
         return {};
-    const bool bSameRun = name == m_strRunName && (m_bScrubRun || m_runClock.elapsed() < kRunPauseMs);
+    const bool bSameRun = name == m_strRunName && !edit.bRunStart
+                          && (m_bScrubRun || m_runClock.elapsed() < kRunPauseMs);
     if (!bSameRun) {
         ++m_nRun;
         m_strRunName = name;
@@ -224,44 +236,58 @@ QString CPropertiesPanel::MergeKey(const QString& name, bool bRun)
     return QString("%1 %2").arg(name).arg(m_nRun);
 }
 
-void CPropertiesPanel::Change(const QString& name, bool bRun, const std::function<bool()>& apply)
+void CPropertiesPanel::EndRun()
 {
-    bool bChanged = false;
-    {
-        const CDocumentHistory::CScope step(&m_history, name, MergeKey(name, bRun));
-        bChanged = apply();
-        if (bChanged)
-            m_doc.SetModifiedFlag();
+    m_strRunName.clear();
+    m_bScrubRun = false;
+}
+
+bool CPropertiesPanel::Exists(ETarget target) const
+{
+    switch (target) {
+    case ETarget::Scene:
+        return true;
+    case ETarget::Object:
+        return Object() != nullptr;
+    case ETarget::Segment:
+        return Segment() != nullptr;
     }
-    if (bChanged)
-        m_view.RenderFrame();
-    Refresh();
+    return false;
+}
+
+CDocumentChange CPropertiesPanel::ChangeOf(ETarget target) const
+{
+    switch (target) {
+    case ETarget::Scene:
+        break;
+    case ETarget::Object:
+        return CDocumentChange::Object(m_selection.ObjectIndex());
+    case ETarget::Segment:
+        return CDocumentChange::Segment(m_selection.ObjectIndex(), m_selection.SegmentIndex());
+    }
+    return CDocumentChange::Scene();
+}
+
+void CPropertiesPanel::Change(ETarget target, const QString& name, const CValueEdit& edit,
+                              const std::function<bool()>& apply)
+{
+    // A message about an earlier value is no longer true.
+    m_pSceneError->hide();
+    // A field may commit after its object went away (a focus lost to New or Undo).
+    if (!Exists(target))
+        return;
+    const CDocumentHistory::CScope step(m_history, name, MergeKey(name, edit), ChangeOf(target));
+    apply();
 }
 
 CTxObject* CPropertiesPanel::Object() const
 {
-    if (m_nObject < 0 || m_nObject >= static_cast<int>(m_doc.m_objects.size()))
-        return nullptr;
-    return m_doc.m_objects[static_cast<std::size_t>(m_nObject)].get();
+    return m_selection.Object();
 }
 
 CTxSegInfo* CPropertiesPanel::Segment() const
 {
-    const CTxObject* object = Object();
-    return object ? object->GetSegment(m_nSegment) : nullptr;
-}
-
-void CPropertiesPanel::ShowKey(int object, int key)
-{
-    m_nObject = object;
-    m_nSegment = key / 3;
-    Refresh();
-}
-
-void CPropertiesPanel::OnDocumentReplaced()
-{
-    m_nObject = m_nSegment = -1;
-    Refresh();
+    return m_selection.Segment();
 }
 
 QString CPropertiesPanel::MeaningOf(const CTxObject& object) const
@@ -281,37 +307,36 @@ QString CPropertiesPanel::MeaningOf(const CTxObject& object) const
 
 void CPropertiesPanel::Refresh()
 {
-    const auto show = [](const std::vector<CRow>& rows) {
-        for (const CRow& row : rows)
+    // What is not there shows nothing: no value of an object that has gone.
+    for (const CRow& row : m_rows) {
+        if (Exists(row.target))
             row.field->ShowValue(row.get());
-    };
-    show(m_sceneRows);
+        else
+            row.field->ShowNothing();
+    }
+    for (const CColorButton& color : m_colorButtons) {
+        if (!Exists(color.target)) {
+            color.button->setIcon(QIcon());
+            continue;
+        }
+        QPixmap swatch(32, 16);
+        swatch.fill(color.get());
+        color.button->setIcon(swatch);
+    }
     CTxObject* object = Object();
     m_pObjectSection->setEnabled(object);
     m_pObjectHint->setVisible(!object);
+    m_pIndicator->setVisible(object);
+    m_pMeaning->setText(object ? MeaningOf(*object) : QString());
     if (object) {
-        show(m_objectRows);
         m_pIndicator->m_nDirection = object->m_nExplodeDirection;
         m_pIndicator->m_nRange = object->m_nExplodeRange;
         m_pIndicator->Redraw();
-        m_pMeaning->setText(MeaningOf(*object));
     }
-    if (object && !Segment())
-        m_nSegment = 0;
     const bool bSegment = Segment() != nullptr;
     m_pSegmentSection->setEnabled(bSegment);
     m_pSegmentHint->setVisible(!bSegment);
-    if (bSegment) {
-        const QSignalBlocker quiet(m_pSegmentSelector);
-        m_pSegmentSelector->setRange(1, object->GetSegmentCount());
-        m_pSegmentSelector->setValue(m_nSegment + 1);
-        show(m_segmentRows);
-    }
-    for (const auto& [button, get] : m_colorButtons) {
-        if (!button->isEnabledTo(this))
-            continue;
-        QPixmap swatch(32, 16);
-        swatch.fill(get());
-        button->setIcon(swatch);
-    }
+    const QSignalBlocker quiet(m_pSegmentSelector);
+    m_pSegmentSelector->setRange(bSegment ? 1 : 0, bSegment ? object->GetSegmentCount() : 0);
+    m_pSegmentSelector->setValue(m_selection.SegmentIndex() + 1);
 }

@@ -10,8 +10,8 @@
 class CDocumentHistory;
 class CExplodeIndicator;
 class CScrubLabel;
+class CSelection;
 class CTalvexDoc;
-class CTalvexView;
 class CTxObject;
 class CTxSegInfo;
 class CUserPrompts;
@@ -22,66 +22,70 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
+struct CDocumentChange;
 struct CValueEdit;
 
-// "Properties": the scene's values, and those of the object and segment whose key the
-// user last picked, live beside the stage. Every value is typed, stepped with the Up and
-// Down keys or the wheel, or scrubbed by dragging its label, within the dialogs' limits;
-// each change is one undo step (a scrub or a run of wheel notches too) and shows on the
-// stage at once.
+// "Properties": the scene's values, and those of the selected object and segment, live
+// beside the stage. Every value is typed, stepped with the Up and Down keys or the wheel
+// (of a focused field), or scrubbed by dragging its label, within the dialogs' limits;
+// each change is one undo step (a scrub, a held key or a run of wheel notches too). The
+// panel shows what the document and the selection hold, whoever changed them.
 class CPropertiesPanel : public QDockWidget
 {
     Q_OBJECT
 
 public:
-    CPropertiesPanel(CTalvexDoc& doc, CTalvexView& view, CDocumentHistory& history, CUserPrompts& prompts,
+    CPropertiesPanel(CTalvexDoc& doc, CSelection& selection, CDocumentHistory& history, CUserPrompts& prompts,
                      QWidget* parent = nullptr);
 
-    // The object and segment shown; -1 for none.
-    int ObjectIndex() const { return m_nObject; }
-    int SegmentIndex() const { return m_nSegment; }
-    // Shows the object of a picked key, and the segment the key belongs to.
-    void ShowKey(int object, int key);
     // The values as the document holds them now.
     void Refresh();
-    // A new or opened document: nothing is selected.
-    void OnDocumentReplaced();
 
 private:
     using CGetter = std::function<std::int64_t()>;
     using CApply = std::function<bool(const CValueEdit&)>;
+    enum class ETarget { Scene, Object, Segment };
 
     struct CRow
     {
+        ETarget target;
         CValueField* field;
         CGetter get;
     };
+    struct CColorButton
+    {
+        ETarget target;
+        QPushButton* button;
+        std::function<QColor()> get;
+    };
 
     QWidget* AddSection(const QString& title, QLabel** hint);
-    CValueField* AddRow(QFormLayout* form, std::vector<CRow>& rows, const QString& name, CValueLimit widest,
-                        CGetter get, CApply apply);
+    CValueField* AddRow(QFormLayout* form, ETarget target, const QString& name, CValueLimit widest, CGetter get,
+                        CApply apply);
     void AddSceneRow(QFormLayout* form, const QString& name, std::int32_t CTalvexDoc::*field, CValueLimit limit);
+    // Whether the target's values are there to show and edit.
+    bool Exists(ETarget target) const;
     void AddObjectRow(QFormLayout* form, const QString& name, std::int32_t CTxObject::*field,
                       std::function<CValueLimit()> limit);
-    QPushButton* AddColorButton(QFormLayout* form, const QString& name, std::function<QColor()> get,
+    QPushButton* AddColorButton(QFormLayout* form, ETarget target, const QString& name, std::function<QColor()> get,
                                 std::function<void(const QColor&)> set);
-    // One undo step around a change that returns whether it changed anything; then the
-    // stage and the panel show it.
-    void Change(const QString& name, bool bRun, const std::function<bool()>& apply);
-    QString MergeKey(const QString& name, bool bRun);
+    // One undo step around a change of the target, if it is still there; `apply` returns
+    // whether it changed anything.
+    void Change(ETarget target, const QString& name, const CValueEdit& edit, const std::function<bool()>& apply);
+    CDocumentChange ChangeOf(ETarget target) const;
+    QString MergeKey(const QString& name, const CValueEdit& edit);
+    void EndRun();
     CTxObject* Object() const;
     CTxSegInfo* Segment() const;
     QString MeaningOf(const CTxObject& object) const;
 
     CTalvexDoc& m_doc;
-    CTalvexView& m_view;
+    CSelection& m_selection;
     CDocumentHistory& m_history;
     CUserPrompts& m_prompts;
-    int m_nObject = -1;
-    int m_nSegment = -1;
 
-    std::vector<CRow> m_sceneRows, m_objectRows, m_segmentRows;
-    std::vector<std::pair<QPushButton*, std::function<QColor()>>> m_colorButtons;
+    std::vector<CRow> m_rows;
+    std::vector<CColorButton> m_colorButtons;
     QVBoxLayout* m_pSections = nullptr;
     QLabel* m_pSceneError = nullptr;
     QWidget* m_pObjectSection = nullptr;
@@ -93,9 +97,9 @@ private:
     QSpinBox* m_pSegmentSelector = nullptr;
     QCheckBox* m_pSynchro = nullptr;
 
-    // Wheel notches and scrub moves on one value make one undo step.
+    // Wheel notches, a held key and scrub moves on one value make one undo step.
     QString m_strRunName;
     int m_nRun = 0;
-    bool m_bScrubRun = false;
+    bool m_bScrubRun = false; // from press to release, however slow
     QElapsedTimer m_runClock;
 };

@@ -1,14 +1,12 @@
-#include "Playback.h"
+#include "stage/Playback.h"
 
-#include "StageViewState.h"
-
-#include <algorithm>
+#include "stage/render/StageViewState.h"
 
 namespace Playback {
 
 void Advance(CStageViewState& view, int length)
 {
-    if (view.m_nCurFrame < length - 1)
+    if (view.m_nCurFrame < LastFrame(length))
         ++view.m_nCurFrame;
     else
         view.m_nCurFrame = 0;
@@ -28,7 +26,7 @@ bool Backward(CStageViewState& view, int length)
         return false;
     // A movie without frames still has a frame 0 to show.
     if (view.m_nCurFrame == 0)
-        view.m_nCurFrame = std::max(length - 1, 0);
+        view.m_nCurFrame = LastFrame(length);
     else
         --view.m_nCurFrame;
     return true;

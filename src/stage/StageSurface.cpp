@@ -1,4 +1,4 @@
-#include "StageSurface.h"
+#include "stage/StageSurface.h"
 
 #include <GL/gl.h>
 

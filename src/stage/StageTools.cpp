@@ -1,6 +1,7 @@
-#include "StageTools.h"
+#include "stage/StageTools.h"
 
 #include "model/TalvexDoc.h"
+#include "toolkit/Selection.h"
 #include "toolkit/UserPrompts.h"
 
 #include <algorithm>
@@ -26,26 +27,23 @@ CScenePoint ToScene(const CStageViewState& view, CWindowPoint p)
 }
 
 // Searches the keys under p in document order, then in key order. `visit` gets the
-// object's index and the key, with the key already selected, and says whether to stop.
+// object's index and the key, with the key already picked, and says whether to stop.
 template <typename Visit> bool SearchKeys(CStageToolHost& host, CWindowPoint p, Visit visit)
 {
     CTalvexDoc& doc = host.Document();
     const CScenePoint at = ToScene(host.State(), p);
     for (std::size_t i = 0; i < doc.m_objects.size(); ++i) {
-        CTxObject& object = *doc.m_objects[i];
-        object.SelectKey(-1);
+        const CTxObject& object = *doc.m_objects[i];
         for (int k = 0; k < object.GetKeyCount(); ++k) {
             if (!KeyHit(object.GetKeyX(k), object.GetKeyY(k), at.x, at.y))
                 continue;
-            object.SelectKey(k);
-            host.State().m_nSelObject = static_cast<int>(i);
-            host.OnKeyPicked(static_cast<int>(i), k);
+            host.Selection().Pick(static_cast<int>(i), k);
             host.RenderFrame();
             if (visit(static_cast<int>(i), k))
                 return true;
         }
     }
-    host.State().m_nSelObject = -1;
+    host.Selection().DropKey();
     return false;
 }
 
@@ -80,7 +78,6 @@ public:
         CommitNewPath(host.Document(), view.m_newPathX, view.m_newPathY, host.Prompts());
         view.m_newPathX.clear();
         view.m_newPathY.clear();
-        host.Document().SetModifiedFlag();
         host.RenderFrame();
     }
 };
@@ -144,14 +141,14 @@ public:
     void OnLeftDrag(CStageToolHost& host, CWindowPoint p) override
     {
         CStageViewState& view = host.State();
-        CTalvexDoc& doc = host.Document();
         const CScenePoint at = ToScene(view, p);
-        if (view.m_nSelObject >= 0 && view.m_nSelObject < static_cast<int>(doc.m_objects.size())) {
-            CTxObject& object = *doc.m_objects[static_cast<std::size_t>(view.m_nSelObject)];
-            const int key = object.GetSelectedKey();
+        CTxObject* picked = host.Selection().Object();
+        const int key = host.Selection().Key();
+        if (picked && key >= 0) {
+            CTxObject& object = *picked;
             if (!m_bWholeObject) {
                 object.SetKey(key, at.x, at.y);
-            } else if (key >= 0) {
+            } else {
                 const double dx = at.x - object.GetKeyX(key);
                 const double dy = at.y - object.GetKeyY(key);
                 for (int k = 0; k < object.GetKeyCount(); ++k) {
@@ -167,12 +164,8 @@ public:
     void OnLeftUp(CStageToolHost& host) override
     {
         // The frame path follows the keys only once the drag ends.
-        for (auto& object : host.Document().m_objects) {
-            if (object->GetSelectedKey() < 0)
-                continue;
+        if (CTxObject* object = host.Selection().Object(); object && host.Selection().Key() >= 0)
             object->RebuildFramePath();
-            host.Document().SetModifiedFlag();
-        }
     }
 
 private:
@@ -195,13 +188,13 @@ public:
                 return false;
             CTxObject& object = *doc.m_objects[static_cast<std::size_t>(i)];
             if (m_bWholeObject || object.GetKeyCount() < 4) {
+                host.Selection().Clear();
                 doc.m_objects.erase(doc.m_objects.begin() + i);
-                host.State().m_nSelObject = -1;
             } else {
+                host.Selection().DropKey();
                 object.DeleteKey(k);
                 object.RebuildFramePath();
             }
-            doc.SetModifiedFlag();
             host.RenderFrame();
             return true;
         });
@@ -222,8 +215,7 @@ public:
 
     void OnRightDown(CStageToolHost& host, CWindowPoint p) override
     {
-        host.Document().ClearKeySelection();
-        host.State().m_nSelObject = -1;
+        host.Selection().DropKey();
         PickForMenu(host, p);
     }
 
@@ -233,7 +225,6 @@ private:
         int key = -1;
         if (!Pick(host, p, &key))
             return;
-        host.SelectedKeyForMenu() = key;
         host.ShowContextMenu(p, key % 3 == 0);
     }
 };
@@ -357,7 +348,10 @@ void ZoomAround(CStageViewState& view, CWindowPoint p, double factor)
     CViewTransform& transform = view.m_transform;
     CScenePoint under {};
     transform.WindowToScene(p.x, p.y, under.x, under.y);
-    transform.m_dZoom = std::clamp(transform.m_dZoom * factor, kMinZoom, kMaxZoom);
+    // Within the limits, never the wrong way: a window zoom may have gone beyond them.
+    const double zoom = transform.m_dZoom;
+    transform.m_dZoom = factor < 1 ? std::max(zoom * factor, std::min(zoom, kMinZoom))
+                                   : std::min(zoom * factor, std::max(zoom, kMaxZoom));
     // The pan that puts the same scene point under p again.
     transform.m_dPanX =
         std::clamp((p.x - transform.m_nOuterWidth / 2) * transform.m_dZoom - under.x, -kPanLimit, kPanLimit);

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "StageViewState.h"
+#include "stage/render/StageViewState.h"
 
 #include <QString>
 
 #include <memory>
 
+class CSelection;
 class CTalvexDoc;
 class CUserPrompts;
 
@@ -17,10 +18,9 @@ public:
     virtual CTalvexDoc& Document() = 0;
     virtual CStageViewState& State() = 0;
     virtual CUserPrompts& Prompts() = 0;
-    virtual int& SelectedKeyForMenu() = 0; // m_nSelKey
+    // The picked object and key; panels follow it.
+    virtual CSelection& Selection() = 0;
     virtual void RenderFrame() = 0;
-    // A key under the pointer was picked: panels show its object and segment.
-    virtual void OnKeyPicked(int object, int key) = 0;
     // A short word for the status bar.
     virtual void Tell(const QString& text) = 0;
     // The object context menu at window point p; Set Segment Property only for anchors.
@@ -28,7 +28,8 @@ public:
 };
 
 // One mouse tool. The view does what every left press shares (stop playback, start the
-// drag, clear the selection) and then hands the event to the active tool.
+// drag, drop the picked key) and then hands the event to the active tool. What a tool
+// changes in the document is one step of the history, which the view opens and closes.
 class CStageTool
 {
 public:

@@ -1,21 +1,15 @@
-#include "TalvexView.h"
+#include "stage/TalvexView.h"
 
-#include "Playback.h"
-#include "dialogs/ObjectPropertyDlg.h"
-#include "dialogs/SceneParameterDlg.h"
-#include "dialogs/SegmentColorDlg.h"
-#include "dialogs/SegmentPropertyDlg.h"
-#include "editors/SeedDistributionDlg.h"
-#include "editors/SeedShapeDlg.h"
-#include "ToolCursors.h"
-#include "ToolCommands.h"
 #include "model/TalvexDoc.h"
+#include "stage/Playback.h"
+#include "stage/ToolCommands.h"
+#include "stage/ToolCursors.h"
 #include "toolkit/CommandTable.h"
 #include "toolkit/DocumentHistory.h"
-#include "toolkit/TxDialog.h"
+#include "toolkit/Selection.h"
 #include "toolkit/UserPrompts.h"
 
-#include "StageSurface.h"
+#include "stage/StageSurface.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -28,9 +22,10 @@
 #include <tuple>
 #include <utility>
 
-CTalvexView::CTalvexView(CTalvexDoc& doc, CUserPrompts& prompts, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_prompts(prompts), m_pSurface(new CStageSurface),
-      m_pTool(CreateStageTool(m_view.m_nTool))
+CTalvexView::CTalvexView(CTalvexDoc& doc, CSelection& selection, CDocumentHistory& history, CUserPrompts& prompts,
+                         QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_selection(selection), m_history(history), m_prompts(prompts),
+      m_pSurface(new CStageSurface), m_pTool(CreateStageTool(m_view.m_nTool))
 {
     // A frame goes from the surface to the display directly: a GL widget would have the
     // whole main window composed and swapped for every frame of playback.
@@ -61,6 +56,14 @@ CTalvexView::CTalvexView(CTalvexDoc& doc, CUserPrompts& prompts, QWidget* parent
     m_pEmptyHint->adjustSize();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(CursorForTool(m_view.m_nTool));
+    connect(&m_selection, &CSelection::Changed, this, &CTalvexView::ShowSelection);
+}
+
+void CTalvexView::ShowSelection()
+{
+    // The picked key's object shows its path in red until the key is dropped.
+    m_view.m_nSelObject = m_selection.Key() >= 0 ? m_selection.ObjectIndex() : -1;
+    RequestFrame();
 }
 
 CTalvexView::~CTalvexView()
@@ -143,7 +146,7 @@ void CTalvexView::RequestFrame()
 
 void CTalvexView::SeekFrame(int f)
 {
-    const int frame = std::clamp(f, 0, std::max(m_doc.m_nLength - 1, 0));
+    const int frame = std::clamp(f, 0, Playback::LastFrame(m_doc.m_nLength));
     if (frame == m_view.m_nCurFrame)
         return;
     m_view.m_nCurFrame = frame;
@@ -232,127 +235,30 @@ void CTalvexView::OnBackward()
     }
 }
 
-void CTalvexView::OnSetBackgroundColor()
+void CTalvexView::FinishGesture()
 {
-    const CDocumentHistory::CScope step(m_pHistory, FindCommand(ID_SET_BG_COLOR).menuText);
-    StopPlayback();
-    ClearNewPath();
-    const auto color = m_prompts.ChooseColor(QColor(m_doc.m_byBgRed, m_doc.m_byBgGreen, m_doc.m_byBgBlue));
-    if (!color)
+    if (!std::exchange(m_view.m_bDragging, false))
         return;
-    m_doc.m_byBgRed = static_cast<std::uint8_t>(color->red());
-    m_doc.m_byBgGreen = static_cast<std::uint8_t>(color->green());
-    m_doc.m_byBgBlue = static_cast<std::uint8_t>(color->blue());
-    m_doc.SetModifiedFlag();
+    m_pTool->OnLeftUp(*this);
+    EndGestureStep();
     RenderFrame();
 }
 
-void CTalvexView::OnSetMovieParameter()
+void CTalvexView::OnDocumentChanged(const CDocumentChange& change)
 {
-    const CDocumentHistory::CScope step(m_pHistory, FindCommand(ID_SET_MOVIE_PARAMETER).menuText);
-    StopPlayback();
-    ClearNewPath();
-    CSceneParameterDlg dialog(m_prompts);
-    dialog.m_pDoc = &m_doc;
-    const auto background = std::tuple(m_doc.m_byBgRed, m_doc.m_byBgGreen, m_doc.m_byBgBlue);
-    const bool bAccepted = m_prompts.RunDialog(dialog) == QDialog::Accepted;
-    // The dialog's colour button stores its colour at once, so Cancel may have changed
-    // the document as well.
-    if (!bAccepted && background == std::tuple(m_doc.m_byBgRed, m_doc.m_byBgGreen, m_doc.m_byBgBlue))
+    if (change.scope == CDocumentChange::EScope::Saved)
         return;
-    m_doc.SetModifiedFlag();
-    RenderFrame();
-}
-
-CTxObject* CTalvexView::SelectedObject() const
-{
-    const int i = m_view.m_nSelObject;
-    if (i < 0 || i >= static_cast<int>(m_doc.m_objects.size()))
-        return nullptr;
-    return m_doc.m_objects[static_cast<std::size_t>(i)].get();
-}
-
-void CTalvexView::RunObjectDialog(QDialog& dialog, ECommandId command, const std::function<void()>& afterwards)
-{
-    // The whole run is one step, however it ended: the dialogs edit in place.
-    const CDocumentHistory::CScope step(m_pHistory, FindCommand(command).menuText);
-    // The stage follows the values as they change in the dialog.
-    if (auto* txDialog = qobject_cast<CTxDialog*>(&dialog))
-        connect(txDialog, &CTxDialog::ValueEdited, this, &CTalvexView::RequestFrame);
-    m_prompts.RunDialog(dialog);
-    if (afterwards)
-        afterwards();
-    m_view.m_nSelObject = -1;
-    m_doc.SetModifiedFlag();
-    RenderFrame();
-}
-
-template <typename TDialog> void CTalvexView::RunOnSelectedObject(ECommandId command)
-{
-    CTxObject* object = SelectedObject();
-    if (!object)
-        return;
-    TDialog dialog(m_prompts);
-    dialog.m_pObject = object;
-    if constexpr (requires { dialog.m_pDoc; })
-        dialog.m_pDoc = &m_doc;
-    RunObjectDialog(dialog, command);
-}
-
-void CTalvexView::OnSetObjectProperty()
-{
-    RunOnSelectedObject<CObjectPropertyDlg>(ID_SET_OBJECT_PROPERTY);
-}
-
-void CTalvexView::OnSetSeedShape()
-{
-    RunOnSelectedObject<CSeedShapeDlg>(ID_SET_SEED_SHAPE);
-}
-
-void CTalvexView::OnSetSeedDistribution()
-{
-    RunOnSelectedObject<CSeedDistributionDlg>(ID_SET_SEED_DISTRIBUTION);
-}
-
-void CTalvexView::OnSetAllSegmentColor()
-{
-    RunOnSelectedObject<CSegmentColorDlg>(ID_SET_ALL_SEGMENT_COLOR);
-}
-
-void CTalvexView::OnSetSegmentProperty()
-{
-    CTxObject* object = SelectedObject();
-    if (!object)
-        return;
-    if (m_nSelKey == -1) {
-        m_prompts.Notify("Cannot edit the first segment information of the selected path.");
-        return;
+    int frame = m_view.m_nCurFrame;
+    if (change.scope == CDocumentChange::EScope::Replaced) {
+        // The history starts over: a gesture still open belongs to the previous document.
+        m_bGestureStep = false;
+        m_view.m_bDragging = false;
+        frame = 0;
     }
-    const int segment = m_nSelKey / 3;
-    CSegmentPropertyDlg dialog(m_prompts);
-    dialog.m_pSegment = object->GetSegment(segment);
-    dialog.m_nFirstFrame = object->GetSegmentStartFrame(segment);
-    RunObjectDialog(dialog, ID_SET_SEGMENT_PROPERTY, [this, object] {
-        m_nSelKey = -1;
-        object->RebuildFramePath();
-    });
-}
-
-void CTalvexView::OnDocumentReplaced()
-{
-    // The history starts over: a gesture still open belongs to the previous document.
-    m_bGestureStep = false;
-    m_view.m_bDragging = false;
-    m_view.m_nCurFrame = 0;
-    OnDocumentRestored();
-    emit FrameChanged(0);
-}
-
-void CTalvexView::OnDocumentRestored()
-{
-    m_view.m_nSelObject = -1;
-    m_nSelKey = -1;
-    RenderFrame();
+    frame = std::clamp(frame, 0, Playback::LastFrame(m_doc.m_nLength));
+    RequestFrame();
+    if (std::exchange(m_view.m_nCurFrame, frame) != frame || change.scope == CDocumentChange::EScope::Replaced)
+        emit FrameChanged(frame);
 }
 
 namespace {
@@ -386,7 +292,7 @@ void CTalvexView::keyPressEvent(QKeyEvent* event)
     }
     if (event->key() == Qt::Key_End && event->modifiers() == Qt::NoModifier) {
         StopPlayback();
-        SeekFrame(m_doc.m_nLength - 1);
+        SeekFrame(Playback::LastFrame(m_doc.m_nLength));
         return;
     }
     QWidget::keyPressEvent(event);
@@ -418,15 +324,12 @@ void CTalvexView::mousePressEvent(QMouseEvent* event)
         // A left gesture is one step: a drag from press to release, any other press on
         // its own, with whatever it opened.
         EndGestureStep();
-        if (m_pHistory) {
-            m_pHistory->BeginStep(toolName);
-            m_bGestureStep = true;
-        }
+        m_history.BeginStep(toolName);
+        m_bGestureStep = true;
         StopPlayback();
         m_view.m_ptLast = m_view.m_ptZoomStart = m_view.m_ptZoomEnd = p;
         m_view.m_bDragging = true;
-        m_doc.ClearKeySelection();
-        m_view.m_nSelObject = -1;
+        m_selection.DropKey();
         const bool bDrags = m_pTool->DragsUntilRelease();
         const bool bConsumed = m_pTool->OnLeftDown(*this, p);
         if (!bDrags)
@@ -435,7 +338,7 @@ void CTalvexView::mousePressEvent(QMouseEvent* event)
             return;
     } else if (event->button() == Qt::RightButton) {
         // A command of the context menu opened here names the step.
-        const CDocumentHistory::CScope step(m_pHistory, toolName);
+        const CDocumentHistory::CScope step(m_history, toolName);
         m_pTool->OnRightDown(*this, p);
     }
     QWidget::mousePressEvent(event);
@@ -454,7 +357,8 @@ void CTalvexView::mouseMoveEvent(QMouseEvent* event)
         m_view.m_ptLast = p;
         RenderFrame();
     }
-    const bool bLeftAlone = event->buttons() == Qt::LeftButton
+    // Only a drag that began here and has not been finished moves anything.
+    const bool bLeftAlone = m_view.m_bDragging && event->buttons() == Qt::LeftButton
                             && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
     if (bLeftAlone)
         m_pTool->OnLeftDrag(*this, p);
@@ -477,9 +381,8 @@ void CTalvexView::mouseReleaseEvent(QMouseEvent* event)
 
 void CTalvexView::EndGestureStep()
 {
-    if (m_bGestureStep && m_pHistory)
-        m_pHistory->EndStep();
-    m_bGestureStep = false;
+    if (std::exchange(m_bGestureStep, false))
+        m_history.EndStep();
 }
 
 void CTalvexView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "StageRenderer.h"
-#include "StageTools.h"
-#include "StageViewState.h"
+#include "stage/render/StageRenderer.h"
+#include "stage/render/StageViewState.h"
+#include "stage/StageTools.h"
 #include "toolkit/CommandIds.h"
 
 #include <QBasicTimer>
@@ -12,19 +12,21 @@
 #include <vector>
 
 class CDocumentHistory;
+class CSelection;
 class CStageSurface;
 class CTalvexDoc;
-class CTxObject;
-class QDialog;
 class QLabel;
 class CUserPrompts;
+struct CDocumentChange;
 
 inline const QString kEmptySceneHint = "Draw a path, or start from File > New from Sample";
 
 // The stage: an OpenGL view of the document at any zoom and pan, with playback. Focused,
 // it takes the keys of kStageKeys and End; the wheel zooms around the pointer and a
 // middle drag pans, whatever the tool. The picture is drawn in a native surface that
-// covers the view and lets its input through.
+// covers the view and lets its input through. Every gesture that may change the document
+// is one step of the history; the view redraws when the history says the document
+// changed, and shows the selection.
 class CTalvexView : public QWidget, private CStageToolHost
 {
     Q_OBJECT
@@ -41,18 +43,15 @@ public:
     };
     static const std::vector<CStageKey>& StageKeys();
 
-    CTalvexView(CTalvexDoc& doc, CUserPrompts& prompts, QWidget* parent = nullptr);
+    CTalvexView(CTalvexDoc& doc, CSelection& selection, CDocumentHistory& history, CUserPrompts& prompts,
+                QWidget* parent = nullptr);
     ~CTalvexView() override;
 
     const CStageViewState& ViewState() const { return m_view; }
-    int m_nSelKey = -1; // key picked for the context menu
 
     // Shows the object context menu at a screen position; Set Segment Property is
     // usable only for anchor keys. Set by the main window, which owns the commands.
     std::function<void(const QPoint& globalPos, bool bAnchorKey)> m_showContextMenu;
-
-    // Every gesture and command that may change the document becomes one step of it.
-    void SetHistory(CDocumentHistory* history) { m_pHistory = history; }
 
     // Draws the current frame now.
     void RenderFrame() override;
@@ -78,27 +77,12 @@ public:
     void OnBackward();
     void StopPlayback();
     bool IsPlaying() const { return m_view.m_bPlaying; }
+    // Ends a drag now, as its release would (before a save, a command, a new document).
+    void FinishGesture();
 
-    // The scene commands: both stop playback and drop the pending points first.
-    void OnSetBackgroundColor();
-    void OnSetMovieParameter();
-
-    // The context menu's dialogs on the selected object; nothing without a selection.
-    // They edit in place, so after OK and Cancel alike the object is deselected, the
-    // document marked modified and the stage redrawn. Playback goes on behind them.
-    void OnSetObjectProperty();
-    void OnSetAllSegmentColor();
-    void OnSetSeedShape();
-    void OnSetSeedDistribution();
-    // Also rebuilds the path; with no picked key it says that the first segment cannot
-    // be edited.
-    void OnSetSegmentProperty();
-
-    // A new or opened document: zoom, pan and tool stay; the selection goes and the
-    // stage shows frame 0.
-    void OnDocumentReplaced();
-    // Undo or redo replaced the document: as above, but the frame stays.
-    void OnDocumentRestored();
+    // The document changed: the stage redraws; a new or opened one shows frame 0 (zoom,
+    // pan and tool stay), and a shorter movie shows its last frame at most.
+    void OnDocumentChanged(const CDocumentChange& change);
 
 signals:
     void PlayingChanged(bool bPlaying);
@@ -109,8 +93,6 @@ signals:
     void Drawn();
     // The drawn picture reached the display.
     void FrameShown();
-    // The user picked key `key` of object `object` with a tool.
-    void KeyPicked(int object, int key);
     // A word for the status bar (why a right click made nothing).
     void Told(const QString& text);
 
@@ -129,25 +111,20 @@ private:
     void ReleaseStage();
     void PaintStage();
     void EndGestureStep();
-    CTxObject* SelectedObject() const;
-    // Runs an object dialog modally, then deselects, marks modified and redraws; what
-    // else the command does afterwards comes before the redraw.
-    // The run is one step of the history, named after the command.
-    void RunObjectDialog(QDialog& dialog, ECommandId command, const std::function<void()>& afterwards = {});
-    // Runs a dialog of the object context menu on the selected object, if there is one.
-    template <typename TDialog> void RunOnSelectedObject(ECommandId command);
+    void ShowSelection();
     void CheckContext();
 
     // CStageToolHost
     CTalvexDoc& Document() override { return m_doc; }
     CStageViewState& State() override { return m_view; }
     CUserPrompts& Prompts() override { return m_prompts; }
-    int& SelectedKeyForMenu() override { return m_nSelKey; }
-    void OnKeyPicked(int object, int key) override { emit KeyPicked(object, key); }
+    CSelection& Selection() override { return m_selection; }
     void Tell(const QString& text) override { emit Told(text); }
     void ShowContextMenu(CWindowPoint p, bool bAnchorKey) override;
 
     CTalvexDoc& m_doc;
+    CSelection& m_selection;
+    CDocumentHistory& m_history;
     CUserPrompts& m_prompts;
     CStageViewState m_view;
     CViewSizeTracker m_sizeTracker;
@@ -156,7 +133,6 @@ private:
     QWidget* m_pSurfaceHolder;
     std::unique_ptr<CStageTool> m_pTool;
     QBasicTimer m_playbackTimer;
-    CDocumentHistory* m_pHistory = nullptr;
     bool m_bGestureStep = false; // a left press began a step that its release ends
     bool m_bMiddlePan = false;   // a middle drag pans
     QLabel* m_pEmptyHint;        // over an empty scene: how to begin

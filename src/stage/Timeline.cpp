@@ -1,10 +1,16 @@
-#include "Timeline.h"
+#include "stage/Timeline.h"
 
-#include "TalvexView.h"
 #include "model/TalvexDoc.h"
+#include "stage/Playback.h"
+#include "stage/TalvexView.h"
+#include "toolkit/DocumentHistory.h"
+#include "toolkit/DocumentUndoKeys.h"
+#include "toolkit/Selection.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -20,6 +26,21 @@ public:
     std::vector<int> m_marks;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        // A click beside the handle goes to the frame under the pointer (not a page
+        // away), and the handle, now under it, drags on from there.
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        if (event->button() == Qt::LeftButton && !handle.contains(event->position().toPoint())) {
+            const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+            const int x = event->position().toPoint().x() - groove.x() - handle.width() / 2;
+            setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), x, groove.width() - handle.width()));
+        }
+        QSlider::mousePressEvent(event);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         QSlider::paintEvent(event);
@@ -42,14 +63,19 @@ protected:
     }
 };
 
-CTimeline::CTimeline(CTalvexDoc& doc, CTalvexView& view, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_view(view), m_pSlider(new CMarkedSlider(this)), m_pFrameBox(new QSpinBox(this))
+CTimeline::CTimeline(CTalvexDoc& doc, CTalvexView& view, CSelection& selection, CDocumentHistory& history,
+                     QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_view(view), m_selection(selection), m_pSlider(new CMarkedSlider(this)),
+      m_pFrameBox(new QSpinBox(this))
 {
     m_pSlider->setAccessibleName("Frame");
     m_pSlider->setObjectName("timelineSlider");
     m_pFrameBox->setAccessibleName("Frame");
     m_pFrameBox->setObjectName("timelineFrame");
     m_pFrameBox->setKeyboardTracking(false); // a typed number counts once it is complete
+    PassDocumentUndoKeys(
+        m_pFrameBox, [this] { return m_pFrameBox->findChild<QLineEdit*>()->isModified(); },
+        [this] { m_pFrameBox->setValue(m_pFrameBox->value()); });
     auto* label = new QLabel("Frame", this);
     label->setBuddy(m_pFrameBox);
     auto* layout = new QHBoxLayout(this);
@@ -63,13 +89,19 @@ CTimeline::CTimeline(CTalvexDoc& doc, CTalvexView& view, QWidget* parent)
     connect(m_pSlider, &QSlider::valueChanged, this, &CTimeline::Seek);
     connect(m_pFrameBox, &QSpinBox::valueChanged, this, &CTimeline::Seek);
     connect(&m_view, &CTalvexView::FrameChanged, this, &CTimeline::Refresh);
-    connect(&m_view, &CTalvexView::Drawn, this, &CTimeline::Refresh);
+    connect(&history, &CDocumentHistory::DocumentChanged, this, &CTimeline::InvalidateMarks);
+    connect(&m_selection, &CSelection::Changed, this, &CTimeline::Refresh);
     Refresh();
 }
 
 QSlider* CTimeline::Slider() const
 {
     return m_pSlider;
+}
+
+const std::vector<int>& CTimeline::Marks() const
+{
+    return m_pSlider->m_marks;
 }
 
 void CTimeline::Seek(int frame)
@@ -82,7 +114,7 @@ void CTimeline::Refresh()
 {
     const QSignalBlocker sliderQuiet(m_pSlider);
     const QSignalBlocker boxQuiet(m_pFrameBox);
-    const int last = std::max(m_doc.m_nLength - 1, 0);
+    const int last = Playback::LastFrame(m_doc.m_nLength);
     const int frame = m_view.CurrentFrame();
     // A spin box repaints on every set, changed or not, and each repaint outside the
     // stage's flush composes the whole window again: set only what changed.
@@ -101,17 +133,14 @@ void CTimeline::Refresh()
 void CTimeline::InvalidateMarks()
 {
     m_marksKey.reset();
-    RefreshMarks();
+    Refresh();
 }
 
 void CTimeline::RefreshMarks()
 {
     // Every repaint refreshes the timeline: the marks are computed only when they may
     // have moved, in one pass over the records.
-    const int selected = m_view.ViewState().m_nSelObject;
-    const CTxObject* object = selected >= 0 && selected < static_cast<int>(m_doc.m_objects.size())
-                                  ? m_doc.m_objects[static_cast<std::size_t>(selected)].get()
-                                  : nullptr;
+    const CTxObject* object = m_selection.Object();
     const CMarksKey key = object ? CMarksKey {object, object->m_nStartFrame, object->GetSegmentCount(),
                                               object->GetFrameCount()}
                                  : CMarksKey {};

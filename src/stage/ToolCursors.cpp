@@ -1,4 +1,4 @@
-#include "ToolCursors.h"
+#include "stage/ToolCursors.h"
 
 #include <QGuiApplication>
 #include <QIcon>

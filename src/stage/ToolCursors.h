@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StageTool.h"
+#include "stage/render/StageTool.h"
 
 #include <QCursor>
 

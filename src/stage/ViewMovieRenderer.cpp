@@ -1,8 +1,8 @@
-#include "ViewMovieRenderer.h"
+#include "stage/ViewMovieRenderer.h"
 
-#include "MoviePicture.h"
-#include "StageSurface.h"
 #include "model/TalvexDoc.h"
+#include "stage/render/MoviePicture.h"
+#include "stage/StageSurface.h"
 
 #include <QOpenGLFramebufferObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StageRenderer.h"
+#include "stage/render/StageRenderer.h"
 
 #include <QImage>
 

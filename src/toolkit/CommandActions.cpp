@@ -1,9 +1,10 @@
-#include "CommandActions.h"
+#include "toolkit/CommandActions.h"
 
-#include "CommandTable.h"
+#include "toolkit/CommandTable.h"
 
 #include <QAction>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QToolBar>
 #include <QWidget>
@@ -22,6 +23,24 @@ QString TooltipWithKey(const QString& tooltip, const QKeySequence& key)
     return QString("%1 (%2)").arg(tooltip, key.toString(QKeySequence::NativeText));
 }
 
+QList<QKeySequence> CommandKeys(ECommandId id)
+{
+    QList<QKeySequence> keys;
+    for (const QString& key : QString::fromUtf8(FindCommand(id).shortcuts).split("; ", Qt::SkipEmptyParts))
+        keys.append(QKeySequence(key));
+    return keys;
+}
+
+bool IsDocumentUndoKey(const QKeyEvent& event)
+{
+    const QKeySequence pressed(event.keyCombination());
+    for (const ECommandId id : {ID_EDIT_UNDO, ID_EDIT_REDO}) {
+        if (CommandKeys(id).contains(pressed))
+            return true;
+    }
+    return false;
+}
+
 CCommandActions::CCommandActions(QWidget* owner) : QObject(owner)
 {
     for (const auto& command : CommandTable()) {
@@ -31,9 +50,7 @@ CCommandActions::CCommandActions(QWidget* owner) : QObject(owner)
         action->setStatusTip(QString::fromUtf8(command.prompt));
         if (*command.icon)
             action->setIcon(QIcon(QString(":/icons/%1.svg").arg(command.icon)));
-        QList<QKeySequence> keys;
-        for (const QString& key : QString::fromUtf8(command.shortcuts).split("; ", Qt::SkipEmptyParts))
-            keys.append(QKeySequence(key));
+        const QList<QKeySequence> keys = CommandKeys(command.id);
         action->setShortcuts(keys);
         // Menus show the keys after the text; tooltips name the first.
         if (*command.tooltip)

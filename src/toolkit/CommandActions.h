@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandIds.h"
+#include "toolkit/CommandIds.h"
 
 #include <QKeySequence>
 #include <QObject>
@@ -10,6 +10,7 @@
 #include <map>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QToolBar;
 class QWidget;
@@ -31,6 +32,12 @@ public:
 private:
     std::map<ECommandId, QAction*> m_actions;
 };
+
+// The keys of a command, as its row in the command table lists them.
+QList<QKeySequence> CommandKeys(ECommandId id);
+// Whether the key is one of Edit > Undo's or Edit > Redo's: text fields let them through
+// to the document.
+bool IsDocumentUndoKey(const QKeyEvent& event);
 
 // A menu text without its mnemonic marks and its accelerator: what a screen reader says.
 QString PlainMenuText(const QString& menuText);

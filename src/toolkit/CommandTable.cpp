@@ -1,4 +1,4 @@
-#include "CommandTable.h"
+#include "toolkit/CommandTable.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandIds.h"
+#include "toolkit/CommandIds.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "DataExchange.h"
+#include "toolkit/DataExchange.h"
 
-#include "UserPrompts.h"
+#include "toolkit/UserPrompts.h"
 
 #include <QLineEdit>
 

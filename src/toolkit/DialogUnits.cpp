@@ -1,4 +1,4 @@
-#include "DialogUnits.h"
+#include "toolkit/DialogUnits.h"
 
 #include <QFontMetrics>
 

@@ -1,8 +1,9 @@
-#include "DocumentController.h"
+#include "toolkit/DocumentController.h"
 
-#include "UserPrompts.h"
 #include "model/DocumentFile.h"
 #include "model/TalvexDoc.h"
+#include "toolkit/SavePath.h"
+#include "toolkit/UserPrompts.h"
 
 #include <QFileInfo>
 
@@ -122,12 +123,10 @@ bool CDocumentController::OnFileSave()
 
 bool CDocumentController::OnFileSaveAs()
 {
-    auto path = m_prompts.ChooseSavePath(kFilter, Title().endsWith(kExtension) ? Title() : Title() + kExtension);
-    if (!path)
-        return false;
-    if (QFileInfo(*path).suffix().isEmpty())
-        path->append(kExtension);
-    return DoSave(*path);
+    const auto path = ChooseSavePathWithExtension(m_prompts, kFilter,
+                                                  Title().endsWith(kExtension) ? Title() : Title() + kExtension,
+                                                  kExtension);
+    return path && DoSave(*path);
 }
 
 bool CDocumentController::DoSave(const QString& path)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecentFileList.h"
+#include "toolkit/RecentFileList.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "DocumentHistory.h"
+#include "toolkit/DocumentHistory.h"
 
 #include "model/DocumentFile.h"
 #include "model/Reporter.h"
@@ -13,15 +13,7 @@ CDocumentHistory::CDocumentHistory(CTalvexDoc& doc, CReporter& reporter, QObject
 
 std::vector<std::uint8_t> CDocumentHistory::Snapshot() const
 {
-    std::vector<std::int32_t> selected;
-    for (const auto& object : m_doc.m_objects) {
-        selected.push_back(object->m_nSelectedKey);
-        object->m_nSelectedKey = -1;
-    }
-    auto bytes = WriteDocumentBytes(m_doc);
-    for (std::size_t i = 0; i < selected.size(); ++i)
-        m_doc.m_objects[i]->m_nSelectedKey = selected[i];
-    return bytes;
+    return WriteDocumentState(m_doc);
 }
 
 CUndoState CDocumentHistory::State() const
@@ -32,11 +24,12 @@ CUndoState CDocumentHistory::State() const
     return state;
 }
 
-void CDocumentHistory::BeginStep(const QString& name, const QString& mergeKey)
+void CDocumentHistory::BeginStep(const QString& name, const QString& mergeKey, CDocumentChange change)
 {
     if (m_nDepth++ == 0) {
         m_strName = name;
         m_strMergeKey = mergeKey;
+        m_change = change;
         m_before = State();
     } else if (!name.isEmpty()) {
         m_strName = name;
@@ -48,7 +41,19 @@ void CDocumentHistory::EndStep()
     if (m_nDepth == 0 || --m_nDepth > 0)
         return;
     if (m_history.Push(m_strName.toStdString(), std::exchange(m_before, {}), State(), m_strMergeKey.toStdString()))
-        emit Changed();
+        Announce(m_change);
+}
+
+void CDocumentHistory::Edited(const CDocumentChange& change)
+{
+    emit DocumentChanged(change);
+}
+
+void CDocumentHistory::Announce(const CDocumentChange& change)
+{
+    // Back at the saved state the document is as on disk again.
+    m_doc.SetModifiedFlag(!m_history.IsAtSavedState());
+    emit DocumentChanged(change);
 }
 
 QString CDocumentHistory::UndoText() const
@@ -87,27 +92,24 @@ bool CDocumentHistory::Restore(const CUndoState& state)
     }
     for (std::size_t i = 0; i < m_doc.m_objects.size() && i < state.pictures.size(); ++i)
         m_doc.m_objects[i]->SetSeedPictures(state.pictures[i]);
-    // Back at the saved state the document is as on disk again.
-    m_doc.SetModifiedFlag(!m_history.IsAtSavedState());
-    emit Restored();
-    emit Changed();
+    Announce({});
     return true;
 }
 
-void CDocumentHistory::Clear()
+void CDocumentHistory::Reset()
 {
     m_history.Clear();
     m_nDepth = 0;
     m_before = {};
-    emit Changed();
+    Announce({CDocumentChange::EScope::Replaced});
 }
 
 void CDocumentHistory::MarkSaved()
 {
     if (IsRecording()) {
         CUndoState before = std::exchange(m_before, State());
-        if (m_history.Push(m_strName.toStdString(), std::move(before), m_before))
-            emit Changed();
+        m_history.Push(m_strName.toStdString(), std::move(before), m_before);
     }
     m_history.MarkSaved();
+    Announce({CDocumentChange::EScope::Saved});
 }

@@ -8,9 +8,32 @@
 class CReporter;
 class CTalvexDoc;
 
-// Undo and redo for every edit of the document. A step is the document's state before
-// and after one gesture or command: whatever happens between the outermost BeginStep and
-// its EndStep. Restoring a state reloads the document in place.
+// What a change of the document touched, for whatever shows it.
+struct CDocumentChange
+{
+    enum class EScope
+    {
+        Replaced,   // a new or opened document: nothing of the old one stays
+        Everything, // undo or redo put another state in place
+        Scene,      // the movie's own values
+        Object,     // object `object` (its keys, values, seeds; added or removed)
+        Segment,    // segment `segment` of object `object`
+        Saved,      // nothing but the modified mark: the document was saved as it is
+    };
+    EScope scope = EScope::Everything;
+    int object = -1;
+    int segment = -1;
+
+    static CDocumentChange Scene() { return {EScope::Scene}; }
+    static CDocumentChange Object(int object) { return {EScope::Object, object}; }
+    static CDocumentChange Segment(int object, int segment) { return {EScope::Segment, object, segment}; }
+};
+
+// The one door of every edit of the document. A step is the document's state before and
+// after one gesture or command: whatever happens between the outermost BeginStep and its
+// EndStep. Each finished step, undo, redo and new document is announced once, by
+// DocumentChanged; whatever shows the document follows that signal. The modified mark
+// follows the steps: back at the saved state the document is as on disk.
 class CDocumentHistory : public QObject
 {
     Q_OBJECT
@@ -20,9 +43,12 @@ public:
 
     // Steps nest: an inner step only names the outer one ("Set Object Property" inside
     // the right click that opened the menu). Consecutive steps of one merge key are one
-    // (see CUndoHistory::Push).
-    void BeginStep(const QString& name, const QString& mergeKey = {});
+    // (see CUndoHistory::Push). The outermost step's change is announced at its end.
+    void BeginStep(const QString& name, const QString& mergeKey = {}, CDocumentChange change = {});
     void EndStep();
+    // The document changed inside the open step (a dialog's value as it is edited): shown
+    // at once, undone with the step.
+    void Edited(const CDocumentChange& change);
     bool IsRecording() const { return m_nDepth > 0; }
 
     bool CanUndo() const { return m_history.CanUndo(); }
@@ -33,7 +59,7 @@ public:
     void Redo();
 
     // A new or opened document starts a new history, without any step left open.
-    void Clear();
+    void Reset();
     // The document as it is now was saved. A step still open ends here and goes on as a
     // new one, so that the saved mark lies exactly where the file's content is.
     void MarkSaved();
@@ -44,37 +70,33 @@ public:
     // carry but which is no edit, is left out.
     std::vector<std::uint8_t> Snapshot() const;
 
-    // Runs a step for the lifetime of the scope; nothing without a history.
+    // Runs a step for the lifetime of the scope.
     class CScope
     {
     public:
-        CScope(CDocumentHistory* history, const QString& name, const QString& mergeKey = {}) : m_pHistory(history)
+        CScope(CDocumentHistory& history, const QString& name, const QString& mergeKey = {},
+               CDocumentChange change = {})
+            : m_history(history)
         {
-            if (m_pHistory)
-                m_pHistory->BeginStep(name, mergeKey);
+            m_history.BeginStep(name, mergeKey, change);
         }
-        ~CScope()
-        {
-            if (m_pHistory)
-                m_pHistory->EndStep();
-        }
+        ~CScope() { m_history.EndStep(); }
         CScope(const CScope&) = delete;
         CScope& operator=(const CScope&) = delete;
 
     private:
-        CDocumentHistory* m_pHistory;
+        CDocumentHistory& m_history;
     };
 
 signals:
-    // The steps changed: menus update their texts.
-    void Changed();
-    // The document was replaced by an earlier or later state: views redraw.
-    void Restored();
+    // After every change of the document, and of the steps that undo and redo name.
+    void DocumentChanged(const CDocumentChange& change);
 
 private:
     CUndoState State() const;
     // False, with the document kept and a notice, if the state cannot be read back.
     bool Restore(const CUndoState& state);
+    void Announce(const CDocumentChange& change);
 
     CTalvexDoc& m_doc;
     CReporter& m_reporter;
@@ -82,5 +104,6 @@ private:
     int m_nDepth = 0;
     QString m_strName;
     QString m_strMergeKey;
+    CDocumentChange m_change;
     CUndoState m_before;
 };

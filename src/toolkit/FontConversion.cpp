@@ -1,6 +1,6 @@
-#include "FontConversion.h"
+#include "toolkit/FontConversion.h"
 
-#include "TextEncoding.h"
+#include "toolkit/TextEncoding.h"
 
 #include <QFontMetrics>
 

@@ -1,4 +1,4 @@
-#include "MessageBoxPrompts.h"
+#include "toolkit/MessageBoxPrompts.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserPrompts.h"
+#include "toolkit/UserPrompts.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "RecentFileList.h"
+#include "toolkit/RecentFileList.h"
 
 #include <QFileInfo>
 #include <QSettings>

@@ -1,6 +1,8 @@
-#include "ScrubLabel.h"
+#include "toolkit/ScrubLabel.h"
 
 #include <QMouseEvent>
+
+#include <utility>
 
 CScrubLabel::CScrubLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
@@ -31,6 +33,7 @@ void CScrubLabel::mouseMoveEvent(QMouseEvent* event)
 
 void CScrubLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_bScrubbing = false;
+    if (std::exchange(m_bScrubbing, false))
+        emit ScrubEnded();
     QLabel::mouseReleaseEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpinBar.h"
+#include "toolkit/SpinBar.h"
 
 #include <QLabel>
 
@@ -17,6 +17,7 @@ public:
 
 signals:
     void ScrubStarted();
+    void ScrubEnded();
     void Edited(const CValueEdit& edit);
 
 protected:

@@ -1,4 +1,4 @@
-#include "SelfDrawnControl.h"
+#include "toolkit/SelfDrawnControl.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "SpinBar.h"
+#include "toolkit/SpinBar.h"
 
 #include <QMouseEvent>
 

@@ -20,7 +20,8 @@ struct CValueEdit
 {
     ESpinAction action;
     std::int64_t typed = 0; // for Typed
-    bool bRun = false;      // one of a run (wheel notches, a scrub) that undo takes as one step
+    bool bRun = false;      // one of a run (wheel notches, a held key, a scrub) that undo takes as one step
+    bool bRunStart = false; // the first of a run that begins here (a key pressed, not repeated)
 };
 
 // A short vertical scroll bar beside a value field. It holds no value of its own: it

@@ -1,4 +1,4 @@
-#include "TextEncoding.h"
+#include "toolkit/TextEncoding.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
-#include "TextFit.h"
+#include "toolkit/TextFit.h"
 
-#include "ValueField.h"
+#include "toolkit/ValueField.h"
 
 #include <QCheckBox>
 #include <QComboBox>

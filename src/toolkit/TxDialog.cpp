@@ -1,10 +1,10 @@
-#include "TxDialog.h"
+#include "toolkit/TxDialog.h"
 
-#include "DataExchange.h"
-#include "DialogUnits.h"
-#include "SpinBar.h"
-#include "TextFit.h"
-#include "ValueField.h"
+#include "toolkit/DataExchange.h"
+#include "toolkit/DialogUnits.h"
+#include "toolkit/SpinBar.h"
+#include "toolkit/TextFit.h"
+#include "toolkit/ValueField.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,8 @@
-#include "ValueField.h"
+#include "toolkit/ValueField.h"
 
-#include "DataExchange.h"
-#include "TextFit.h"
+#include "toolkit/DataExchange.h"
+#include "toolkit/DocumentUndoKeys.h"
+#include "toolkit/TextFit.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -16,6 +17,12 @@ constexpr int kWheelStepAngle = 120; // one notch of a common wheel
 CValueField::CValueField(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight);
+    PassDocumentUndoKeys(this, [this] { return isModified(); },
+                         [this] {
+                             setText(m_shown);
+                             setModified(false);
+                             selectAll();
+                         });
 }
 
 void CValueField::ShowValue(std::int64_t value)
@@ -23,6 +30,13 @@ void CValueField::ShowValue(std::int64_t value)
     m_shown = QString::number(value);
     if (text() != m_shown && !isModified())
         setText(m_shown);
+}
+
+void CValueField::ShowNothing()
+{
+    m_shown.clear();
+    setText(m_shown);
+    setModified(false);
 }
 
 void CValueField::SetWidestValue(CValueLimit limit)
@@ -62,7 +76,9 @@ void CValueField::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up:
     case Qt::Key_Down:
         Commit();
-        emit Edited({event->key() == Qt::Key_Up ? ESpinAction::LineUp : ESpinAction::LineDown});
+        // A key held down is one run of steps.
+        emit Edited({event->key() == Qt::Key_Up ? ESpinAction::LineUp : ESpinAction::LineDown, 0, true,
+                     !event->isAutoRepeat()});
         selectAll();
         return;
     default:
@@ -72,6 +88,10 @@ void CValueField::keyPressEvent(QKeyEvent* event)
 
 void CValueField::wheelEvent(QWheelEvent* event)
 {
+    if (m_bWheelNeedsFocus && !hasFocus()) {
+        event->ignore();
+        return;
+    }
     m_nWheelAngle += event->angleDelta().y();
     while (std::abs(m_nWheelAngle) >= kWheelStepAngle) {
         const bool bUp = m_nWheelAngle > 0;

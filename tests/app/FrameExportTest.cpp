@@ -1,5 +1,5 @@
-#include "CliValues.h"
-#include "FrameExport.h"
+#include "app/CliValues.h"
+#include "app/FrameExport.h"
 #include "model/TalvexDoc.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "SceneInfo.h"
+#include "app/SceneInfo.h"
 #include "model/TalvexDoc.h"
 
 #include <gtest/gtest.h>

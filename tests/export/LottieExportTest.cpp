@@ -1,12 +1,12 @@
 // Lottie files as players see them: rlottie draws them next to the stage's movie frames,
 // and an evaluator of Lottie's own interpolation reads their keys back.
-#include "HeadlessGl.h"
-#include "KeyframeFit.h"
-#include "LottieMovie.h"
-#include "MoviePicture.h"
-#include "StageRenderer.h"
+#include "export/KeyframeFit.h"
+#include "export/LottieMovie.h"
 #include "model/DocumentFile.h"
 #include "model/TalvexDoc.h"
+#include "stage/render/HeadlessGl.h"
+#include "stage/render/MoviePicture.h"
+#include "stage/render/StageRenderer.h"
 #include "support/EveryKindScene.h"
 #include "support/RecordingReporter.h"
 

@@ -1,15 +1,15 @@
 // Exports at another size than the movie's (scaled to fit, centred, margins in the
 // background) and at another frame rate (each output frame shows the movie frame of its
 // time).
-#include "HeadlessGl.h"
-#include "LottieMovie.h"
-#include "MovieExport.h"
-#include "MoviePicture.h"
-#include "StageRenderer.h"
-#include "SwfMovie.h"
+#include "export/LottieMovie.h"
+#include "export/MovieExport.h"
 #include "export/MovieReaders.h"
+#include "export/SwfMovie.h"
 #include "export/SwfReader.h"
 #include "model/TalvexDoc.h"
+#include "stage/render/HeadlessGl.h"
+#include "stage/render/MoviePicture.h"
+#include "stage/render/StageRenderer.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -1,9 +1,9 @@
-#include "HeadlessGl.h"
-#include "MovieExport.h"
-#include "MoviePicture.h"
-#include "StageRenderer.h"
+#include "export/MovieExport.h"
 #include "export/MovieReaders.h"
 #include "model/TalvexDoc.h"
+#include "stage/render/HeadlessGl.h"
+#include "stage/render/MoviePicture.h"
+#include "stage/render/StageRenderer.h"
 
 #include <QDir>
 #include <QFileInfo>

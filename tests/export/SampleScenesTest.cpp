@@ -1,8 +1,8 @@
-#include "HeadlessGl.h"
-#include "MoviePicture.h"
-#include "StageRenderer.h"
 #include "model/DocumentFile.h"
 #include "model/TalvexDoc.h"
+#include "stage/render/HeadlessGl.h"
+#include "stage/render/MoviePicture.h"
+#include "stage/render/StageRenderer.h"
 #include "support/RecordingReporter.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "SwfReader.h"
 
-#include "SwfMovie.h"
-#include "SwfShapes.h"
+#include "export/SwfMovie.h"
+#include "export/SwfShapes.h"
 #include "model/TalvexDoc.h"
 
 #include <gtest/gtest.h>

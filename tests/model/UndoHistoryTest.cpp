@@ -99,3 +99,17 @@ TEST(UndoHistory, RunsOfOneKeyMergeIntoOneStep)
     EXPECT_EQ(history.StepCount(), 2u);
     EXPECT_EQ(history.Undo(), State(3));
 }
+
+TEST(UndoHistory, ARunBackWhereItBeganIsNoStep)
+{
+    CUndoHistory history;
+    history.Push("Wind", State(0), State(1));
+    history.MarkSaved();
+    history.Push("Gravity", State(1), State(2), "wheel 1");
+    EXPECT_FALSE(history.IsAtSavedState());
+    history.Push("Gravity", State(2), State(1), "wheel 1");
+    EXPECT_EQ(history.StepCount(), 1u);
+    EXPECT_EQ(history.UndoName(), "Wind");
+    EXPECT_TRUE(history.IsAtSavedState());
+    EXPECT_FALSE(history.CanRedo());
+}

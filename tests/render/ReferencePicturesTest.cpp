@@ -2,10 +2,10 @@
 // and as opaque and transparent movie frames, must give exactly the pictures recorded in
 // ReferencePictures.txt (a hash per picture). After a deliberate change of the picture,
 // run with TALVEX_RECORD_REFERENCES=<file> to write a new table.
-#include "HeadlessGl.h"
-#include "StageRenderer.h"
 #include "model/DocumentFile.h"
 #include "model/TalvexDoc.h"
+#include "stage/render/HeadlessGl.h"
+#include "stage/render/StageRenderer.h"
 #include "support/EveryKindScene.h"
 #include "support/RecordingReporter.h"
 

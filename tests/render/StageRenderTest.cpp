@@ -1,6 +1,6 @@
-#include "HeadlessGl.h"
-#include "StageRenderer.h"
 #include "model/TalvexDoc.h"
+#include "stage/render/HeadlessGl.h"
+#include "stage/render/StageRenderer.h"
 
 #include <gtest/gtest.h>
 

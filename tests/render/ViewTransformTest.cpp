@@ -1,4 +1,4 @@
-#include "ViewTransform.h"
+#include "stage/render/ViewTransform.h"
 
 #include <gtest/gtest.h>
 

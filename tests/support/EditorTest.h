@@ -1,11 +1,12 @@
 #pragma once
 
-#include "MainFrame.h"
-#include "TalvexApp.h"
-#include "TalvexView.h"
+#include "app/MainFrame.h"
+#include "app/TalvexApp.h"
 #include "model/TalvexDoc.h"
+#include "stage/TalvexView.h"
 #include "support/ScriptedPrompts.h"
 #include "toolkit/CommandActions.h"
+#include "toolkit/Selection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,6 +54,7 @@ protected:
     CTalvexDoc& Doc() { return m_app->Document(); }
     CTalvexView* View() { return m_app->Frame().View(); }
     const CStageViewState& State() { return View()->ViewState(); }
+    CSelection& Selection() { return m_app->Frame().Selection(); }
     void Command(ECommandId id) { m_app->Frame().Actions().Action(id)->trigger(); }
 
     // The window pixel showing scene point (x, y) in the current transform.

@@ -1,14 +1,19 @@
+#include "model/DocumentFile.h"
 #include "panels/PropertiesPanel.h"
+#include "stage/Timeline.h"
 #include "support/DialogDriver.h"
 #include "support/EditorTest.h"
 #include "toolkit/DocumentHistory.h"
 #include "toolkit/ScrubLabel.h"
 #include "toolkit/ValueField.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QWheelEvent>
 
 namespace {
@@ -64,6 +69,34 @@ protected:
         Command(ID_TOOL_MOVE_KEY);
         Click(At(x, y));
     }
+    // Gives the widget the keyboard focus, as a click into it does.
+    void Focus(QWidget* widget)
+    {
+        m_app->Frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_app->Frame(), 20000));
+        widget->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); }, 20000));
+    }
+    // Typing without Enter: the field holds text the document does not have yet.
+    void TypeOnly(CValueField* field, const QString& text)
+    {
+        Focus(field);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    void Keys(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyClick(widget, key, modifiers);
+    }
+    QAbstractButton* ToolbarButton(ECommandId id)
+    {
+        for (QToolBar* toolbar : m_app->Frame().findChildren<QToolBar*>()) {
+            if (auto* button = qobject_cast<QAbstractButton*>(
+                    toolbar->widgetForAction(m_app->Frame().Actions().Action(id))))
+                return button;
+        }
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -78,14 +111,14 @@ TEST_F(PropertiesPanel, FollowsThePickedKeyAndSaysHowToSelect)
             shown += label->isVisible() && label->text() == "Click a path key with Edit object or Move path key";
         return shown;
     };
-    EXPECT_EQ(Panel().ObjectIndex(), -1);
+    EXPECT_EQ(Selection().ObjectIndex(), -1);
     EXPECT_FALSE(Field("Gravity")->isEnabled());
     EXPECT_EQ(hints(), 2);
     EXPECT_EQ(Field("Gravity")->accessibleName(), "Gravity");
 
     PickKey(100, 0);
-    EXPECT_EQ(Panel().ObjectIndex(), 0);
-    EXPECT_EQ(Panel().SegmentIndex(), Object().GetSelectedKey() / 3);
+    EXPECT_EQ(Selection().ObjectIndex(), 0);
+    EXPECT_EQ(Selection().SegmentIndex(), Object().GetSelectedKey() / 3);
     EXPECT_TRUE(Field("Gravity")->isEnabled());
     EXPECT_EQ(hints(), 0);
     EXPECT_EQ(Field("Gravity")->text(), "5");
@@ -96,7 +129,7 @@ TEST_F(PropertiesPanel, FollowsThePickedKeyAndSaysHowToSelect)
     // A new document selects nothing.
     m_prompts->m_answers = {CUserPrompts::EAnswer::No};
     Command(ID_FILE_NEW);
-    EXPECT_EQ(Panel().ObjectIndex(), -1);
+    EXPECT_EQ(Selection().ObjectIndex(), -1);
     EXPECT_EQ(hints(), 2);
 }
 
@@ -116,6 +149,7 @@ TEST_F(PropertiesPanel, TypedSteppedAndScrubbedValuesAreOneUndoStepEach)
     EXPECT_EQ(History().Steps().StepCount(), steps + 2);
 
     // Three wheel notches, then a scrub of 12 pixels (3 steps): one step each.
+    Focus(Field("Wind"));
     Wheel(Field("Wind"), 3);
     EXPECT_EQ(Object().m_nWind, 3);
     EXPECT_EQ(History().Steps().StepCount(), steps + 3);
@@ -151,7 +185,7 @@ TEST_F(PropertiesPanel, SegmentValuesRebuildThePath)
 {
     PickKey(100, 0); // the last anchor: its segment ends the path
     PickKey(0, 0);
-    ASSERT_EQ(Panel().SegmentIndex(), 1);
+    ASSERT_EQ(Selection().SegmentIndex(), 1);
     const int frames = Object().GetFrameCount();
     Type(Field("Segmentnumber"), "20");
     EXPECT_EQ(Object().GetSegment(1)->m_nFrames, 20);
@@ -183,4 +217,179 @@ TEST_F(PropertiesPanel, ChangesRedrawTheStageAndAgreeWithTheDialogs)
     Press(At(0, 0), Qt::RightButton);
     EXPECT_EQ(shown, "-40");
     EXPECT_EQ(Field("Gravity")->text(), "-39");
+}
+
+TEST_F(PropertiesPanel, TypingIsCommittedBeforeCommandsAndDroppedByTheFirstUndoKey)
+{
+    PickKey(-100, 0);
+    CValueField* gravity = Field("Gravity");
+    // Save commits what was typed: the file holds it and the title has no mark.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("scene.tlvx");
+    m_prompts->m_paths = {path};
+    TypeOnly(gravity, "33");
+    Keys(gravity, Qt::Key_S, Qt::ControlModifier);
+    CTalvexDoc saved;
+    ASSERT_EQ(LoadDocumentFile(saved, path.toStdString(), *m_prompts), ELoadResult::Loaded);
+    EXPECT_EQ(saved.m_objects[0]->m_nGravity, 33);
+    EXPECT_FALSE(m_app->Frame().isWindowModified());
+
+    // Quit commits too, so it asks about the change.
+    TypeOnly(gravity, "34");
+    Keys(gravity, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(m_prompts->m_questions.size(), 1);
+    EXPECT_TRUE(m_app->Frame().isVisible()); // Cancel: the window stays
+    EXPECT_EQ(Object().m_nGravity, 34);
+
+    // The first Ctrl+Z drops typing; the next ones are the document's, in a panel field
+    // and in the timeline's frame box alike.
+    TypeOnly(gravity, "35");
+    Keys(gravity, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(gravity->text(), "34");
+    EXPECT_EQ(Object().m_nGravity, 34);
+    Keys(gravity, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Object().m_nGravity, 33);
+    EXPECT_EQ(gravity->text(), "33");
+    Keys(gravity, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Object().m_nGravity, 34);
+    QSpinBox* frameBox = m_app->Frame().Timeline()->FrameBox();
+    Focus(frameBox);
+    Keys(frameBox, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Object().m_nGravity, 33);
+    Keys(frameBox, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Object().m_nGravity, 34);
+}
+
+TEST_F(PropertiesPanel, TypingNeverOutlivesItsObject)
+{
+    // New from the toolbar with typing in a field: the typing counts, so New asks; the
+    // field then shows nothing and losing the focus writes nowhere.
+    PickKey(-100, 0);
+    CValueField* gravity = Field("Gravity");
+    TypeOnly(gravity, "36");
+    m_prompts->m_answers = {CUserPrompts::EAnswer::No};
+    QTest::mouseClick(ToolbarButton(ID_FILE_NEW), Qt::LeftButton);
+    EXPECT_EQ(m_prompts->m_questions.size(), 1);
+    EXPECT_TRUE(Doc().m_objects.empty());
+    EXPECT_EQ(gravity->text(), "");
+    View()->setFocus();
+    EXPECT_TRUE(Doc().m_objects.empty());
+
+    // Undo that takes the shown object away.
+    Command(ID_TOOL_DRAW_PATH);
+    for (const int x : {-100, 0, 100})
+        Click(At(x, 0));
+    Press(At(0, 0), Qt::RightButton);
+    PickKey(-100, 0);
+    TypeOnly(gravity, "37");
+    Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(Doc().m_objects.empty());
+    EXPECT_EQ(gravity->text(), "");
+    View()->setFocus();
+    Command(ID_EDIT_REDO);
+    ASSERT_EQ(Doc().m_objects.size(), 1u);
+    EXPECT_EQ(Object().m_nGravity, 5);
+}
+
+TEST_F(PropertiesPanel, ShowsNothingOfAnObjectThatWent)
+{
+    Doc().AddObjectFromPoints({{0, 100}, {90, 100}});
+    PickKey(0, 100);
+    ASSERT_EQ(Selection().ObjectIndex(), 1);
+    EXPECT_FALSE(Panel().findChild<QLabel*>("objectMeaning")->text().isEmpty());
+
+    // Deleted: the panel does not move on to the other object, and shows no old values.
+    Command(ID_TOOL_DELETE_OBJECT);
+    m_prompts->m_answers = {CUserPrompts::EAnswer::Yes};
+    Click(At(0, 100));
+    ASSERT_EQ(Doc().m_objects.size(), 1u);
+    EXPECT_EQ(Selection().ObjectIndex(), -1);
+    for (const char* name : {"Gravity", "Startframe", "Segmentnumber", "Alphachannel"}) {
+        EXPECT_EQ(Field(name)->text(), "") << name;
+        EXPECT_FALSE(Field(name)->isEnabled()) << name;
+    }
+    EXPECT_EQ(Panel().findChild<QLabel*>("objectMeaning")->text(), "");
+
+    // Undone, it is back where it was; the panel shows what the user picks.
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Doc().m_objects.size(), 2u);
+    PickKey(-100, 0);
+    EXPECT_EQ(Field("Gravity")->text(), "5");
+}
+
+TEST_F(PropertiesPanel, FollowsDialogsWhileTheyEditAndKeepsTheObjectAfterwards)
+{
+    PickKey(0, 0);
+    QString shownDuring;
+    m_prompts->m_runDialog = [&](QDialog& dialog) {
+        SpinUp(dialog, 1010);
+        shownDuring = Field("Gravity")->text();
+        ::Press(dialog, 1);
+    };
+    m_prompts->m_menuChoice = "Set Object Property";
+    Command(ID_TOOL_EDIT_OBJECT);
+    Press(At(0, 0), Qt::RightButton);
+    EXPECT_EQ(shownDuring, "6");
+    EXPECT_EQ(Selection().ObjectIndex(), 0);
+    EXPECT_EQ(m_app->Frame().Timeline()->Marks(), Object().GetSegmentStartFrames());
+    EXPECT_FALSE(m_app->Frame().Timeline()->Marks().empty());
+}
+
+TEST_F(PropertiesPanel, RunsOfStepsEndWhereTheUserStopped)
+{
+    PickKey(0, 0);
+    const auto steps = [this] { return History().Steps().StepCount(); };
+    const std::size_t before = steps();
+
+    // A held key is one step, however often it repeats.
+    CValueField* wind = Field("Wind");
+    Focus(wind);
+    for (int i = 0; i < 20; ++i)
+        QTest::simulateEvent(wind, true, Qt::Key_Up, Qt::NoModifier, QString(), i > 0);
+    QTest::simulateEvent(wind, false, Qt::Key_Up, Qt::NoModifier, QString(), false);
+    EXPECT_EQ(Object().m_nWind, 20);
+    EXPECT_EQ(steps(), before + 1);
+    // A new press is a new step.
+    QTest::keyClick(wind, Qt::Key_Up);
+    EXPECT_EQ(steps(), before + 2);
+
+    // A scrub ends at its release: a wheel notch after it is a step of its own.
+    Scrub(Label("Explode"), 8);
+    EXPECT_EQ(steps(), before + 3);
+    Focus(Field("Explode"));
+    Wheel(Field("Explode"), 1);
+    EXPECT_EQ(Object().m_nExplode, 33);
+    EXPECT_EQ(steps(), before + 4);
+
+    // Up and down again: the run changed nothing, so it is no step and no mark.
+    const bool bModified = Doc().IsModified();
+    Focus(Field("Gravity"));
+    Wheel(Field("Gravity"), 1);
+    Wheel(Field("Gravity"), -1);
+    EXPECT_EQ(steps(), before + 4);
+    EXPECT_EQ(History().UndoText(), "Undo Explode");
+    EXPECT_EQ(Doc().IsModified(), bModified);
+}
+
+TEST_F(PropertiesPanel, TheWheelScrollsPastFieldsThatWereNotChosen)
+{
+    PickKey(0, 0);
+    View()->setFocus();
+    Wheel(Field("Gravity"), 2);
+    EXPECT_EQ(Object().m_nGravity, 5);
+    Focus(Field("Gravity"));
+    Wheel(Field("Gravity"), 2);
+    EXPECT_EQ(Object().m_nGravity, 7);
+}
+
+TEST_F(PropertiesPanel, ErrorsLastOnlyAsLongAsTheValueTheyAreAbout)
+{
+    QLabel* error = Panel().findChild<QLabel*>("sceneError");
+    Type(Field("Moviewidth"), "5000");
+    EXPECT_TRUE(error->isVisible());
+    Type(Field("Movieheight"), "300");
+    EXPECT_FALSE(error->isVisible());
+    Type(Field("Moviewidth"), "5000");
+    QTest::keyClick(Field("Moviewidth"), Qt::Key_Down);
+    EXPECT_FALSE(error->isVisible());
 }

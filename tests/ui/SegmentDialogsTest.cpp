@@ -282,14 +282,14 @@ TEST_F(SegmentCommands, SegmentPropertyEditsTheKeysSegmentAndRebuilds)
     EXPECT_EQ(object.m_segments[1]->m_nFrames, 51);
     EXPECT_EQ(object.GetFrameCount(), 102);
     EXPECT_EQ(State().m_nSelObject, -1);
-    EXPECT_EQ(View()->m_nSelKey, -1);
+    EXPECT_EQ(Selection().Key(), -1);
     EXPECT_TRUE(Doc().IsModified());
 
     // A control key is no anchor; with no picked key at all there is only a message.
     m_prompts->m_menuChoice.clear();
     Doc().SetModifiedFlag(false);
     Press(At(30, 0), Qt::RightButton);
-    View()->m_nSelKey = -1;
+    Selection().DropKey();
     edited = nullptr;
     Command(ID_SET_SEGMENT_PROPERTY);
     EXPECT_EQ(edited, nullptr);
@@ -298,7 +298,7 @@ TEST_F(SegmentCommands, SegmentPropertyEditsTheKeysSegmentAndRebuilds)
     EXPECT_FALSE(Doc().IsModified());
 }
 
-TEST_F(SegmentCommands, AllSegmentColorDeselectsAndMarksModified)
+TEST_F(SegmentCommands, AllSegmentColorDropsThePickedKey)
 {
     bool bStrip = false;
     m_prompts->m_runDialog = [&](QDialog& dialog) {
@@ -306,8 +306,10 @@ TEST_F(SegmentCommands, AllSegmentColorDeselectsAndMarksModified)
         ::Press(dialog, 1);
     };
     m_prompts->m_menuChoice = "Set All Segment Color";
+    const bool bModified = Doc().IsModified();
     Press(At(0, 0), Qt::RightButton);
     EXPECT_TRUE(bStrip);
     EXPECT_EQ(State().m_nSelObject, -1);
-    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Selection().ObjectIndex(), 0); // still the object worked on
+    EXPECT_EQ(Doc().IsModified(), bModified); // OK without a change changes nothing
 }

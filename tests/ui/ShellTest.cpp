@@ -1,13 +1,13 @@
-#include "AboutDialog.h"
-#include "HelpWindow.h"
-#include "LinkLabel.h"
-#include "SampleScenes.h"
-#include "MainFrame.h"
-#include "TalvexApp.h"
-#include "TalvexView.h"
+#include "app/AboutDialog.h"
+#include "app/HelpWindow.h"
+#include "app/LinkLabel.h"
+#include "app/MainFrame.h"
+#include "app/SampleScenes.h"
+#include "app/TalvexApp.h"
 #include "model/DocumentFile.h"
 #include "model/TalvexDoc.h"
 #include "panels/PropertiesPanel.h"
+#include "stage/TalvexView.h"
 #include "support/RecordingReporter.h"
 #include "support/ScriptedPrompts.h"
 #include "toolkit/CommandActions.h"
@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -417,6 +418,42 @@ TEST_F(Shell, DroppedDocumentOpens)
     QApplication::sendEvent(Frame().windowHandle(), &drop);
     EXPECT_EQ(Doc().m_objects.size(), 3u);
     EXPECT_EQ(Frame().windowTitle(), "dropped.tlvx[*] - Talvex");
+
+    // Over a text field, it opens too, and the field keeps its text.
+    const QString other = SavedScene("other.tlvx", 2);
+    mime.setUrls({QUrl::fromLocalFile(other)});
+    auto* field = Frame().Properties()->findChild<QLineEdit*>("Moviewidth");
+    const QString text = field->text();
+    const QPoint overField = field->mapTo(&Frame(), field->rect().center());
+    QDragEnterEvent enterField(overField, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame().windowHandle(), &enterField);
+    QDropEvent dropField(overField, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame().windowHandle(), &dropField);
+    EXPECT_EQ(Doc().m_objects.size(), 2u);
+    EXPECT_EQ(field->text(), text);
+}
+
+TEST_F(Shell, SaveAsAsksBeforeTheAddedExtensionReplacesAFile)
+{
+    ASSERT_TRUE(m_app->InitInstance({}));
+    const QString victim = SavedScene("victim.tlvx", 3);
+    Doc().AddObjectFromPoints({{0, 0}, {5, 5}});
+    // Typed without the extension: the file it names after all is asked about.
+    m_prompts->m_paths = {m_dir.filePath("victim"), m_dir.filePath("fresh")};
+    m_prompts->m_answers = {EAnswer::No};
+    Trigger(ID_FILE_SAVE_AS);
+    EXPECT_EQ(m_prompts->m_questions, QStringList {"victim.tlvx already exists.\nDo you want to replace it?"});
+    EXPECT_EQ(m_prompts->m_suggestedNames.last(), m_dir.filePath("victim.tlvx")); // chosen again
+    CTalvexDoc kept;
+    CRecordingReporter reporter;
+    ASSERT_EQ(LoadDocumentFile(kept, victim.toStdString(), reporter), ELoadResult::Loaded);
+    EXPECT_EQ(kept.m_objects.size(), 3u);
+    EXPECT_EQ(Controller().PathName(), m_dir.filePath("fresh.tlvx"));
+
+    m_prompts->m_paths = {m_dir.filePath("victim")};
+    m_prompts->m_answers = {EAnswer::Yes};
+    Trigger(ID_FILE_SAVE_AS);
+    EXPECT_EQ(Controller().PathName(), victim);
 }
 
 TEST_F(Shell, AboutBoxLinkAndHelp)

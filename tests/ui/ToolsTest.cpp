@@ -1,5 +1,5 @@
-#include "StageSurface.h"
-#include "StageTools.h"
+#include "stage/StageSurface.h"
+#include "stage/StageTools.h"
 #include "support/EditorTest.h"
 
 #include <QGuiApplication>
@@ -56,12 +56,12 @@ TEST_F(Tools, DrawPathMakesObjectsAndAsksAboutTheLength)
                                                    "scene,do you want to increase the length of the scene?"});
     EXPECT_EQ(Doc().m_nLength, 201);
 
-    // One point makes nothing, but counts as an edit.
-    Doc().SetModifiedFlag(false);
+    // One point makes nothing, and the document is as it was.
+    const bool bModified = Doc().IsModified();
     Click(At(10, 10));
     Press(At(0, 0), Qt::RightButton);
     EXPECT_EQ(Doc().m_objects.size(), 2u);
-    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().IsModified(), bModified);
     EXPECT_TRUE(State().m_newPathX.empty());
 }
 
@@ -85,7 +85,7 @@ TEST_F(Tools, EditObjectPicksTheFirstKeyAndOffersTheMenu)
     Command(ID_TOOL_EDIT_OBJECT);
     Press(At(30, 0), Qt::RightButton);
     EXPECT_EQ(State().m_nSelObject, 0);
-    EXPECT_EQ(View()->m_nSelKey, 1);
+    EXPECT_EQ(Selection().Key(), 1);
     EXPECT_EQ(Doc().m_objects[0]->GetSelectedKey(), 1);
     ASSERT_EQ(m_prompts->m_menuEnabledItems.size(), 1);
     EXPECT_EQ(m_prompts->m_menuEnabledItems[0],
@@ -93,7 +93,7 @@ TEST_F(Tools, EditObjectPicksTheFirstKeyAndOffersTheMenu)
 
     Press(At(90, 0));
     Release(At(90, 0));
-    EXPECT_EQ(View()->m_nSelKey, 3);
+    EXPECT_EQ(Selection().Key(), 3);
     EXPECT_EQ(m_prompts->m_menuEnabledItems.last(),
               "Set Object Property|Set Seed Shape|Set All Segment Color|Set Seed Distribution|Set Segment Property");
     EXPECT_EQ(m_prompts->m_menuPositions.last(), View()->mapToGlobal(At(90, 0)));
@@ -143,7 +143,7 @@ TEST_F(Tools, MoveKeyAndMoveObject)
     CTxObject* object = Doc().AddObjectFromPoints({{0, 0}, {90, 0}});
     Command(ID_TOOL_MOVE_KEY);
     Click(At(90, 0));
-    EXPECT_TRUE(Doc().IsModified()); // even without movement
+    EXPECT_FALSE(Doc().IsModified()); // a click that moves nothing changes nothing
 
     Press(At(90, 0));
     Drag(At(90, 60));
@@ -205,6 +205,20 @@ TEST_F(Tools, WindowZoomFitsTheRectangle)
     DragFromTo(to, from);
     EXPECT_GT(t.m_dZoom, 0);
     EXPECT_DOUBLE_EQ(t.m_dZoom, zoom * (std::abs(to.x() - from.x()) / double(w)));
+
+    // Beyond the wheel's limits (a tiny rectangle), a notch never zooms the wrong way.
+    DragFromTo(QPoint(50, 50), QPoint(52, 51));
+    const double deep = t.m_dZoom;
+    ASSERT_LT(deep, 0.1);
+    const auto notch = [this](int delta) {
+        QWheelEvent wheel(QPointF(60, 60), View()->mapToGlobal(QPointF(60, 60)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(View(), &wheel);
+    };
+    notch(120); // in
+    EXPECT_LE(t.m_dZoom, deep);
+    notch(-120); // out
+    EXPECT_GT(t.m_dZoom, deep);
 }
 
 TEST_F(Tools, DoubleClickAddsOnePoint)

@@ -1,13 +1,16 @@
-#include "StageSurface.h"
-#include "Timeline.h"
 #include "editors/SeedDistributionDlg.h"
+#include "model/DocumentFile.h"
+#include "model/TalvexDoc.h"
+#include "stage/StageSurface.h"
+#include "stage/Timeline.h"
 #include "support/DialogDriver.h"
 #include "support/EditorTest.h"
-#include "model/TalvexDoc.h"
 #include "toolkit/DocumentHistory.h"
 
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -186,17 +189,22 @@ TEST_F(Undo, NewOpenAndSaveNeverInheritAnOpenStep)
     Command(ID_FILE_SAVE);
     const CBytes saved = Bytes();
 
-    // Save in the middle of a drag: the saved mark lies where the file's content is.
+    // Save in the middle of a drag ends the drag first: the file holds the moved key
+    // with its path rebuilt, and the rest of the drag moves nothing.
     Command(ID_TOOL_MOVE_KEY);
     Press(At(100, 0));
     Drag(At(100, 20));
     Command(ID_FILE_SAVE);
     EXPECT_FALSE(Doc().IsModified());
+    CTalvexDoc onDisk;
+    ASSERT_EQ(LoadDocumentFile(onDisk, path.toStdString(), *m_prompts), ELoadResult::Loaded);
+    const CTxObject& moved = *onDisk.m_objects[0];
+    EXPECT_NEAR(moved.GetKeyY(6), 20, 1);
+    EXPECT_NEAR(moved.GetFrameY(moved.GetFrameCount() - 1), 20, 1);
     Drag(At(100, 40));
     Release(At(100, 40));
-    EXPECT_TRUE(Doc().IsModified());
-    Command(ID_EDIT_UNDO);
-    EXPECT_FALSE(Doc().IsModified()); // as on disk: the key at 20
+    EXPECT_NEAR(Doc().m_objects[0]->GetKeyY(6), 20, 1);
+    EXPECT_FALSE(Doc().IsModified());
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(Bytes(), saved);
     EXPECT_TRUE(Doc().IsModified());
@@ -226,7 +234,7 @@ TEST_F(Undo, RestoresScenesBeyondTheFileLimitsAndKeepsPictures)
     picture->m_pixels = {1, 2, 3, 4};
     object.m_pColorImage = picture;
     {
-        const CDocumentHistory::CScope step(&History(), "Set Segment Property");
+        const CDocumentHistory::CScope step(History(), "Set Segment Property");
         object.m_segments[1]->m_nFrames = 500;
     }
     EXPECT_FALSE(Doc().FitsFileLimits());
@@ -293,11 +301,28 @@ TEST_F(Timeline, FollowsPlaybackAndSeeks)
     FrameBox()->setValue(100000);
     EXPECT_EQ(View()->CurrentFrame(), Doc().m_nLength - 1);
 
-    // The movie's length sets the range.
-    // (A redraw may wait for the window's previous frame to be shown.)
-    Doc().m_nLength = 50;
-    View()->RenderFrame();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Slider()->maximum() == 49; }, 20000));
+    // The movie's length sets the range, and a shorter movie shows its last frame on the
+    // stage and the timeline alike.
+    FrameBox()->setValue(150);
+    {
+        const CDocumentHistory::CScope step(m_app->Frame().History(), "Movie length");
+        Doc().m_nLength = 100;
+    }
+    EXPECT_EQ(Slider()->maximum(), 99);
+    EXPECT_EQ(View()->CurrentFrame(), 99);
+    EXPECT_EQ(FrameBox()->value(), 99);
+}
+
+TEST_F(Timeline, AClickOnTheGrooveGoesToTheFrameClicked)
+{
+    QStyleOptionSlider option;
+    option.initFrom(Slider());
+    const QRect handle = Slider()->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, Slider());
+    const int span = Slider()->width() - handle.width();
+    const int x = handle.width() / 2 + QStyle::sliderPositionFromValue(0, Slider()->maximum(), 120, span);
+    QTest::mouseClick(Slider(), Qt::LeftButton, Qt::NoModifier, QPoint(x, Slider()->height() / 2));
+    EXPECT_NEAR(View()->CurrentFrame(), 120, 1);
+    EXPECT_EQ(Slider()->value(), View()->CurrentFrame());
 }
 
 TEST_F(Timeline, StageAndTimelineShowOneFrame)

@@ -3,7 +3,7 @@
 // point per set pixel, in window pixels from the text's origin, and then moves the
 // origin by its advance. Points, not glBitmap: software GL rebuilds its pipeline after
 // every bitmap, which made the next frame's seeds cost a third more.
-#include "StageRenderer.h"
+#include "stage/render/StageRenderer.h"
 
 #include <QFont>
 #include <QFontMetrics>

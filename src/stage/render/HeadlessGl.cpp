@@ -1,6 +1,6 @@
-#include "HeadlessGl.h"
+#include "stage/render/HeadlessGl.h"
 
-#include "MoviePicture.h"
+#include "stage/render/MoviePicture.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

@@ -1,4 +1,4 @@
-#include "LineBatch.h"
+#include "stage/render/LineBatch.h"
 
 #include <GL/gl.h>
 

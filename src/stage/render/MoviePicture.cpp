@@ -1,4 +1,4 @@
-#include "MoviePicture.h"
+#include "stage/render/MoviePicture.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,4 @@
-#include "SeedTriangles.h"
+#include "stage/render/SeedTriangles.h"
 
 #include "model/ShapeGeometry.h"
 #include "model/TxShape.h"

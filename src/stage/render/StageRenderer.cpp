@@ -1,4 +1,4 @@
-#include "StageRenderer.h"
+#include "stage/render/StageRenderer.h"
 
 #include "model/TalvexDoc.h"
 

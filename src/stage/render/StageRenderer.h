@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LineBatch.h"
-#include "SeedTriangles.h"
-#include "StageViewState.h"
 #include "engine/MovieFit.h"
+#include "stage/render/LineBatch.h"
+#include "stage/render/SeedTriangles.h"
+#include "stage/render/StageViewState.h"
 
 class CTalvexDoc;
 class CTxObject;

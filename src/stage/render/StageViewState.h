@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StageTool.h"
-#include "ViewTransform.h"
+#include "stage/render/StageTool.h"
+#include "stage/render/ViewTransform.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "ViewTransform.h"
+#include "stage/render/ViewTransform.h"
 
 CViewTransform::CProjection CViewTransform::GetProjection() const
 {

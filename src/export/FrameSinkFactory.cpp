@@ -1,9 +1,9 @@
-#include "FrameSink.h"
+#include "export/FrameSinkFactory.h"
 
-#include "GifSink.h"
-#include "PngSequenceSink.h"
-#include "VideoSink.h"
-#include "WebPSink.h"
+#include "export/GifSink.h"
+#include "export/PngSequenceSink.h"
+#include "export/VideoSink.h"
+#include "export/WebPSink.h"
 
 std::unique_ptr<CFrameSink> CreateFrameSink(EMovieFormat format)
 {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+
+class CTalvexDoc;
+class CTxObject;
+class CTxSegInfo;
+struct CDocumentChange;
+
+// What the user works on: an object, the key picked on it and the segment shown. The
+// stage, the panels, the timeline and the dialogs read this one selection. The picked
+// key is also marked on its object, where files keep it. When the object goes away
+// (deleted, undone, a new document) the selection is dropped.
+class CSelection : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CSelection(CTalvexDoc& doc, QObject* parent = nullptr);
+
+    int ObjectIndex() const { return m_nObject; } // -1 for none
+    int Key() const { return m_nKey; }            // -1 when no key is picked
+    int SegmentIndex() const { return m_nSegment; }
+    CTxObject* Object() const;
+    CTxSegInfo* Segment() const;
+
+    // Key `key` of object `object` was picked: the object and the key's segment.
+    void Pick(int object, int key);
+    // No key is picked any more; the object stays the one worked on.
+    void DropKey();
+    void ShowSegment(int segment);
+    void Clear();
+    // Follows a change of the document: keeps the object where it went, drops it when gone.
+    void Mend(const CDocumentChange& change);
+
+signals:
+    void Changed();
+
+private:
+    void Set(int object, int key, int segment);
+
+    CTalvexDoc& m_doc;
+    int m_nObject = -1;
+    int m_nKey = -1;
+    int m_nSegment = -1;
+    const CTxObject* m_pObject = nullptr; // which object m_nObject was, to find it again
+};
