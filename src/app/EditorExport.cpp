@@ -32,7 +32,7 @@ void CEditorExport::OnExportSwf()
     CExportRequest request;
     request.format = EMovieFormat::Swf;
     request.target = path->toStdString();
-    request.last = m_doc.m_nLength - 1;
+    request.last = LastMovieFrame(m_doc.m_nLength);
     Run(request);
 }
 

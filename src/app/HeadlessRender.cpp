@@ -37,6 +37,15 @@ std::unique_ptr<CHeadlessGl> CreateStageContext(int width, int height, bool bGly
     return gl;
 }
 
+// Says on stderr that the frame just drawn left seeds out; whether it did.
+bool TellLeftOutSeeds(const CStageRenderer& renderer)
+{
+    if (renderer.LeftOutSeeds() == 0)
+        return false;
+    std::cerr << "talvex: " << CStageRenderer::LeftOutSeedsMessage(renderer.LeftOutSeeds()) << '\n';
+    return true;
+}
+
 } // namespace
 
 int RenderSnapshot(const std::string& file, const std::string& out, const std::string& frame, const std::string& size,
@@ -70,6 +79,7 @@ int RenderSnapshot(const std::string& file, const std::string& out, const std::s
     CStageRenderer::UpdateProjection(view.m_transform);
     CStageRenderer renderer;
     renderer.RenderFrame(doc, view);
+    TellLeftOutSeeds(renderer);
     if (!gl->ReadImage().save(QString::fromStdString(out), "PNG"))
         return FailCli("cannot write " + out);
     return 0;
@@ -148,8 +158,11 @@ int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EPro
     }
     CStageRenderer renderer;
     std::vector<unsigned char> readBack;
+    bool bToldLeftOut = false;
     const auto render = [&](int frame, QImage& picture) {
         renderer.RenderMovieFrame(doc, frame, request.bTransparent);
+        if (!bToldLeftOut)
+            bToldLeftOut = TellLeftOutSeeds(renderer);
         return ReadMoviePicture(fit.width, fit.height, request.bTransparent, readBack, picture);
     };
     std::string error;

@@ -1,5 +1,6 @@
 #include "dialogs/ExportMovieDlg.h"
 
+#include "model/TalvexDoc.h"
 #include "toolkit/DataExchange.h"
 #include "toolkit/UserPrompts.h"
 
@@ -104,7 +105,7 @@ void CExportMovieDlg::OnInitDialog()
             m_pFormat->setCurrentIndex(static_cast<int>(i));
     }
     m_strTarget = QString::fromStdString(m_request.target);
-    const auto last = static_cast<std::uint32_t>(std::max(m_nMovieLength - 1, 0));
+    const auto last = static_cast<std::uint32_t>(LastMovieFrame(m_nMovieLength));
     m_nFirstFrame = std::min(static_cast<std::uint32_t>(std::max(m_request.first, 0)), last);
     m_nLastFrame = m_request.last < 0 ? last : std::min(static_cast<std::uint32_t>(m_request.last), last);
     m_pSize->addItem(QString("The movie's (%1 x %2)").arg(m_nMovieWidth).arg(m_nMovieHeight));
@@ -140,7 +141,7 @@ void CExportMovieDlg::OnInitDialog()
 void CExportMovieDlg::DoDataExchange(CDataExchange& dx)
 {
     dx.Text(m_pTarget, m_strTarget, 4096);
-    const auto last = static_cast<std::uint32_t>(std::max(m_nMovieLength - 1, 0));
+    const auto last = static_cast<std::uint32_t>(LastMovieFrame(m_nMovieLength));
     dx.Unsigned(m_pFirst, m_nFirstFrame, 0, last);
     dx.Unsigned(m_pLast, m_nLastFrame, 0, last);
     if (!dx.IsSaving() || m_pWidth->isEnabled()) {

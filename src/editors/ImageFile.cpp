@@ -13,6 +13,30 @@ namespace {
 // Pictures larger than this are refused instead of exhausting memory.
 constexpr int kMaxPictureMegabytes = 256;
 
+// Decodes into a picture filled beforehand with `fill`, where the format's reader writes
+// into the picture it is given.
+QImage DecodeFilled(const QString& path, uint fill)
+{
+    QImageReader reader(path);
+    reader.setAllocationLimit(kMaxPictureMegabytes);
+    QImage picture;
+    if (reader.size().isValid() && reader.imageFormat() != QImage::Format_Invalid) {
+        picture = QImage(reader.size(), reader.imageFormat());
+        picture.fill(fill);
+    }
+    return reader.read(&picture) ? picture : QImage();
+}
+
+// The whole picture of a file. Some readers (BMP) stop at the end of a short file
+// without a word and leave the rows they did not read as they were: decoded over two
+// different fills, such a picture differs, and is not complete.
+QImage DecodeWhole(const QString& path, bool& bComplete)
+{
+    QImage first = DecodeFilled(path, 0);
+    bComplete = first.isNull() || DecodeFilled(path, ~0u) == first;
+    return first;
+}
+
 } // namespace
 
 QString ImageFileFilter()
@@ -46,14 +70,15 @@ bool LoadRasterImage(CRasterImage& image, const QString& path, CUserPrompts& pro
         return false;
     }
     QImage decoded;
+    bool bComplete = true;
     {
         // Large pictures take a while to decode.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        decoded = reader.read();
+        decoded = DecodeWhole(path, bComplete);
     }
-    if (decoded.isNull()) {
-        prompts.Notify(cannotLoad.toStdString());
+    if (decoded.isNull() || !bComplete) {
+        prompts.Notify((bComplete ? cannotLoad : cannotLoad + "\nThe file is damaged or incomplete.").toStdString());
         return false;
     }
     decoded.convertTo(QImage::Format_RGBA8888);

@@ -55,6 +55,13 @@ private:
     bool m_bModified = false;
 };
 
+// The last frame of a movie of `length` frames; 0 for a movie without frames (whatever
+// length a file holds, INT_MIN too).
+inline int LastMovieFrame(int length)
+{
+    return length > 0 ? length - 1 : 0;
+}
+
 inline constexpr const char* kNotTalvexFileMessage = "This is not a valid Talvex file.";
 inline constexpr const char* kTooLargeToSaveMessage =
     "This scene cannot be saved: its paths hold more than 10,000,000 frames in all, more than "

@@ -5,12 +5,6 @@ struct CStageViewState;
 // Frame stepping of playback, looping over the movie's frames 0 to length - 1.
 namespace Playback {
 
-// The movie's last frame; 0 for a movie without frames (whatever length a file holds).
-inline int LastFrame(int length)
-{
-    return length > 0 ? length - 1 : 0;
-}
-
 // The frame after the current one; after the last, frame 0.
 void Advance(CStageViewState& view, int length);
 // One frame forward or backward, only while stopped; true when the frame changed.

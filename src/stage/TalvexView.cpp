@@ -123,6 +123,8 @@ void CTalvexView::PaintStage()
 {
     CStageRenderer::UpdateProjection(m_view.m_transform, m_pSurface->devicePixelRatio());
     m_renderer.RenderFrame(m_doc, m_view);
+    if (m_renderer.LeftOutSeeds() > 0 && !std::exchange(m_bToldLeftOutSeeds, true))
+        emit Told(QString::fromStdString(CStageRenderer::LeftOutSeedsMessage(m_renderer.LeftOutSeeds())));
     m_sizeTracker.OnAppeared();
     const bool bEmpty = m_doc.m_objects.empty() && m_view.m_newPathX.empty();
     m_pEmptyHint->move((width() - m_pEmptyHint->width()) / 2, (height() - m_pEmptyHint->height()) / 2);
@@ -146,7 +148,7 @@ void CTalvexView::RequestFrame()
 
 void CTalvexView::SeekFrame(int f)
 {
-    const int frame = std::clamp(f, 0, Playback::LastFrame(m_doc.m_nLength));
+    const int frame = std::clamp(f, 0, LastMovieFrame(m_doc.m_nLength));
     if (frame == m_view.m_nCurFrame)
         return;
     m_view.m_nCurFrame = frame;
@@ -253,9 +255,10 @@ void CTalvexView::OnDocumentChanged(const CDocumentChange& change)
         // The history starts over: a gesture still open belongs to the previous document.
         m_bGestureStep = false;
         m_view.m_bDragging = false;
+        m_bToldLeftOutSeeds = false;
         frame = 0;
     }
-    frame = std::clamp(frame, 0, Playback::LastFrame(m_doc.m_nLength));
+    frame = std::clamp(frame, 0, LastMovieFrame(m_doc.m_nLength));
     RequestFrame();
     if (std::exchange(m_view.m_nCurFrame, frame) != frame || change.scope == CDocumentChange::EScope::Replaced)
         emit FrameChanged(frame);
@@ -292,7 +295,7 @@ void CTalvexView::keyPressEvent(QKeyEvent* event)
     }
     if (event->key() == Qt::Key_End && event->modifiers() == Qt::NoModifier) {
         StopPlayback();
-        SeekFrame(Playback::LastFrame(m_doc.m_nLength));
+        SeekFrame(LastMovieFrame(m_doc.m_nLength));
         return;
     }
     QWidget::keyPressEvent(event);

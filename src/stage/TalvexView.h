@@ -137,4 +137,5 @@ private:
     bool m_bMiddlePan = false;   // a middle drag pans
     QLabel* m_pEmptyHint;        // over an empty scene: how to begin
     bool m_bContextChecked = false;
+    bool m_bToldLeftOutSeeds = false; // said once a document
 };

@@ -114,7 +114,7 @@ void CTimeline::Refresh()
 {
     const QSignalBlocker sliderQuiet(m_pSlider);
     const QSignalBlocker boxQuiet(m_pFrameBox);
-    const int last = Playback::LastFrame(m_doc.m_nLength);
+    const int last = LastMovieFrame(m_doc.m_nLength);
     const int frame = m_view.CurrentFrame();
     // A spin box repaints on every set, changed or not, and each repaint outside the
     // stage's flush composes the whole window again: set only what changed.

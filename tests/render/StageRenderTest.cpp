@@ -335,3 +335,26 @@ TEST_F(StageRender, ZeroSeedsShowOnlyThePath)
     EXPECT_EQ(red, 0);
     EXPECT_TRUE(Near(At(image, 60.5, 62.5), kUnselected) || Near(At(image, 60.5, 61.5), kUnselected));
 }
+
+TEST_F(StageRender, SeedShapesOfManyElementsAreDrawnWithinABound)
+{
+    // 100,000 ellipses (1.6 million vertices a seed) on 1,000 seeds: a small file that
+    // would ask for 1.6 billion vertices.
+    CTxObject* object = m_doc.AddObjectFromPoints({{-100, 0}, {100, 0}});
+    object->m_seedShape.RemoveAllElements();
+    for (int i = 0; i < 100000; ++i)
+        object->m_seedShape.AddEllipse({10000 + i % 50, 10000}, {10010 + i % 50, 10010});
+    object->m_nSeedNumber = 1000;
+    object->RebuildFramePath();
+    m_view.m_nCurFrame = 10;
+    CStageRenderer::UpdateProjection(m_view.m_transform);
+    CStageRenderer renderer;
+    renderer.RenderFrame(m_doc, m_view);
+    EXPECT_EQ(renderer.LeftOutSeeds(), 1000u - CStageRenderer::kMaxSeedVerticesPerFrame / 1'600'000);
+    EXPECT_NE(CStageRenderer::LeftOutSeedsMessage(renderer.LeftOutSeeds()).find("not drawn"), std::string::npos);
+
+    // Within the bound nothing is left out.
+    object->m_nSeedNumber = 2;
+    renderer.RenderFrame(m_doc, m_view);
+    EXPECT_EQ(renderer.LeftOutSeeds(), 0u);
+}

@@ -161,6 +161,20 @@ TEST_F(SeedShape, PicturesLoadIntoTheHoldersAndOkBuildsTheSeed)
     EXPECT_EQ(m_prompts.m_notices.back(), ("Cannot load jpg file:\n " + Path("junk.jpg")).toStdString());
     EXPECT_EQ(m_object.m_pColorImage->m_nBitmapWidth, 2);
 
+    // A picture file cut short: its reader fills what it read and stops without a word.
+    QImage whole(64, 64, QImage::Format_RGB32);
+    whole.fill(QColor(200, 10, 10));
+    ASSERT_TRUE(whole.save(Path("cut.bmp"), "BMP"));
+    QFile cut(Path("cut.bmp"));
+    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(cut.resize(100));
+    cut.close();
+    m_prompts.m_paths = {Path("cut.bmp")};
+    Press(m_dialog, 1055);
+    EXPECT_EQ(m_prompts.m_notices.back(),
+              ("Cannot load jpg file:\n " + Path("cut.bmp") + "\nThe file is damaged or incomplete.").toStdString());
+    EXPECT_EQ(m_object.m_pColorImage->m_nBitmapWidth, 2);
+
     m_object.m_nImageSize = 4;
     Press(m_dialog, 1);
     ASSERT_EQ(m_object.m_pImageBits.size(), 64u);

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <limits>
+
 namespace {
 
 using EAnswer = CUserPrompts::EAnswer;
@@ -311,6 +313,27 @@ TEST_F(Timeline, FollowsPlaybackAndSeeks)
     EXPECT_EQ(Slider()->maximum(), 99);
     EXPECT_EQ(View()->CurrentFrame(), 99);
     EXPECT_EQ(FrameBox()->value(), 99);
+}
+
+TEST_F(Timeline, AMovieOfTheSmallestLengthStaysAtFrameZero)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hostile.tlvx");
+    CTalvexDoc hostile;
+    hostile.m_nWidth = hostile.m_nHeight = hostile.m_nLength = std::numeric_limits<std::int32_t>::min();
+    ASSERT_TRUE(SaveDocumentFile(hostile, path.toStdString(), *m_prompts));
+    m_prompts->m_paths = {path};
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(Doc().m_nLength, std::numeric_limits<std::int32_t>::min());
+    for (const ECommandId id : {ID_FORWARD, ID_BACKWARD, ID_PLAY, ID_PLAY, ID_REWIND})
+        Command(id);
+    QTest::keyClick(View(), Qt::Key_End);
+    EXPECT_EQ(View()->CurrentFrame(), 0);
+    EXPECT_EQ(Slider()->maximum(), 0);
+    m_prompts->m_paths = {dir.filePath("out.swf")};
+    Command(ID_EXPORT_SWF);
+    ASSERT_FALSE(m_prompts->m_notices.empty());
+    EXPECT_NE(m_prompts->m_notices.back().find("the movie has no frames"), std::string::npos);
 }
 
 TEST_F(Timeline, AClickOnTheGrooveGoesToTheFrameClicked)

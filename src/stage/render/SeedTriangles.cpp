@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double kElementZ = 0.12;
@@ -96,6 +97,9 @@ void CSeedMesh::Append(const CSeedTriangles& shape, const std::vector<double>& s
 {
     const std::size_t vertices = shape.VertexCount();
     const std::size_t first = VertexCount();
+    // Indices are 32 bits: a mesh that would outgrow them takes no more seeds.
+    if (first + seedX.size() * vertices > std::numeric_limits<std::uint32_t>::max())
+        return;
     m_vertices.resize((first + seedX.size() * vertices) * 3);
     float* out = m_vertices.data() + first * 3;
     for (std::size_t k = 0; k < seedX.size(); ++k) {

@@ -295,6 +295,8 @@ void CStageRenderer::DrawSeeds(const CTalvexDoc& doc, int frame)
     // Vector seeds of consecutive objects go out in one draw call; the order of objects,
     // and so the stacking, stays.
     m_seedMesh.Clear();
+    m_nFrameVertices = 0;
+    m_nLeftOutSeeds = 0;
     for (const auto& pObject : doc.m_objects) {
         const CTxObject& object = *pObject;
         // An object without a path or records has nothing to show.
@@ -314,6 +316,16 @@ void CStageRenderer::DrawSeeds(const CTalvexDoc& doc, int frame)
 void CStageRenderer::AddVectorSeeds(const CTxObject& object, int frame)
 {
     m_shapeTriangles.Build(object.m_seedShape, object.GetSeedScaleX(frame), object.GetSeedScaleY(frame));
+    const std::size_t vertices = m_shapeTriangles.VertexCount();
+    if (vertices > 0) {
+        const std::size_t fit = (kMaxSeedVerticesPerFrame - m_nFrameVertices) / vertices;
+        if (fit < m_seedX.size()) {
+            m_nLeftOutSeeds += m_seedX.size() - fit;
+            m_seedX.resize(fit);
+            m_seedY.resize(fit);
+        }
+        m_nFrameVertices += m_seedX.size() * vertices;
+    }
     m_seedMesh.Append(m_shapeTriangles, m_seedX, m_seedY,
                       {object.GetSeedRed(frame), object.GetSeedGreen(frame), object.GetSeedBlue(frame),
                        object.GetSeedAlpha(frame)});
@@ -321,6 +333,13 @@ void CStageRenderer::AddVectorSeeds(const CTxObject& object, int frame)
         DrawSeedMesh();
         glFlush();
     }
+}
+
+std::string CStageRenderer::LeftOutSeedsMessage(std::size_t seeds)
+{
+    return "Some seeds are not drawn: their seed shapes hold too many elements. " + std::to_string(seeds)
+           + " seeds would need more than " + std::to_string(kMaxSeedVerticesPerFrame)
+           + " vertices in one frame; the scene itself is kept as it is.";
 }
 
 void CStageRenderer::DrawSeedMesh()

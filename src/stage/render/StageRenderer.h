@@ -5,6 +5,8 @@
 #include "stage/render/SeedTriangles.h"
 #include "stage/render/StageViewState.h"
 
+#include <string>
+
 class CTalvexDoc;
 class CTxObject;
 class CViewTransform;
@@ -23,6 +25,10 @@ class CStageRenderer
 {
 public:
     static constexpr unsigned FONT_LIST_BASE = 1000;
+    // The vertices of vector seeds one frame draws at most: a seed shape of many elements
+    // times many seeds would exhaust memory and time. Seeds beyond it, last objects'
+    // last seeds first, are left out of the picture (never out of the document).
+    static constexpr std::size_t kMaxSeedVerticesPerFrame = 4'000'000;
 
     // The fixed GL state of the stage: depth test, the light that makes textured seeds
     // show their own colours, texturing, blending, line stipple.
@@ -50,6 +56,11 @@ public:
     // A transparent frame leaves out the background and holds premultiplied colours.
     void RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTransparent = false);
 
+    // The seeds the last frame left out to keep within kMaxSeedVerticesPerFrame.
+    std::size_t LeftOutSeeds() const { return m_nLeftOutSeeds; }
+    // What hosts say (once) when seeds were left out.
+    static std::string LeftOutSeedsMessage(std::size_t seeds);
+
     // Only the grid lines that can show in the view are drawn: a movie may be huge.
     void DrawStageGrid(const CTalvexDoc& doc, const CViewTransform& transform);
     void DrawZoomBox(const CStageViewState& view);
@@ -75,6 +86,8 @@ private:
     std::vector<unsigned char> m_texture;
     CSeedTriangles m_shapeTriangles;
     CSeedMesh m_seedMesh;
+    std::size_t m_nFrameVertices = 0; // of vector seeds in the frame being drawn
+    std::size_t m_nLeftOutSeeds = 0;
     CLineBatch m_lines;
     std::vector<float> m_quadVertices, m_quadTexCoords;
 };
