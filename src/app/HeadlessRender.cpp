@@ -4,17 +4,18 @@
 #include "app/CliValues.h"
 #include "app/FrameRange.h"
 #include "export/MovieExport.h"
+#include "export/PngBytes.h"
 #include "model/TalvexDoc.h"
 #include "stage/render/HeadlessGl.h"
 #include "stage/render/MoviePicture.h"
 #include "stage/render/StageRenderer.h"
 
-#include <QString>
 
 #include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <iostream>
+#include <utility>
 
 #include <signal.h>
 #include <unistd.h>
@@ -80,8 +81,8 @@ int RenderSnapshot(const std::string& file, const std::string& out, const std::s
     CStageRenderer renderer;
     renderer.RenderFrame(doc, view);
     TellLeftOutSeeds(renderer);
-    if (!gl->ReadImage().save(QString::fromStdString(out), "PNG"))
-        return FailCli("cannot write " + out);
+    if (std::string error; !WritePng(gl->ReadImage(), out, error))
+        return FailCli("cannot write " + out + ": " + error);
     return 0;
 }
 
@@ -128,15 +129,18 @@ FExportProgress ProgressOnStderr(EProgressStyle style, bool& bLineOpen)
     if (style == EProgressStyle::Terminal) {
         if (!isatty(STDERR_FILENO))
             return {};
-        return [&bLineOpen](int done, int total) {
+        // Some formats report many times a frame: the line changes with the count.
+        return [&bLineOpen, shown = -1](int done, int total) mutable {
+            if (std::exchange(shown, done) == done)
+                return true;
             bLineOpen = done < total;
             std::cerr << "\rtalvex: exported " << done << " of " << total << " frames" << (bLineOpen ? "" : "\n")
                       << std::flush;
             return true;
         };
     }
-    return [](int done, int total) {
-        if (total >= 50 && (done % 25 == 0 || done == total))
+    return [shown = -1](int done, int total) mutable {
+        if (std::exchange(shown, done) != done && total >= 50 && (done % 25 == 0 || done == total))
             std::cerr << "talvex: exported " << done << " of " << total << " frames\n";
         return true;
     };
@@ -218,6 +222,10 @@ int ExportForCli(const std::string& file, const std::string& target, EMovieForma
         };
         request.width = scaled(doc.m_nWidth);
         request.height = scaled(doc.m_nHeight);
+        // 0 x 0 would mean the movie's own size.
+        if (request.width < 1 || request.height < 1)
+            return FailCli("bad scale \"" + options.scale + "\": the output would be " + std::to_string(request.width)
+                           + "x" + std::to_string(request.height) + " pixels, less than 1 each way");
     }
     return ExportLoadedMovie(doc, request, style);
 }

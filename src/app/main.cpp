@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -42,6 +43,32 @@ int ExportJson(const std::string& file, const std::string& out, const std::strin
         return FailCli("cannot write " + out);
     return 0;
 }
+
+// The command line's names as the system gave them. Qt decodes arguments as text, and a
+// name that is no valid UTF-8 would come back as another name: each decoded argument (or
+// the value of an --option=value) maps back to its bytes.
+class CRawArguments
+{
+public:
+    CRawArguments(int argc, char* argv[])
+    {
+        for (int i = 1; i < argc; ++i) {
+            const std::string raw = argv[i];
+            m_raw.emplace(QString::fromLocal8Bit(raw), raw);
+            if (const auto equals = raw.find('='); raw.rfind("--", 0) == 0 && equals != std::string::npos)
+                m_raw.emplace(QString::fromLocal8Bit(raw.substr(equals + 1)), raw.substr(equals + 1));
+        }
+    }
+
+    std::string operator()(const QString& decoded) const
+    {
+        const auto found = m_raw.find(decoded);
+        return found != m_raw.end() ? found->second : decoded.toStdString();
+    }
+
+private:
+    std::map<QString, std::string> m_raw;
+};
 
 std::string OptionName(const QCommandLineOption& option)
 {
@@ -177,8 +204,9 @@ int RunHeadless(int argc, char* argv[])
     if (parser.isSet(sizeOption) && parser.isSet(scaleOption) && !parser.isSet(snapshotOption))
         return FailCli("--size and --scale cannot be used together: choose one");
 
+    const CRawArguments raw(argc, argv);
     const QStringList files = parser.positionalArguments();
-    const std::string file = files.isEmpty() ? std::string() : files.first().toStdString();
+    const std::string file = files.isEmpty() ? std::string() : raw(files.first());
     const bool bHeadless = parser.isSet(infoOption) || parser.isSet(exportJsonOption) || parser.isSet(snapshotOption)
                            || parser.isSet(exportPngOption) || parser.isSet(exportOption);
     if (bHeadless && files.size() != 1)
@@ -186,9 +214,9 @@ int RunHeadless(int argc, char* argv[])
     if (parser.isSet(infoOption))
         return PrintInfo(file);
     if (parser.isSet(exportJsonOption))
-        return ExportJson(file, parser.value(exportJsonOption).toStdString(), parser.value(framesOption).toStdString());
+        return ExportJson(file, raw(parser.value(exportJsonOption)), parser.value(framesOption).toStdString());
     if (parser.isSet(snapshotOption))
-        return RenderSnapshot(file, parser.value(snapshotOption).toStdString(), parser.value(frameOption).toStdString(),
+        return RenderSnapshot(file, raw(parser.value(snapshotOption)), parser.value(frameOption).toStdString(),
                               parser.value(sizeOption).toStdString(), parser.value(scaleOption).toStdString());
     CCliExportOptions options;
     options.frames = parser.value(framesOption).toStdString();
@@ -198,9 +226,9 @@ int RunHeadless(int argc, char* argv[])
     options.fps = parser.value(fpsOption).toStdString();
     options.bTransparent = parser.isSet(transparentOption);
     if (parser.isSet(exportPngOption))
-        return ExportMoviePngs(file, parser.value(exportPngOption).toStdString(), options);
+        return ExportMoviePngs(file, raw(parser.value(exportPngOption)), options);
     if (parser.isSet(exportOption))
-        return ExportMovieFile(file, parser.value(exportOption).toStdString(), options);
+        return ExportMovieFile(file, raw(parser.value(exportOption)), options);
 
     return FailCli("unknown arguments; see --help");
 }

@@ -358,8 +358,9 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
                 m_json.EndObject();
                 m_json.EndObject();
             }
+            // After every seed: a stop is heard at once, however many frames a seed has.
             ++m_nSeedsDone;
-            if (m_nSeedsDone % 256 == 0 && !Report(progress))
+            if (!Report(progress))
                 return false;
         }
     }

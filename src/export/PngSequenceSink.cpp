@@ -1,31 +1,32 @@
 #include "export/PngSequenceSink.h"
 
-#include <QDir>
+#include "export/PngBytes.h"
 
+#include <cstdio>
 #include <filesystem>
+
+namespace fs = std::filesystem;
 
 bool CPngSequenceSink::Open(const std::string& path, const CSinkSettings&)
 {
-    m_folder = QString::fromStdString(path);
-    m_bMadeFolder = !QDir(m_folder).exists();
-    if (!QDir(m_folder).mkpath(".")) {
-        // Qt does not say why; the system does.
-        std::error_code reason;
-        std::filesystem::create_directories(path, reason);
-        return Fail("cannot create the folder: " + reason.message());
-    }
+    std::error_code reason;
+    m_bMadeFolder = !fs::exists(path, reason);
+    fs::create_directories(path, reason);
+    if (reason || !fs::is_directory(path, reason))
+        return Fail("cannot create the folder: " + (reason ? reason : std::make_error_code(std::errc::not_a_directory)).message());
+    m_folder = path;
     return true;
 }
 
 bool CPngSequenceSink::Add(const QImage& picture, int frame)
 {
-    const QString path = QDir(m_folder).filePath(QString("frame_%1.png").arg(frame, 5, 10, QChar('0')));
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%05d.png", frame);
+    const std::string path = (fs::path(m_folder) / name).string();
     auto temporary = std::make_unique<CTemporaryTarget>();
     std::string error;
-    if (!temporary->Create(path.toStdString(), error))
-        return Fail("cannot write " + path.toStdString() + ": " + error);
-    if (!picture.save(QString::fromStdString(temporary->Path()), "PNG"))
-        return Fail("cannot write " + path.toStdString());
+    if (!temporary->Create(path, error) || !WritePng(picture, temporary->Path(), error))
+        return Fail("cannot write " + path + ": " + error);
     m_frames.push_back(std::move(temporary));
     return true;
 }
@@ -45,6 +46,7 @@ void CPngSequenceSink::Discard()
 {
     m_frames.clear(); // removes what was not committed
     // A folder this export made goes too, if nothing else came into it meanwhile.
+    std::error_code ignored;
     if (m_bMadeFolder)
-        QDir().rmdir(m_folder);
+        fs::remove(m_folder, ignored);
 }

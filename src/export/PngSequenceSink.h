@@ -4,9 +4,8 @@
 
 #include "export/TemporaryTarget.h"
 
-#include <QString>
-
 #include <memory>
+#include <string>
 #include <vector>
 
 // One PNG per frame, DIR/frame_00000.png numbered by movie frame. Frames are written
@@ -22,7 +21,7 @@ public:
     void Discard() override;
 
 private:
-    QString m_folder;
+    std::string m_folder; // as the system names it: bytes, whatever their encoding
     bool m_bMadeFolder = false;
     std::vector<std::unique_ptr<CTemporaryTarget>> m_frames;
 };

@@ -1,5 +1,7 @@
 #include "export/TemporaryTarget.h"
 
+#include "model/DocumentFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,10 +19,11 @@ CTemporaryTarget::~CTemporaryTarget()
 
 bool CTemporaryTarget::Create(const std::string& target, std::string& error)
 {
-    m_target = target;
+    // Through a symbolic link: the link stays, its file is replaced.
+    m_target = ReplacedFile(target);
     // A short name of its own in the target's folder: a name near the system's limit
     // must not become too long by a suffix.
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(m_target).parent_path();
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char name[32];
@@ -42,6 +45,7 @@ bool CTemporaryTarget::Create(const std::string& target, std::string& error)
 
 bool CTemporaryTarget::Commit(std::string& error)
 {
+    KeepPermissions(m_path, m_target);
     if (std::rename(m_path.c_str(), m_target.c_str()) != 0) {
         error = std::strerror(errno);
         return false;

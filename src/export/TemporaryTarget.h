@@ -5,7 +5,8 @@
 
 // A file written under a temporary name beside its target and renamed over the target
 // once complete: a failed or cancelled export leaves nothing under the target's name,
-// and an older file there stays whole until the new one replaces it.
+// and an older file there stays whole until the new one replaces it, then keeps its
+// permissions. A target that is a symbolic link stays one: its file is replaced.
 class CTemporaryTarget
 {
 public:

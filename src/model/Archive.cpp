@@ -57,7 +57,10 @@ std::string Utf16ToUtf8(const std::vector<std::uint16_t>& units)
 
 CArchive::CArchive() : m_bStoring(true) {}
 
-CArchive::CArchive(const std::vector<std::uint8_t>& bytes) : m_bStoring(false), m_buffer(bytes) {}
+CArchive::CArchive(const std::vector<std::uint8_t>& bytes)
+    : m_bStoring(false), m_pLoaded(bytes.data()), m_nLoaded(bytes.size())
+{
+}
 
 void CArchive::Notify(const std::string& text) const
 {
@@ -86,7 +89,7 @@ void CArchive::Read(void* data, std::size_t size)
 {
     RequireBytes(size, 1);
     if (size != 0)
-        std::memcpy(data, m_buffer.data() + m_nPos, size);
+        std::memcpy(data, m_pLoaded + m_nPos, size);
     m_nPos += size;
 }
 
@@ -194,7 +197,7 @@ void CArchive::Transfer(std::string& value)
     const std::size_t length = ReadStringLength(bWide, true);
     if (!bWide) {
         RequireBytes(length, 1);
-        value.assign(reinterpret_cast<const char*>(m_buffer.data() + m_nPos), length);
+        value.assign(reinterpret_cast<const char*>(m_pLoaded + m_nPos), length);
         m_nPos += length;
         return;
     }
@@ -216,8 +219,7 @@ void CArchive::TransferBytes(std::vector<std::uint8_t>& bytes, std::size_t count
         return;
     }
     RequireBytes(count, 1);
-    bytes.assign(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_nPos),
-                 m_buffer.begin() + static_cast<std::ptrdiff_t>(m_nPos + count));
+    bytes.assign(m_pLoaded + m_nPos, m_pLoaded + m_nPos + count);
     m_nPos += count;
 }
 
@@ -255,8 +257,7 @@ bool CArchive::TransferMagic(const std::string& magic)
     std::vector<std::uint8_t> expected {static_cast<std::uint8_t>(magic.size())};
     expected.insert(expected.end(), magic.begin(), magic.end());
     const std::size_t available = std::min(GetRemaining(), expected.size());
-    if (!std::equal(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(available),
-                    m_buffer.begin() + static_cast<std::ptrdiff_t>(m_nPos)))
+    if (!std::equal(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(available), m_pLoaded + m_nPos))
         return false;
     // A stream that ends inside the magic is truncated, not foreign.
     RequireBytes(expected.size(), 1);

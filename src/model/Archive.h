@@ -28,8 +28,11 @@ private:
 class CArchive
 {
 public:
-    CArchive();                                            // storing
-    explicit CArchive(const std::vector<std::uint8_t>& bytes); // loading
+    CArchive(); // storing
+    // Loading from bytes that outlive the archive: they are read in place, not copied
+    // (a large file is held once).
+    explicit CArchive(const std::vector<std::uint8_t>& bytes);
+    CArchive(std::vector<std::uint8_t>&&) = delete; // bytes gone before the reading
 
     bool IsStoring() const { return m_bStoring; }
     bool IsLoading() const { return !m_bStoring; }
@@ -49,7 +52,7 @@ public:
     bool IsEditState() const { return m_bEditState; }
 
     const std::vector<std::uint8_t>& GetBuffer() const { return m_buffer; }
-    std::size_t GetRemaining() const { return m_buffer.size() - m_nPos; }
+    std::size_t GetRemaining() const { return m_nLoaded - m_nPos; }
 
     // Symmetric transfer: writes the value when storing, reads into it when loading.
     void Transfer(std::int32_t& value);
@@ -85,7 +88,9 @@ private:
     std::size_t ReadStringLength(bool& bWide, bool allowWide);
 
     bool m_bStoring;
-    std::vector<std::uint8_t> m_buffer;
+    std::vector<std::uint8_t> m_buffer; // stored so far
+    const std::uint8_t* m_pLoaded = nullptr; // the bytes being loaded
+    std::size_t m_nLoaded = 0;
     std::size_t m_nPos = 0;
     CReporter* m_pReporter = nullptr;
     bool m_bOwnBytes = false;

@@ -133,16 +133,21 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes)
     std::error_code error;
     if (!fs::is_regular_file(path, error))
         return false;
+    const std::uintmax_t size = fs::file_size(path, error);
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (error || !in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One sized read: no growing buffer, no byte-by-byte iteration.
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    // A file that shrank meanwhile holds what was read.
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return !in.bad();
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    const fs::path target(path);
+    const fs::path target(ReplacedFile(path));
     std::random_device random;
     const fs::path temp = target.string() + ".tmp" + std::to_string(random());
     {
@@ -157,11 +162,8 @@ bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t
             return false;
         }
     }
+    KeepPermissions(temp.string(), target.string());
     std::error_code error;
-    // Keep the permissions of the file being replaced.
-    const auto status = fs::status(target, error);
-    if (!error && fs::exists(status))
-        fs::permissions(temp, status.permissions(), error);
     fs::rename(temp, target, error);
     if (error) {
         std::error_code ignored;
@@ -169,4 +171,26 @@ bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t
         return false;
     }
     return true;
+}
+
+std::string ReplacedFile(const std::string& path)
+{
+    // As the system follows links: at most 40 of them, relative ones from their folder.
+    fs::path file(path);
+    std::error_code error;
+    for (int depth = 0; depth < 40 && fs::is_symlink(file, error); ++depth) {
+        const fs::path link = fs::read_symlink(file, error);
+        if (error)
+            break;
+        file = link.is_absolute() ? link : file.parent_path() / link;
+    }
+    return file.string();
+}
+
+void KeepPermissions(const std::string& written, const std::string& replaced)
+{
+    std::error_code error;
+    const auto status = fs::status(replaced, error);
+    if (!error && fs::exists(status))
+        fs::permissions(written, status.permissions(), error);
 }

@@ -45,6 +45,11 @@ ELoadResult LoadShapeFile(CTxShape& shape, const std::string& path, CReporter& r
 bool SaveShapeFile(CTxShape& shape, const std::string& path);
 
 // Whole-file helpers. Writing goes to a temporary file in the same folder that then
-// replaces the target, so a failed write never leaves a half-written file behind.
+// replaces the target, so a failed write never leaves a half-written file behind; the
+// replaced file's permissions stay, and a symbolic link stays a link to the new content.
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes);
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// The file that writing to `path` replaces: the end of its chain of symbolic links.
+std::string ReplacedFile(const std::string& path);
+// Gives `written` the permissions of the file it is to replace, if there is one.
+void KeepPermissions(const std::string& written, const std::string& replaced);

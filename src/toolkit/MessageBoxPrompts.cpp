@@ -29,6 +29,10 @@ public:
     bool Step(int done, int total) override
     {
         m_dialog.setMaximum(total);
+        // The dialog takes events (Cancel) only when its value changes; a step that
+        // changes nothing still hears a Cancel.
+        if (m_dialog.value() == done)
+            QCoreApplication::processEvents();
         m_dialog.setValue(done);
         return !m_dialog.wasCanceled();
     }

@@ -298,9 +298,19 @@ TEST(LottieExport, RefusesWhatItCannotHoldAndStopsWhenAsked)
     EXPECT_FALSE(BuildLottieMovie(*doc, 0, 4, false, {}, error));
     EXPECT_NE(error.find("0x100"), std::string::npos);
     doc->m_nWidth = 200;
-    const auto stop = [](int, int) { return false; };
+    // A stop is heard after the first seed, not after hundreds (a cancel ends at once).
+    int calls = 0;
+    const auto stop = [&calls](int, int) {
+        ++calls;
+        return false;
+    };
     EXPECT_FALSE(BuildLottieMovie(*doc, 0, 40, false, stop, error));
     EXPECT_TRUE(error.empty());
+    EXPECT_EQ(calls, 1);
+    int seedsSeen = 0;
+    const auto count = [&seedsSeen](int, int) { return ++seedsSeen > 0; };
+    ASSERT_TRUE(BuildLottieMovie(*doc, 0, 40, false, count, error));
+    EXPECT_GT(seedsSeen, 40); // every seed reports, whatever the frames
 }
 
 TEST(KeyframeFit, ACubicOfTheFrameTakesOneSegment)

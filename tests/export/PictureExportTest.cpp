@@ -6,8 +6,8 @@
 #include "stage/render/StageRenderer.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -210,6 +210,28 @@ TEST_F(PictureExport, FailuresAndCancelsLeaveNothingBehind)
     EXPECT_EQ(ExportMovie(doc, request, failAtTwo, {}, error), EExportResult::Failed);
     EXPECT_EQ(error, "cannot render frame 2");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"movie.mp4"});
+}
+
+TEST_F(PictureExport, ReplacedFilesKeepTheirPermissionsAndLinks)
+{
+    std::string error;
+    const QString secret = Path("secret.gif");
+    {
+        QFile older(secret);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older");
+        older.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ASSERT_EQ(Export(EMovieFormat::Gif, secret, false, error, {}, 0, 0), EExportResult::Done) << error;
+    EXPECT_EQ(QFile(secret).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_GT(QFileInfo(secret).size(), 5);
+
+    ASSERT_TRUE(QFile::link("secret.gif", Path("linked.gif")));
+    const qint64 oneFrame = QFileInfo(secret).size();
+    ASSERT_EQ(Export(EMovieFormat::Gif, Path("linked.gif"), false, error, {}, 0, 5), EExportResult::Done) << error;
+    EXPECT_TRUE(QFileInfo(Path("linked.gif")).isSymLink());
+    EXPECT_GT(QFileInfo(secret).size(), oneFrame); // the link's file took the longer movie
 }
 
 TEST_F(PictureExport, NamesNearTheLimitAndSizesBeyondIt)

@@ -115,12 +115,14 @@ TEST(Archive, HostileLengthsFailBeforeAllocating)
         std::string value;
         EXPECT_THROW(ar.Transfer(value), CArchiveException);
     }
-    CArchive ar(std::vector<std::uint8_t> {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4});
+    const std::vector<std::uint8_t> longArray {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4};
+    CArchive ar(longArray);
     std::vector<std::uint32_t> values;
     EXPECT_THROW(ar.TransferDwordArray(values), CArchiveException);
     EXPECT_TRUE(values.empty());
 
-    CArchive counts(std::vector<std::uint8_t> {0x00, 0x00, 0x00, 0x80, 0x10, 0x00, 0x00, 0x00});
+    const std::vector<std::uint8_t> countBytes {0x00, 0x00, 0x00, 0x80, 0x10, 0x00, 0x00, 0x00};
+    CArchive counts(countBytes);
     EXPECT_EQ(counts.ReadCount(16), 0); // negative: no elements
     EXPECT_THROW(counts.ReadCount(1), CArchiveException); // 16 elements, no bytes left
 }

@@ -269,6 +269,30 @@ TEST(DocumentFile, SavedFileLoadsBackAndFailedSaveKeepsOldFile)
     EXPECT_EQ(missing.m_nWidth, 3);
 }
 
+TEST(DocumentFile, ReplacingKeepsPermissionsAndLinks)
+{
+    TempDir dir;
+    CTalvexDoc doc;
+    const auto bytes = OneObjectDocument(doc);
+    CRecordingReporter reporter;
+    // A private file stays private.
+    const fs::path secret = dir.Path() / "secret.tlvx";
+    std::ofstream(secret) << "old";
+    fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(SaveDocumentFile(doc, secret.string(), reporter));
+    EXPECT_EQ(fs::status(secret).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    // A link (relative, through another link) stays a link; its file takes the bytes.
+    fs::create_directory(dir.Path() / "real");
+    const fs::path real = dir.Path() / "real" / "scene.tlvx";
+    std::ofstream(real) << "old";
+    fs::create_symlink("real/scene.tlvx", dir.Path() / "inner.tlvx");
+    fs::create_symlink(dir.Path() / "inner.tlvx", dir.Path() / "outer.tlvx");
+    ASSERT_TRUE(SaveDocumentFile(doc, (dir.Path() / "outer.tlvx").string(), reporter));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "outer.tlvx"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "inner.tlvx"));
+    EXPECT_EQ(ReadAll(real), bytes);
+}
+
 TEST(DocumentFile, AbsurdPathsAreFormatErrors)
 {
     // Coordinates that are not numbers, or beyond any stage, would spread to every seed.
