@@ -8,11 +8,53 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 CEditorExport::CEditorExport(CTalvexDoc& doc, CStageSurface& surface, CUserPrompts& prompts,
                              std::function<QString()> documentPath)
-    : m_doc(doc), m_surface(surface), m_prompts(prompts), m_documentPath(std::move(documentPath))
+    : m_doc(doc), m_surface(surface), m_prompts(prompts), m_documentPath(std::move(documentPath)),
+      m_lastRequest(LoadChoice())
 {
+}
+
+namespace {
+
+const QString kChoiceGroup = "ExportMovie";
+
+} // namespace
+
+std::optional<CExportRequest> CEditorExport::LoadChoice()
+{
+    QSettings settings;
+    settings.beginGroup(kChoiceGroup);
+    if (!settings.contains("format"))
+        return std::nullopt;
+    CExportRequest request;
+    const int format = settings.value("format").toInt();
+    for (const auto& info : MovieFormats()) {
+        if (static_cast<int>(info.format) == format)
+            request.format = info.format;
+    }
+    request.width = settings.value("width", 0).toInt();
+    request.height = settings.value("height", 0).toInt();
+    request.rate.numerator = settings.value("rateNumerator", request.rate.numerator).toInt();
+    request.rate.denominator = settings.value("rateDenominator", request.rate.denominator).toInt();
+    request.bTransparent = settings.value("transparent", false).toBool();
+    request.quality = settings.value("quality", -1).toInt();
+    return request;
+}
+
+void CEditorExport::SaveChoice(const CExportRequest& request)
+{
+    QSettings settings;
+    settings.beginGroup(kChoiceGroup);
+    settings.setValue("format", static_cast<int>(request.format));
+    settings.setValue("width", request.width);
+    settings.setValue("height", request.height);
+    settings.setValue("rateNumerator", request.rate.numerator);
+    settings.setValue("rateDenominator", request.rate.denominator);
+    settings.setValue("transparent", request.bTransparent);
+    settings.setValue("quality", request.quality);
 }
 
 QString CEditorExport::SuggestedTarget(EMovieFormat format) const
@@ -42,15 +84,14 @@ void CEditorExport::OnExportMovie()
     dialog.m_nMovieLength = m_doc.m_nLength;
     dialog.m_nMovieWidth = m_doc.m_nWidth;
     dialog.m_nMovieHeight = m_doc.m_nHeight;
-    if (m_lastRequest) {
-        dialog.m_request = *m_lastRequest;
-    } else {
-        dialog.m_request.format = EMovieFormat::Swf;
-        dialog.m_request.target = SuggestedTarget(EMovieFormat::Swf).toStdString();
-    }
+    dialog.m_request = m_lastRequest.value_or(CExportRequest {});
+    // A choice from an earlier run names no file yet: the document's, in its format.
+    if (dialog.m_request.target.empty())
+        dialog.m_request.target = SuggestedTarget(dialog.m_request.format).toStdString();
     if (m_prompts.RunDialog(dialog) != QDialog::Accepted)
         return;
     m_lastRequest = dialog.m_request;
+    SaveChoice(dialog.m_request);
     Run(dialog.m_request);
 }
 

@@ -31,12 +31,15 @@ signals:
 
 private:
     QString SuggestedTarget(EMovieFormat format) const;
+    static std::optional<CExportRequest> LoadChoice();
+    static void SaveChoice(const CExportRequest& request);
     void Run(const CExportRequest& request);
 
     CTalvexDoc& m_doc;
     CStageSurface& m_surface;
     CUserPrompts& m_prompts;
     std::function<QString()> m_documentPath;
-    // The dialog opens with the last choice of the session.
+    // The dialog opens with the last choice, also after a restart (the target follows
+    // the document).
     std::optional<CExportRequest> m_lastRequest;
 };

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -41,7 +42,8 @@ namespace {
 
 const QString kReady = "Ready";
 const QString kEmbeddedManual = ":/help/index.html";
-const QString kLayoutKey = "MainFrame/layout"; // docks and toolbars
+const QString kLayoutKey = "MainFrame/layout";     // docks and toolbars
+const QString kGeometryKey = "MainFrame/geometry"; // size, place, maximized
 
 QString DroppedDocument(const QMimeData* mime)
 {
@@ -90,7 +92,12 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     CreateContextMenu();
     BindCommands();
     setWindowTitle(m_pController->WindowTitle());
-    resize(900, 680);
+    // The last size and state; the first time, most of the screen: room for a movie of
+    // common size beside the panel.
+    if (!restoreGeometry(QSettings().value(kGeometryKey).toByteArray())) {
+        const QRect screen = this->screen()->availableGeometry();
+        resize(std::min(screen.width() * 9 / 10, 1600), std::min(screen.height() * 9 / 10, 1100));
+    }
 
     connect(m_pController, &CDocumentController::TitleChanged, this, &QWidget::setWindowTitle);
     // A new or opened document starts a new history; a save marks the saved state.
@@ -352,6 +359,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     m_pView->StopPlayback();
     QSettings().setValue(kLayoutKey, saveState());
+    QSettings().setValue(kGeometryKey, saveGeometry());
     event->accept();
 }
 

@@ -44,8 +44,15 @@ CSampleDialog::CSampleDialog(CTalvexView& view, QWidget* parent)
     m_pList->setMovement(QListView::Static);
     m_pList->setSpacing(8);
     m_pList->setMinimumSize(4 * (kThumbnail.width() + 24), 2 * (kThumbnail.height() + 48));
+    // The chosen picture keeps its colours, to be judged; a frame marks it.
+    m_pList->setStyleSheet("QListWidget::item { border: 3px solid transparent; }"
+                           "QListWidget::item:selected { border: 3px solid palette(highlight);"
+                           " background: transparent; color: palette(text); }");
     for (const CSampleScene& sample : SampleScenes()) {
-        auto* item = new QListWidgetItem(QIcon(Thumbnail(view, sample)), sample.title, m_pList);
+        const QPixmap thumbnail = Thumbnail(view, sample);
+        QIcon icon(thumbnail);
+        icon.addPixmap(thumbnail, QIcon::Selected);
+        auto* item = new QListWidgetItem(icon, sample.title, m_pList);
         item->setToolTip(sample.description);
         item->setData(Qt::AccessibleDescriptionRole, QString(sample.description));
     }

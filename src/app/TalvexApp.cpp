@@ -6,6 +6,7 @@
 #include "toolkit/MessageBoxPrompts.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 
 CTalvexApp::CTalvexApp(std::unique_ptr<CUserPrompts> prompts)
     : m_pPrompts(prompts ? std::move(prompts) : std::make_unique<CMessageBoxPrompts>(nullptr)),
@@ -17,8 +18,17 @@ CTalvexApp::~CTalvexApp() = default;
 
 void CTalvexApp::UseSettingsKey()
 {
-    QCoreApplication::setOrganizationName("Local AppWizard-Generated Applications");
+    // ~/.config/Talvex/Talvex.conf, as desktops expect.
+    QCoreApplication::setOrganizationName("Talvex");
     QCoreApplication::setApplicationName("Talvex");
+    // Earlier versions kept their settings under the original toolkit's generic name:
+    // they are taken over once, into settings that are still empty.
+    QSettings settings;
+    if (!settings.allKeys().isEmpty())
+        return;
+    const QSettings earlier("Local AppWizard-Generated Applications", "Talvex");
+    for (const QString& key : earlier.allKeys())
+        settings.setValue(key, earlier.value(key));
 }
 
 bool CTalvexApp::InitInstance(const QStringList& arguments)

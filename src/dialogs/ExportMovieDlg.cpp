@@ -215,6 +215,17 @@ void CExportMovieDlg::OnBrowse()
 
 void CExportMovieDlg::accept()
 {
+    // A file named with the extension of another format is exported in that format: the
+    // file is what its name says.
+    const std::string typed = m_pTarget->text().trimmed().toStdString();
+    const auto named = MovieFormatOfTarget(typed);
+    if (named && *named != EMovieFormat::PngSequence && *named != SelectedFormat()) {
+        const auto& formats = MovieFormats();
+        for (std::size_t i = 0; i < formats.size(); ++i) {
+            if (formats[i].format == *named)
+                m_pFormat->setCurrentIndex(static_cast<int>(i));
+        }
+    }
     if (!UpdateData(true))
         return;
     if (m_strTarget.trimmed().isEmpty()) {

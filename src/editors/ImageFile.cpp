@@ -44,7 +44,7 @@ QString ImageFileFilter()
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns.append("*." + QString::fromLatin1(format));
-    return "Jpeg files (*.jpg);;Images (" + patterns.join(' ') + ")";
+    return "Pictures (" + patterns.join(' ') + ");;All files (*)";
 }
 
 bool LoadRasterImage(CRasterImage& image, const QString& path, CUserPrompts& prompts)

@@ -5,7 +5,7 @@
 class CRasterImage;
 class CUserPrompts;
 
-// The filters of the picture file dialog: JPEG first, then every format Qt reads.
+// The filters of the picture file dialog: every format that loads (PNG, JPEG, BMP...).
 QString ImageFileFilter();
 
 // Decodes a picture file into a holder. A missing file says "Can not find image data.";

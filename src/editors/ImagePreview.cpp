@@ -7,12 +7,23 @@
 void CImagePreview::DrawPicture(QImage& picture)
 {
     picture.fill(palette().color(QPalette::Window));
-    if (!m_pImage || !m_pImage->HasPicture())
+    const bool bOwn = m_pImage && m_pImage->HasPicture();
+    const CRasterImage* shown = bOwn ? m_pImage : m_pAlphaOf;
+    if (!shown || !shown->HasPicture())
         return;
-    const QImage image(m_pImage->m_pixels.data(), m_pImage->m_nBitmapWidth, m_pImage->m_nBitmapHeight,
-                       m_pImage->m_nBitmapWidth * 4, QImage::Format_RGBA8888);
+    QImage image = QImage(shown->m_pixels.data(), shown->m_nBitmapWidth, shown->m_nBitmapHeight,
+                          shown->m_nBitmapWidth * 4, QImage::Format_RGBA8888)
+                       .convertToFormat(QImage::Format_RGB32);
+    if (!bOwn) {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int alpha = shown->m_pixels[(static_cast<std::size_t>(y) * image.width() + x) * 4 + 3];
+                image.setPixel(x, y, qRgb(alpha, alpha, alpha));
+            }
+        }
+    }
     QPainter painter(&picture);
     // Whole pixels, no smoothing; a picture shows its colours, not its transparency.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(picture.rect(), image.convertToFormat(QImage::Format_RGB32));
+    painter.drawImage(picture.rect(), image);
 }

@@ -99,6 +99,7 @@ void CSeedShapeDlg::UpdateControls()
         return;
     m_pColorPreview->m_pImage = m_pObject->m_pColorImage.get();
     m_pAlphaPreview->m_pImage = m_pObject->m_pAlphaImage.get();
+    m_pAlphaPreview->m_pAlphaOf = m_pObject->m_pColorImage.get();
     m_pColorPreview->Redraw();
     m_pAlphaPreview->Redraw();
 }

@@ -91,7 +91,8 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CSelection& selection, CDocu
     segment->addRow("Segment", m_pSegmentSelector);
     connect(m_pSegmentSelector, &QSpinBox::valueChanged, this,
             [this](int value) { m_selection.ShowSegment(value - 1); });
-    AddRow(segment, ETarget::Segment, "Segment number", kSegmentFrames, [this] { return Segment()->m_nFrames; },
+    // The dialog calls it "Segment number"; it is the segment's length in frames.
+    AddRow(segment, ETarget::Segment, "Frames", kSegmentFrames, [this] { return Segment()->m_nFrames; },
            [this](const CValueEdit& edit) {
                if (!ApplyValueEdit(Segment()->m_nFrames, edit, kSegmentFrames))
                    return false;

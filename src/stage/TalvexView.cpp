@@ -109,7 +109,7 @@ void CTalvexView::resizeEvent(QResizeEvent* event)
     m_view.m_transform.m_nOuterHeight = m_view.m_transform.m_nClientHeight = height;
     switch (m_sizeTracker.OnSize(width, height)) {
     case CViewSizeTracker::EAction::ResetAndRender:
-        m_view.m_transform.Reset();
+        ShowWholeMovie();
         break;
     case CViewSizeTracker::EAction::RepaintAndRender:
     case CViewSizeTracker::EAction::Render:
@@ -154,6 +154,17 @@ void CTalvexView::SeekFrame(int f)
     m_view.m_nCurFrame = frame;
     RequestFrame();
     emit FrameChanged(frame);
+}
+
+void CTalvexView::ShowWholeMovie()
+{
+    // Centred, at zoom 1 when the movie fits, else zoomed out just enough.
+    constexpr double kMargin = 8;
+    CViewTransform& transform = m_view.m_transform;
+    transform.Reset();
+    const double across = transform.m_nClientWidth - 2 * kMargin, down = transform.m_nClientHeight - 2 * kMargin;
+    if (across > 0 && down > 0)
+        transform.m_dZoom = std::max({1.0, m_doc.m_nWidth / across, m_doc.m_nHeight / down});
 }
 
 void CTalvexView::ResetView()
@@ -257,6 +268,7 @@ void CTalvexView::OnDocumentChanged(const CDocumentChange& change)
         m_view.m_bDragging = false;
         m_bToldLeftOutSeeds = false;
         frame = 0;
+        ShowWholeMovie();
     }
     frame = std::clamp(frame, 0, LastMovieFrame(m_doc.m_nLength));
     RequestFrame();

@@ -80,8 +80,8 @@ public:
     // Ends a drag now, as its release would (before a save, a command, a new document).
     void FinishGesture();
 
-    // The document changed: the stage redraws; a new or opened one shows frame 0 (zoom,
-    // pan and tool stay), and a shorter movie shows its last frame at most.
+    // The document changed: the stage redraws; a new or opened one shows frame 0 and the
+    // whole movie (the tool stays), and a shorter movie shows its last frame at most.
     void OnDocumentChanged(const CDocumentChange& change);
 
 signals:
@@ -112,6 +112,7 @@ private:
     void PaintStage();
     void EndGestureStep();
     void ShowSelection();
+    void ShowWholeMovie();
     void CheckContext();
 
     // CStageToolHost

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,8 @@ class CEditorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Each test starts from no settings: nothing remembered by an earlier one.
+        QSettings("Talvex", "Talvex").clear();
         auto prompts = std::make_unique<CScriptedPrompts>();
         m_prompts = prompts.get();
         m_app = std::make_unique<CTalvexApp>(std::move(prompts));

@@ -161,6 +161,27 @@ TEST_F(Export, MovieDialogExportsTheChosenFormatAndFrames)
     EXPECT_EQ(Files(), (QStringList {"anim.gif", "anim.json"}));
     EXPECT_TRUE(Bytes("anim.json").startsWith("{\"v\":"));
     EXPECT_TRUE(Bytes("anim.json").contains("\"w\":1100,\"h\":800"));
+
+    // After a restart the dialog opens with the choice too; a name whose extension names
+    // another format is exported in that format.
+    m_app.reset();
+    auto prompts = std::make_unique<CScriptedPrompts>();
+    m_prompts = prompts.get();
+    m_app = std::make_unique<CTalvexApp>(std::move(prompts));
+    ASSERT_TRUE(m_app->InitInstance({}));
+    Doc().AddObjectFromPoints({{-50, 0}, {50, 20}});
+    m_prompts->m_runDialog = [&](QDialog& dialog) {
+        auto* format = dialog.findChild<QComboBox*>("combo1100");
+        EXPECT_EQ(format->currentText(), "Lottie (JSON)");
+        EXPECT_EQ(dialog.findChild<QComboBox*>("combo1108")->currentText(), "Twice the movie's (1100 x 800)");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("edit1101")->text(), QDir::home().filePath("Untitled.json"));
+        format->setCurrentText("Animated WebP");
+        dialog.findChild<QLineEdit*>("edit1101")->setText(m_dir.filePath("named.json"));
+        ::Press(dialog, 1);
+    };
+    Command(ID_EXPORT_MOVIE);
+    EXPECT_TRUE(Bytes("named.json").startsWith("{\"v\":"));
+    EXPECT_FALSE(Files().contains("named.webp"));
 }
 
 TEST_F(Export, EditorPicturesShowTheMovieAsTheEngineHasIt)

@@ -187,7 +187,7 @@ TEST_F(PropertiesPanel, SegmentValuesRebuildThePath)
     PickKey(0, 0);
     ASSERT_EQ(Selection().SegmentIndex(), 1);
     const int frames = Object().GetFrameCount();
-    Type(Field("Segmentnumber"), "20");
+    Type(Field("Frames"), "20");
     EXPECT_EQ(Object().GetSegment(1)->m_nFrames, 20);
     EXPECT_NE(Object().GetFrameCount(), frames);
     EXPECT_EQ(Object().GetFrameCount(), Object().GetPathSampleCount());
@@ -304,7 +304,7 @@ TEST_F(PropertiesPanel, ShowsNothingOfAnObjectThatWent)
     Click(At(0, 100));
     ASSERT_EQ(Doc().m_objects.size(), 1u);
     EXPECT_EQ(Selection().ObjectIndex(), -1);
-    for (const char* name : {"Gravity", "Startframe", "Segmentnumber", "Alphachannel"}) {
+    for (const char* name : {"Gravity", "Startframe", "Frames", "Alphachannel"}) {
         EXPECT_EQ(Field(name)->text(), "") << name;
         EXPECT_FALSE(Field(name)->isEnabled()) << name;
     }

@@ -148,6 +148,14 @@ TEST_F(SeedShape, PicturesLoadIntoTheHoldersAndOkBuildsTheSeed)
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->accessibleName(), "True color image");
     EXPECT_EQ(preview->Picture().pixelColor(3, 3), QColor(10, 20, 30));
+    // Without a mask the picture's own alpha is used, and shown as the mask.
+    auto* alphaPreview = dynamic_cast<CImagePreview*>(m_dialog.findChild<QWidget*>("preview1058"));
+    ASSERT_NE(alphaPreview, nullptr);
+    EXPECT_EQ(alphaPreview->Picture().pixelColor(3, 3), QColor(37, 37, 37));
+    // The chooser names what loads.
+    EXPECT_TRUE(m_prompts.m_filters.last().startsWith("Pictures (")) << m_prompts.m_filters.last().toStdString();
+    EXPECT_TRUE(m_prompts.m_filters.last().contains("*.png"));
+    EXPECT_TRUE(m_prompts.m_filters.last().contains("*.bmp"));
 
     // Missing, then undecodable: the holder keeps its picture.
     QFile junk(m_dir.filePath("junk.jpg"));

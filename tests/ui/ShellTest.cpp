@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -118,8 +119,53 @@ TEST_F(Shell, StartsWithANewDocument)
     EXPECT_TRUE(Doc().m_objects.empty());
     EXPECT_EQ(Doc().m_nWidth, 550);
     EXPECT_FALSE(Doc().IsModified());
-    EXPECT_EQ(QCoreApplication::organizationName(), "Local AppWizard-Generated Applications");
+    EXPECT_EQ(QCoreApplication::organizationName(), "Talvex");
     EXPECT_EQ(QCoreApplication::applicationName(), "Talvex");
+}
+
+TEST_F(Shell, TheWindowShowsTheMovieAndComesBackAsItWasLeft)
+{
+    ASSERT_TRUE(m_app->InitInstance({}));
+    // The first time: most of the screen, never more.
+    const QRect screen = Frame().screen()->availableGeometry();
+    EXPECT_GE(Frame().width(), std::min(screen.width() * 8 / 10, 1400));
+    EXPECT_LE(Frame().frameGeometry().width(), screen.width());
+    EXPECT_LE(Frame().frameGeometry().height(), screen.height());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame(), 20000));
+
+    // A movie larger than the stage opens zoomed out just enough to show it whole.
+    CTalvexDoc large;
+    large.m_nWidth = 3000;
+    large.m_nHeight = 2000;
+    CRecordingReporter reporter;
+    ASSERT_TRUE(SaveDocumentFile(large, m_dir.filePath("large.tlvx").toStdString(), reporter));
+    ASSERT_TRUE(Controller().OpenDocumentFile(m_dir.filePath("large.tlvx")));
+    const CViewTransform& view = Frame().View()->ViewState().m_transform;
+    EXPECT_LE(3000 / view.m_dZoom, view.m_nClientWidth);
+    EXPECT_LE(2000 / view.m_dZoom, view.m_nClientHeight);
+    EXPECT_GT(3000 / view.m_dZoom, view.m_nClientWidth * 0.8);
+
+    Frame().resize(700, 500);
+    EXPECT_TRUE(Frame().close());
+    MakeApp();
+    ASSERT_TRUE(m_app->InitInstance({}));
+    EXPECT_EQ(Frame().size(), QSize(700, 500));
+}
+
+TEST_F(Shell, SettingsOfEarlierVersionsAreTakenOverOnce)
+{
+    QSettings("Talvex", "Talvex").clear();
+    QSettings earlier("Local AppWizard-Generated Applications", "Talvex");
+    earlier.setValue("ExportMovie/format", 3);
+    earlier.sync();
+    ASSERT_TRUE(m_app->InitInstance({}));
+    EXPECT_EQ(QSettings().value("ExportMovie/format").toInt(), 3);
+    EXPECT_TRUE(QSettings().fileName().endsWith("/Talvex/Talvex.conf")) << QSettings().fileName().toStdString();
+    earlier.setValue("ExportMovie/format", 5);
+    earlier.sync();
+    MakeApp();
+    ASSERT_TRUE(m_app->InitInstance({}));
+    EXPECT_EQ(QSettings().value("ExportMovie/format").toInt(), 3);
 }
 
 TEST_F(Shell, StartsWithAFileOrFailsWithItsMessage)
@@ -373,6 +419,9 @@ TEST_F(Shell, NewFromSampleOpensAnUntitledCopy)
         }
         list->setCurrentRow(6);
         EXPECT_EQ(dialog.findChild<QLabel*>("sampleDescription")->text(), SampleScenes()[6].description);
+        // The chosen picture is not tinted.
+        const QIcon chosen = list->item(6)->icon();
+        EXPECT_EQ(chosen.pixmap(176, 128, QIcon::Selected).toImage(), chosen.pixmap(176, 128).toImage());
         dialog.accept();
     };
     Trigger(ID_FILE_NEW_FROM_SAMPLE);
