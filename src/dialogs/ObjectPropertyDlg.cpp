@@ -59,6 +59,11 @@ CObjectPropertyDlg::CObjectPropertyDlg(CUserPrompts& prompts) : CTxDialog(prompt
     AddLabel("Explode direction", 8, 94, 69, 8);
     AddPresets(kDirectionPresets, &CTxObject::m_nExplodeDirection);
     AddValue(&CTxObject::m_nExplodeDirection, 1005, 1008, "Explode direction", {34, 124, 23, 8}, {84, 121, 10, 15});
+    // Tab walks the cross as the template orders it: Up, Left, the field, Right, Down.
+    const auto control = [this](const char* name) { return findChild<QWidget*>(name); };
+    setTabOrder(control("button1071"), control("field1005"));
+    setTabOrder(control("field1005"), control("button1072"));
+    setTabOrder(control("button1072"), control("button1070"));
     AddLabel("Explode range", 8, 159, 53, 8);
     AddValue(&CTxObject::m_nExplodeRange, 1006, 1009, "Explode range", {7, 173, 25, 8}, {32, 169, 10, 16});
     AddPresets(kRangePresets, &CTxObject::m_nExplodeRange);

@@ -74,5 +74,7 @@ void CSegmentColorDlg::EditSegment(int j)
     CSegmentPropertyDlg dialog(m_prompts);
     dialog.m_pSegment = m_pObject->GetSegmentAtSample(j);
     dialog.m_nFirstFrame = m_pObject->m_nStartFrame + j;
+    // The stage follows the inner dialog's values as it follows this one's.
+    connect(&dialog, &CTxDialog::ValueEdited, this, &CTxDialog::ValueEdited);
     m_prompts.RunDialog(dialog);
 }

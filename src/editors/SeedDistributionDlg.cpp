@@ -70,4 +70,5 @@ void CSeedDistributionDlg::OnSpray()
     Canvas()->SpraySeeds(m_sprayGeneratorSeed());
     Canvas()->RedrawCanvas();
     QApplication::restoreOverrideCursor();
+    emit ValueEdited();
 }

@@ -122,6 +122,7 @@ void CSeedShapeDlg::OnShapeType(bool bVector)
         return;
     m_pObject->m_bVectorSeed = bVector ? 1 : 0;
     UpdateShapeTypeControls();
+    emit ValueEdited();
 }
 
 void CSeedShapeDlg::OnSizeSelected(int index)

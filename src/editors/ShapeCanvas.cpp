@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -223,8 +224,11 @@ void CShapeCanvas::DrawSeedMarks(QPainter& painter)
 
 CCanvasPoint CShapeCanvas::CanvasPoint(const QMouseEvent* event) const
 {
+    // A drag that leaves the canvas holds at its edge: every element stays where the
+    // canvas shows it and Delete mode can reach it.
     const QPoint p = event->position().toPoint() - contentsRect().topLeft();
-    return {p.x(), p.y()};
+    return {std::clamp(p.x(), 0, std::max(contentsRect().width() - 1, 0)),
+            std::clamp(p.y(), 0, std::max(contentsRect().height() - 1, 0))};
 }
 
 CCanvasPoint CShapeCanvas::HeldPoint(CCanvasPoint p) const
@@ -297,6 +301,7 @@ void CShapeCanvas::OnLeftDown(CCanvasPoint p)
             if (const int points = AskSides()) {
                 if (auto star = BuildStar(m_ptStarCenter, m_ptStarOuter, m_ptStarInner, width(), height(), points))
                     m_pShape->AddPolygon(std::move(*star));
+                Edited();
             }
             m_nStarStage = 0;
         }
@@ -305,6 +310,7 @@ void CShapeCanvas::OnLeftDown(CCanvasPoint p)
         CTextFontDlg dialog(m_prompts);
         if (m_prompts.RunDialog(dialog) == QDialog::Accepted)
             m_pShape->AddText(StoredFromText(dialog.m_strText), Stored(p), dialog.m_lf);
+        Edited();
         break;
     }
     case ModePolygon: {
@@ -332,6 +338,7 @@ void CShapeCanvas::DeleteElementsAt(CCanvasPoint p)
             if (bHit && m_prompts.AskYesNo("Really want to delete this element?")) {
                 m_pShape->RemoveElement(kind, i);
                 RedrawCanvas();
+                Edited();
             } else {
                 ++i;
             }
@@ -370,8 +377,15 @@ void CShapeCanvas::OnLeftUp(CCanvasPoint p)
         default:
             break;
         }
+        Edited();
     }
     RedrawCanvas();
+}
+
+void CShapeCanvas::Edited()
+{
+    if (m_onEdited)
+        m_onEdited();
 }
 
 void CShapeCanvas::OnRightDown()
@@ -381,6 +395,7 @@ void CShapeCanvas::OnRightDown()
         for (std::size_t i = 0; i < m_pendingX.size(); ++i)
             polygon.AddVertex(m_pendingX[i], m_pendingY[i]);
         m_pShape->AddPolygon(std::move(polygon));
+        Edited();
     }
     m_pendingX.clear();
     m_pendingY.clear();

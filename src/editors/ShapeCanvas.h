@@ -6,6 +6,7 @@
 #include <QColor>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CTxObject;
@@ -44,6 +45,8 @@ public:
     CCanvasPoint m_ptStarCenter, m_ptStarOuter, m_ptStarInner;
     bool m_bButtonDown = false;
     std::vector<std::uint16_t> m_pendingX, m_pendingY; // the free polygon being built, stored form
+    // Called after the shape or the seeds changed: whatever shows them may redraw.
+    std::function<void()> m_onEdited;
 
     // Draws everything and shows it at once.
     void RedrawCanvas() { Redraw(); }
@@ -73,6 +76,7 @@ private:
     CCanvasPoint HeldPoint(CCanvasPoint p) const;
     CSeedPoint Stored(CCanvasPoint p) const { return CanvasToStored(p, width(), height()); }
     void OnLeftDown(CCanvasPoint p);
+    void Edited();
     void OnLeftUp(CCanvasPoint p);
     void OnRightDown();
     void DeleteElementsAt(CCanvasPoint p);

@@ -45,6 +45,8 @@ void CShapeEditorDlg::AddShapeButtons(QRect save, QRect load, QRect clear)
 
 void CShapeEditorDlg::SetEditedShape(CTxShape* shape)
 {
+    // Every change on the canvas shows on the stage at once.
+    m_pCanvas->m_onEdited = [this] { emit ValueEdited(); };
     m_pShape = shape;
     m_pCanvas->m_pShape = shape;
     m_pCanvas->RedrawCanvas();
@@ -81,6 +83,7 @@ void CShapeEditorDlg::OnLoadShape()
         // A wrong magic or a malformed file reports itself and leaves the shape as it was.
         if (m_pShape && LoadShapeFile(*m_pShape, path.toStdString(), m_prompts) == ELoadResult::CannotOpen)
             m_prompts.Notify(("Cannot load seed shape file:\n " + path).toStdString());
+        emit ValueEdited();
     }
     m_pCanvas->RedrawCanvas();
 }
@@ -91,4 +94,5 @@ void CShapeEditorDlg::OnClearAll()
         return;
     m_pShape->RemoveAllElements();
     m_pCanvas->RedrawCanvas();
+    emit ValueEdited();
 }

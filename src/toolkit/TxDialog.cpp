@@ -155,7 +155,13 @@ CValueField* CTxDialog::AddSpinValue(int fieldId, int barId, const QString& acce
         emit ValueEdited();
     };
     connect(valueField, &CValueField::Edited, this, editAndTell);
-    connect(spinBar, &CSpinBar::Spun, this, [editAndTell](ESpinAction action) { editAndTell({action}); });
+    // An arrow acts on what the field shows: a number still being typed counts first, as
+    // for the Up and Down keys.
+    connect(spinBar, &CSpinBar::Spun, this, [valueField, editAndTell](ESpinAction action) {
+        if (valueField->isModified())
+            valueField->Commit();
+        editAndTell({action});
+    });
     return valueField;
 }
 

@@ -154,6 +154,33 @@ TEST_F(ObjectProperty, EscapeDropsWhatWasTyped)
     EXPECT_EQ(m_object->m_nExplode, 30);
 }
 
+TEST_F(ObjectProperty, ArrowsActOnTheNumberBeingTyped)
+{
+    m_dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog, 20000));
+    auto* explode = m_dialog.findChild<CValueField*>("field1002");
+    explode->setFocus();
+    explode->selectAll();
+    QTest::keyClicks(explode, "12");
+    SpinUp(m_dialog, 1012);
+    EXPECT_EQ(m_object->m_nExplode, 13);
+    EXPECT_EQ(explode->text(), "13");
+    QTest::keyClick(explode, Qt::Key_Tab);
+    EXPECT_EQ(m_object->m_nExplode, 13);
+}
+
+TEST_F(ObjectProperty, TabWalksTheDirectionCrossInTemplateOrder)
+{
+    const QStringList cross {"button1069", "button1071", "field1005", "button1072", "button1070"};
+    QStringList walked;
+    QWidget* widget = m_dialog.findChild<QWidget*>("button1069");
+    for (int i = 0; i < 100 && walked.size() < cross.size(); ++i, widget = widget->nextInFocusChain()) {
+        if (cross.contains(widget->objectName()))
+            walked.append(widget->objectName());
+    }
+    EXPECT_EQ(walked, cross);
+}
+
 TEST(SpinBar, HeldArrowsSpeedUp)
 {
     struct Case { qint64 heldMs; int steps; };

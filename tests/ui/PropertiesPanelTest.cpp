@@ -335,6 +335,29 @@ TEST_F(PropertiesPanel, FollowsDialogsWhileTheyEditAndKeepsTheObjectAfterwards)
     EXPECT_FALSE(m_app->Frame().Timeline()->Marks().empty());
 }
 
+TEST_F(PropertiesPanel, ShapeEditorsShowTheirChangesWhileOpen)
+{
+    // Each change in the seed shape and seed distribution dialogs is announced at once,
+    // so the stage and the panel follow it before OK.
+    int announced = 0;
+    QObject::connect(&History(), &CDocumentHistory::DocumentChanged, [&announced] { ++announced; });
+    std::vector<int> duringDialog;
+    m_prompts->m_runDialog = [&](QDialog& dialog) {
+        const int before = announced;
+        m_prompts->m_answers = {CUserPrompts::EAnswer::Yes};
+        ::Press(dialog, 1035); // Clear all
+        duringDialog.push_back(announced - before);
+        ::Press(dialog, 2);
+    };
+    Command(ID_TOOL_EDIT_OBJECT);
+    for (const char* command : {"Set Seed Shape", "Set Seed Distribution"}) {
+        m_prompts->m_menuChoice = command;
+        Press(At(0, 0), Qt::RightButton);
+    }
+    EXPECT_EQ(duringDialog, (std::vector<int> {1, 1}));
+    EXPECT_FALSE(Object().m_seedShape.HasAnyElement()); // the seed shape was edited in place
+}
+
 TEST_F(PropertiesPanel, RunsOfStepsEndWhereTheUserStopped)
 {
     PickKey(0, 0);

@@ -111,6 +111,11 @@ TEST_F(ShapeCanvas, DragsAddBoxesLongerThanThreePixels)
     ASSERT_EQ(m_shape.GetElementCount(EShapeElement::Rectangle), 2);
     EXPECT_EQ(Canvas(m_shape.m_rectX2[1], m_shape.m_rectY2[1]), QPoint(180, 60));
     EXPECT_EQ(Pixel(190, 40), CShapeCanvas::kFill);
+
+    // Released far outside, a box ends at the canvas's edge.
+    Drag({250, 150}, {950, 850});
+    ASSERT_EQ(m_shape.GetElementCount(EShapeElement::Rectangle), 3);
+    EXPECT_EQ(Canvas(m_shape.m_rectX2[2], m_shape.m_rectY2[2]), QPoint(299, 199));
 }
 
 TEST_F(ShapeCanvas, PolygonsCloseOnARightClick)
