@@ -1,7 +1,8 @@
 // Pixel-for-pixel guard of the renderer: scenes with every seed kind, drawn as the stage
 // and as opaque and transparent movie frames, must give exactly the pictures recorded in
-// ReferencePictures.txt (a hash per picture). After a deliberate change of the picture,
-// run with TALVEX_RECORD_REFERENCES=<file> to write a new table.
+// reference/ (one PNG each). A picture that differs is written beside the test's output
+// with a difference picture, and the failure says where. After a deliberate change of the
+// picture, run with TALVEX_RECORD_REFERENCES=<folder> to write new pictures.
 #include "model/DocumentFile.h"
 #include "model/TalvexDoc.h"
 #include "stage/render/HeadlessGl.h"
@@ -9,7 +10,6 @@
 #include "support/EveryKindScene.h"
 #include "support/RecordingReporter.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -22,26 +22,18 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-std::string Hash(const QImage& image)
+// The picture's own pixels, dimmed, with every pixel that differs from `expected` in red.
+QImage DifferencePicture(const QImage& got, const QImage& expected)
 {
-    return QCryptographicHash::hash(QByteArrayView(image.constBits(), image.sizeInBytes()), QCryptographicHash::Sha256)
-        .toHex()
-        .left(32)
-        .toStdString();
-}
-
-std::map<std::string, std::string> ReadTable(const QString& path)
-{
-    std::map<std::string, std::string> table;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return table;
-    while (!file.atEnd()) {
-        const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
-        if (fields.size() == 2)
-            table[fields[0].toStdString()] = fields[1].toStdString();
+    QImage difference = got.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < difference.height(); ++y) {
+        for (int x = 0; x < difference.width(); ++x) {
+            const bool bSame = y < expected.height() && x < expected.width() && expected.pixel(x, y) == got.pixel(x, y);
+            const int grey = qGray(got.pixel(x, y)) / 3 + 170;
+            difference.setPixel(x, y, bSame ? qRgb(grey, grey, grey) : qRgb(255, 0, 0));
+        }
     }
-    return table;
+    return difference;
 }
 
 } // namespace
@@ -65,7 +57,7 @@ TEST(ReferencePictures, EverySeedKindDrawsAsRecorded)
         scenes.emplace_back(QFileInfo(file).baseName().toStdString(), std::move(doc));
     }
 
-    std::map<std::string, std::string> pictures;
+    std::map<std::string, QImage> pictures;
     CStageRenderer renderer;
     for (const auto& [name, doc] : scenes) {
         for (const int frame : {doc->m_nLength / 5, doc->m_nLength / 2}) {
@@ -77,24 +69,34 @@ TEST(ReferencePictures, EverySeedKindDrawsAsRecorded)
             view.m_transform.m_nOuterHeight = view.m_transform.m_nClientHeight = kHeight;
             CStageRenderer::UpdateProjection(view.m_transform);
             renderer.RenderFrame(*doc, view);
-            pictures[key + "/stage"] = Hash(gl->ReadImage());
+            pictures[key + "-stage"] = gl->ReadImage();
             CStageRenderer::UpdateMovieProjection(kWidth, kHeight);
             renderer.RenderMovieFrame(*doc, frame);
-            pictures[key + "/movie"] = Hash(gl->ReadImage());
+            pictures[key + "-movie"] = gl->ReadImage();
             renderer.RenderMovieFrame(*doc, frame, true);
-            pictures[key + "/transparent"] = Hash(gl->ReadImage());
+            pictures[key + "-transparent"] = gl->ReadImage();
         }
     }
 
     if (const char* record = std::getenv("TALVEX_RECORD_REFERENCES")) {
-        QFile file(record);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
-        for (const auto& [key, hash] : pictures)
-            file.write((key + " " + hash + "\n").c_str());
+        ASSERT_TRUE(QDir().mkpath(record));
+        for (const auto& [key, picture] : pictures)
+            ASSERT_TRUE(picture.save(QDir(record).filePath(QString::fromStdString(key) + ".png"), "PNG")) << key;
         return;
     }
-    const auto expected = ReadTable(TALVEX_REFERENCE_PICTURES);
-    ASSERT_EQ(expected.size(), pictures.size());
-    for (const auto& [key, hash] : pictures)
-        EXPECT_EQ(hash, expected.at(key)) << key;
+    const QDir references(TALVEX_REFERENCE_PICTURES);
+    EXPECT_EQ(references.entryList({"*.png"}, QDir::Files).size(), static_cast<qsizetype>(pictures.size()));
+    const QDir failures(QDir::current().filePath("reference-failures"));
+    for (const auto& [key, picture] : pictures) {
+        const QString name = QString::fromStdString(key);
+        const QImage expected = QImage(references.filePath(name + ".png")).convertToFormat(QImage::Format_RGB32);
+        const QImage got = picture.convertToFormat(QImage::Format_RGB32);
+        if (got == expected)
+            continue;
+        ASSERT_TRUE(QDir().mkpath(failures.path()));
+        got.save(failures.filePath(name + ".png"), "PNG");
+        DifferencePicture(got, expected).save(failures.filePath(name + "-difference.png"), "PNG");
+        ADD_FAILURE() << key << " differs from " << references.filePath(name + ".png").toStdString()
+                      << ": the picture drawn and the difference (in red) are in " << failures.path().toStdString();
+    }
 }
