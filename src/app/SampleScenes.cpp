@@ -24,7 +24,7 @@ const std::vector<CSampleScene>& SampleScenes()
         {"comet", "Comet", "A comet crosses the sky, its tail thinning and fading behind it."},
         {"smoke", "Smoke", "Grey puffs rise and spread, growing and fading: negative gravity."},
         {"text", "Text", "A word stands in seeds, then dissolves one column of dots after another."},
-        {"heart", "Heart", "Seeds in a heart-shaped distribution drift apart along a gentle arc."},
+        {"heart", "Heart", "Seeds in a heart-shaped distribution hold their shape, beat and fade."},
     };
     return samples;
 }

@@ -18,7 +18,13 @@ run_or_fail(${GENERATOR} --manual ${scenes})
 file(GLOB effects ${scenes}/*.tlvx)
 foreach(scene IN LISTS effects)
   get_filename_component(name ${scene} NAME_WE)
-  run_or_fail(${TALVEX} --snapshot ${OUT}/${name}.png --frame 40 --size 400x300 ${scene})
+  # Fast seeds leave the view soon: their picture is drawn earlier.
+  set(frame 40)
+  if(name STREQUAL "effect-explode")
+    set(frame 16)
+  endif()
+  # The whole movie with a margin around it, at half the pixels.
+  run_or_fail(${TALVEX} --snapshot ${OUT}/${name}.png --frame ${frame} --size 560x420 --scale 0.5 ${scene})
 endforeach()
 
 file(GLOB samples ${SAMPLES}/*.tlvx)

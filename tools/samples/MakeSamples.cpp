@@ -232,26 +232,27 @@ void Text(CTalvexDoc& doc)
     Paint(word, 100, 14, 10, {120, 230, 255, 255}, {255, 120, 220, 0});
 }
 
-// Seeds on the heart curve and inside it.
+// Seeds on the heart curve and inside it: every seed leaves at once and none flies, so
+// the heart holds all movie long; it beats and fades.
 void Heart(CTalvexDoc& doc)
 {
     NewScene(doc, {255, 236, 240, 255}, 180);
-    CTxObject& heart = *doc.AddObjectFromPoints({{-200, -60}, {0, 40}, {200, -60}});
+    CTxObject& heart = *doc.AddObjectFromPoints({{0, -20}, {0, 0}, {0, 20}, {0, 40}});
     std::vector<std::pair<double, double>> offsets;
     for (int i = 0; i < 400; ++i) {
         const double t = 2 * kPi * i / 400;
         const double shrink = 1.0 - (i % 4) * 0.22;
         const double x = 16 * std::pow(std::sin(t), 3);
         const double y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
-        offsets.emplace_back(x * 3.2 * shrink, -y * 3.2 * shrink); // seed space grows downward
+        offsets.emplace_back(x * 5 * shrink, -y * 5 * shrink); // seed space grows downward
     }
     PlaceSeeds(heart, offsets);
-    heart.m_nSpringExplode = 5;
-    heart.m_nExplode = 2;
-    heart.m_nExplodeDirection = 90;
-    heart.m_nExplodeRange = 359;
-    heart.m_nGravity = 1;
-    Paint(heart, 80, 12, 12, {230, 30, 80, 255}, {255, 120, 160, 120});
+    heart.m_nSpringExplode = 0;
+    heart.m_nExplode = 0;
+    heart.m_nGravity = 0;
+    Paint(heart, 60, 12, 12, {230, 30, 80, 255}, {255, 120, 160, 60});
+    // A beat: the seeds swell in the middle of the movie.
+    heart.GetSegment(1)->m_nScaleX = heart.GetSegment(1)->m_nScaleY = 18;
 }
 
 // One object on a straight path across a small movie, the effect's value set by `adjust`.
@@ -261,7 +262,8 @@ std::function<void(CTalvexDoc&)> Effect(const std::function<void(CTxObject&)>& a
         NewScene(doc, {255, 255, 255, 255}, 100);
         doc.m_nWidth = 400;
         doc.m_nHeight = 300;
-        CTxObject& object = *doc.AddObjectFromPoints({{-150, 40}, {150, 40}});
+        // Low in the movie: the seeds rise through it.
+        CTxObject& object = *doc.AddObjectFromPoints({{-150, -80}, {150, -80}});
         PlaceSeeds(object, Disc(50, 6, 1));
         Paint(object, 60, 30, 30, {220, 40, 40, 255}, {220, 40, 40, 255});
         adjust(object);
