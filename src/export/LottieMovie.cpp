@@ -259,9 +259,9 @@ void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const
         const CKeyframeFit colorFit = StraightFit(kColorDecimals, 1.0 / 255);
         const auto colors = Fit(
             [&object](int f, double* value) {
-                value[0] = object.m_bVectorSeed ? object.GetSeedRed(f) / 255.0 : 1.0;
-                value[1] = object.m_bVectorSeed ? object.GetSeedGreen(f) / 255.0 : 1.0;
-                value[2] = object.m_bVectorSeed ? object.GetSeedBlue(f) / 255.0 : 1.0;
+                value[0] = object.m_bVectorSeed ? LottieColor(object.GetSeedRed(f)) : 1.0;
+                value[1] = object.m_bVectorSeed ? LottieColor(object.GetSeedGreen(f)) : 1.0;
+                value[2] = object.m_bVectorSeed ? LottieColor(object.GetSeedBlue(f)) : 1.0;
             },
             3, colorFit);
         WriteProperty("c", {colors, 0, 3, kColorDecimals, false, true});
@@ -411,7 +411,7 @@ void CLottieWriter::WriteBackgroundLayer(int index)
     m_json.EndObject();
     m_json.BeginObject();
     m_json.Field("ty", std::string("fl"));
-    WriteStatic("c", {m_doc.m_byBgRed / 255.0, m_doc.m_byBgGreen / 255.0, m_doc.m_byBgBlue / 255.0, 1});
+    WriteStatic("c", {LottieColor(m_doc.m_byBgRed), LottieColor(m_doc.m_byBgGreen), LottieColor(m_doc.m_byBgBlue), 1});
     WriteStatic("o", {100});
     m_json.Field("r", 1);
     m_json.EndObject();

@@ -24,3 +24,11 @@ struct CLottieChannel
 void WriteLottieProperty(CJsonWriter& json, const char* name, const CLottieChannel& channel);
 // `name`: {"a": 0, "k": value}, one number or an array, with 4 decimals.
 void WriteLottieStatic(CJsonWriter& json, const char* name, std::initializer_list<double> values);
+
+// A colour byte as a Lottie component. Players turn c back into a byte as c * 255 rounded
+// down (lottie-web) or to the nearest (others): a quarter of a level above the byte gives
+// the byte both ways, also when written with 4 decimals.
+inline double LottieColor(int byte)
+{
+    return byte >= 255 ? 1.0 : (byte + 0.25) / 255;
+}

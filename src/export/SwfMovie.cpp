@@ -81,23 +81,26 @@ void WriteSeedShape(CSwfRecords& out, const CDrawnObject& drawn)
     WriteShapeTag(out, drawn.shapeId, {RectangleOutline(side, side)}, fill);
 }
 
-// How a placed character composites: a "layer" is drawn whole off screen first, and
-// only then through its colour transform.
-enum class EBlend : std::uint8_t
+// How a placed character composites. A flattened one is drawn whole into a bitmap of its
+// own (cached as a bitmap), and only then through its colour transform: overlaps of its
+// children show one alpha. (The "layer" blend mode means the same, but players draw only
+// the topmost of several such layers, or none flattened.)
+enum class EComposite
 {
-    Inherit = 0, // no blend mode written
-    Layer = 2,
+    Plain,
+    Flattened,
 };
 
 void WritePlaceObject(CSwfRecords& out, std::uint16_t depth, std::uint16_t character, const CPlacement* placement,
-                      bool bColor, const CTxObject* colorObject, int frame, EBlend blend = EBlend::Inherit)
+                      bool bColor, const CTxObject* colorObject, int frame,
+                      EComposite composite = EComposite::Plain)
 {
-    const bool bBlend = blend != EBlend::Inherit;
-    const std::size_t tag = out.BeginShortTag(bBlend ? SWF_PLACE_OBJECT3 : SWF_PLACE_OBJECT2);
+    const bool bFlattened = composite == EComposite::Flattened;
+    const std::size_t tag = out.BeginShortTag(bFlattened ? SWF_PLACE_OBJECT3 : SWF_PLACE_OBJECT2);
     const std::uint32_t flags = (character != 0 ? 0x02 : 0x01) | (placement ? 0x04 : 0) | (bColor ? 0x08 : 0);
     out.U8(flags);
-    if (bBlend)
-        out.U8(0x02); // has a blend mode
+    if (bFlattened)
+        out.U8(0x04); // has "cache as bitmap"
     out.U16(depth);
     if (character != 0)
         out.U16(character);
@@ -105,8 +108,8 @@ void WritePlaceObject(CSwfRecords& out, std::uint16_t depth, std::uint16_t chara
         out.Matrix(placement->scaleX, placement->scaleY, placement->x, placement->y);
     if (bColor)
         WriteObjectColor(out, *colorObject, frame);
-    if (bBlend)
-        out.U8(static_cast<std::uint8_t>(blend));
+    if (bFlattened)
+        out.U8(1); // cached
     out.EndShortTag(tag);
 }
 
@@ -317,12 +320,14 @@ std::optional<std::vector<std::uint8_t>> CSwfMovieBuilder::Assemble(std::string&
     }
     // The sprites join the first frame, which the main timeline's records begin. A
     // vector object's seeds are white and opaque inside their sprite, which the player
-    // flattens as one layer before it gives it the object's colour and alpha: overlaps
-    // of its seeds show one alpha, as on the stage, not darker.
+    // flattens before it gives it the object's colour and alpha: overlaps of its seeds
+    // show one alpha, as on the stage, not darker. An object opaque all movie long looks
+    // the same unflattened, and is placed plainly.
     for (const CSeedSprite* sprite : m_stack) {
         const CTxObject& object = *m_objects[sprite->object].object;
+        const bool bFlatten = object.m_bVectorSeed && !OpaqueThroughout(object, m_nFirst, m_nFirst + m_nFrames - 1);
         WritePlaceObject(body, sprite->depth, sprite->id, m_clipId != 0 ? &movie : nullptr, object.m_bVectorSeed,
-                         &object, m_nFirst, object.m_bVectorSeed ? EBlend::Layer : EBlend::Inherit);
+                         &object, m_nFirst, bFlatten ? EComposite::Flattened : EComposite::Plain);
     }
     body.Append(m_root.Data());
     body.U16(SWF_END << 6);

@@ -92,6 +92,15 @@ bool LaterSeedsNearer(const CTxObject& object)
     return !object.m_bVectorSeed;
 }
 
+bool OpaqueThroughout(const CTxObject& object, int first, int last)
+{
+    for (int f = first; f <= last; ++f) {
+        if (object.GetSeedAlpha(f) < 255)
+            return false;
+    }
+    return true;
+}
+
 double LargestSeedScale(const CTxObject& object, int first, int last)
 {
     double largest = 0;

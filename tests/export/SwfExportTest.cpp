@@ -117,9 +117,12 @@ TEST(SwfExport, PlacesEverySeedWhereTheEngineDoes)
         EXPECT_EQ(sprite.add[2], object.GetSeedBlue(f));
         EXPECT_EQ(sprite.add[3] + 255 * sprite.mult[3] / 256, object.GetSeedAlpha(f));
         EXPECT_EQ(sprite.mult[0], 0);
-        // The player flattens the object's seeds as one layer, then applies its colour
-        // and alpha once: inside, the seeds are placed without a colour of their own.
-        EXPECT_EQ(sprite.blendMode, 2u);
+        // The player flattens a translucent object's seeds (cached as a bitmap), then
+        // applies its colour and alpha once: inside, the seeds are placed without a
+        // colour of their own. An opaque object needs no flattening, and no object a
+        // "layer" blend (players draw only the topmost of several layers).
+        EXPECT_EQ(sprite.blendMode, 0u);
+        EXPECT_EQ(sprite.bitmapCache, o == 1 ? 1u : 0u) << o;
 
         const auto seeds = DisplayListAt(sprites.at(sprite.character), shown);
         const int count = object.GetDrawnSeedCount();

@@ -131,7 +131,8 @@ struct CPlacement
     std::int32_t scaleX = 0x10000, scaleY = 0x10000, x = 0, y = 0;
     std::int32_t mult[4] = {256, 256, 256, 256};
     std::int32_t add[4] = {0, 0, 0, 0};
-    std::uint32_t blendMode = 0; // none written
+    std::uint32_t blendMode = 0;   // none written
+    std::uint32_t bitmapCache = 0; // 1: cached as a bitmap (flattened)
 };
 
 // PlaceObject2, or PlaceObject3 without class names, ratios, names, clip depths or
@@ -170,10 +171,11 @@ inline CPlacement ReadPlaceObject(const std::vector<std::uint8_t>& body, bool bV
         for (auto& value : place.add)
             value = bAdd ? in.SB(bits) : 0;
     }
-    if (flags3 & 0x02) {
-        in.Align();
+    in.Align();
+    if (flags3 & 0x02)
         place.blendMode = in.U8();
-    }
+    if (flags3 & 0x04)
+        place.bitmapCache = in.U8();
     return place;
 }
 
@@ -203,8 +205,10 @@ inline std::map<std::uint32_t, CPlacement> DisplayListAt(const std::vector<CSwfT
             entry.x = place.x;
             entry.y = place.y;
         }
-        if (tag.code == 70)
+        if (tag.code == 70) {
             entry.blendMode = place.blendMode;
+            entry.bitmapCache = place.bitmapCache;
+        }
         if (place.flags & 0x08) {
             std::copy(std::begin(place.mult), std::end(place.mult), entry.mult);
             std::copy(std::begin(place.add), std::end(place.add), entry.add);
