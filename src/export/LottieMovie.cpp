@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -56,8 +57,11 @@ private:
     void WriteLookAsset(std::size_t o, const CTxObject& object, const CSeedLook& look);
     bool WriteSeedsAsset(std::size_t o, const CTxObject& object, const CSeedLook& look,
                          const FExportProgress& progress);
-    void WriteObjectLayer(std::size_t o, int index, const CTxObject& object);
-    void WriteBackgroundLayer(int index);
+    // The object's layer, after the matte that gives it its alpha when it is translucent;
+    // the next free index.
+    int WriteObjectLayers(std::size_t o, int index, const CTxObject& object);
+    // A layer over the whole picture in one colour: the background, or a matte.
+    void WriteFilledLayer(int index, const std::array<double, 4>& color, const CLottieChannel* opacity, bool bMatte);
     // A layer shown in frames first..last (the whole movie by default).
     void BeginLayer(int type, int index, int first, int last);
     void BeginLayer(int type, int index) { BeginLayer(type, index, m_nFirst, m_nLast); }
@@ -369,9 +373,23 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
     return true;
 }
 
-void CLottieWriter::WriteObjectLayer(std::size_t o, int index, const CTxObject& object)
+int CLottieWriter::WriteObjectLayers(std::size_t o, int index, const CTxObject& object)
 {
-    BeginLayer(0, index);
+    // The stage draws a raster seed's picture as it is, a vector object in its alpha:
+    // flattened first, so that overlapping seeds show one alpha. A layer's opacity is
+    // applied to each seed by some players (lottie-web's canvas), an alpha matte to the
+    // flattened layer by all: a translucent object takes its alpha from a matte above it.
+    const bool bMatte = object.m_bVectorSeed && !OpaqueThroughout(object, m_nFirst, m_nLast);
+    if (bMatte) {
+        const CKeyframeFit opacityFit = StraightFit(kOpacityDecimals, 50.0 / 255);
+        const auto opacity = Fit([&object](int f, double* value) { value[0] = object.GetSeedAlpha(f) * 100.0 / 255; },
+                                 1, opacityFit);
+        const CLottieChannel channel {opacity, 0, 1, kOpacityDecimals, true};
+        WriteFilledLayer(index++, {1, 1, 1, 1}, &channel, true);
+    }
+    BeginLayer(0, index++);
+    if (bMatte)
+        m_json.Field("tt", 1); // alpha matte: the layer above
     m_json.Field("refId", AssetId("s", o));
     m_json.Field("w", m_doc.m_nWidth);
     m_json.Field("h", m_doc.m_nHeight);
@@ -383,21 +401,17 @@ void CLottieWriter::WriteObjectLayer(std::size_t o, int index, const CTxObject& 
         WriteStatic("p", {m_fit.OffsetX(), m_fit.OffsetY()});
         WriteStatic("s", {100 * m_fit.Scale(), 100 * m_fit.Scale()});
     }
-    // The stage draws a raster seed's picture as it is, a vector object in its alpha.
-    const CKeyframeFit opacityFit = StraightFit(kOpacityDecimals, 50.0 / 255);
-    const auto opacity = Fit(
-        [&object](int f, double* value) {
-            value[0] = object.m_bVectorSeed ? object.GetSeedAlpha(f) * 100.0 / 255 : 100;
-        },
-        1, opacityFit);
-    WriteProperty("o", {opacity, 0, 1, kOpacityDecimals, true});
     m_json.EndObject();
     m_json.EndObject();
+    return index;
 }
 
-void CLottieWriter::WriteBackgroundLayer(int index)
+void CLottieWriter::WriteFilledLayer(int index, const std::array<double, 4>& color, const CLottieChannel* opacity,
+                                     bool bMatte)
 {
     BeginLayer(4, index);
+    if (bMatte)
+        m_json.Field("td", 1);
     m_json.Key("ks");
     m_json.BeginObject();
     m_json.EndObject();
@@ -411,8 +425,11 @@ void CLottieWriter::WriteBackgroundLayer(int index)
     m_json.EndObject();
     m_json.BeginObject();
     m_json.Field("ty", std::string("fl"));
-    WriteStatic("c", {LottieColor(m_doc.m_byBgRed), LottieColor(m_doc.m_byBgGreen), LottieColor(m_doc.m_byBgBlue), 1});
-    WriteStatic("o", {100});
+    WriteStatic("c", {color[0], color[1], color[2], color[3]});
+    if (opacity)
+        WriteProperty("o", *opacity);
+    else
+        WriteStatic("o", {100});
     m_json.Field("r", 1);
     m_json.EndObject();
     m_json.EndArray();
@@ -449,9 +466,11 @@ bool CLottieWriter::Write(const FExportProgress& progress)
     std::reverse(stack.begin(), stack.end());
     int index = 1;
     for (const std::size_t o : stack)
-        WriteObjectLayer(o, index++, *objects[o]);
+        index = WriteObjectLayers(o, index, *objects[o]);
     if (!m_bTransparent)
-        WriteBackgroundLayer(index);
+        WriteFilledLayer(index,
+                         {LottieColor(m_doc.m_byBgRed), LottieColor(m_doc.m_byBgGreen), LottieColor(m_doc.m_byBgBlue), 1},
+                         nullptr, false);
     m_json.EndArray();
     m_json.EndObject();
     return Report(progress);
@@ -482,7 +501,9 @@ std::optional<std::string> BuildLottieMovie(const CTalvexDoc& doc, int first, in
 
 std::optional<std::vector<std::uint8_t>> PackDotLottie(const std::string& json, std::string& error)
 {
-    const std::string manifest = R"({"version":"1","generator":"Talvex","animations":[{"id":"movie","speed":1,)"
-                                 R"("direction":1,"loop":true,"autoplay":true}]})";
-    return BuildZipArchive({{"manifest.json", manifest}, {"animations/movie.json", json}}, error);
+    // The layout of dotLottie 2, which current players read natively. Looping and
+    // autoplay are the player's settings: the manifest of version 1 had them, and
+    // current players ignore them there.
+    const std::string manifest = R"({"version":"2","generator":"Talvex","animations":[{"id":"movie"}]})";
+    return BuildZipArchive({{"manifest.json", manifest}, {"a/movie.json", json}}, error);
 }

@@ -2,6 +2,7 @@
 // and an evaluator of Lottie's own interpolation reads their keys back.
 #include "export/KeyframeFit.h"
 #include "export/LottieMovie.h"
+#include "export/LottieProperties.h"
 #include "model/DocumentFile.h"
 #include "model/TalvexDoc.h"
 #include "stage/render/HeadlessGl.h"
@@ -352,6 +353,49 @@ TEST(KeyframeFit, ACubicOfTheFrameTakesOneSegment)
     }
 }
 
+TEST(LottieExport, TranslucentObjectsTakeTheirAlphaFromAMatteAndColoursMapBackToTheirBytes)
+{
+    // Every player applies an alpha matte to the flattened layer (some apply a layer's
+    // opacity to each seed): the translucent vector object (s0) has a matte above it,
+    // the opaque one (s2) and the raster one (s1) none.
+    auto doc = EveryKind(320, 240);
+    doc->m_nLength = 30;
+    doc->m_byBgRed = 8;
+    doc->m_byBgGreen = 10;
+    const QJsonArray layers = QJsonDocument::fromJson(QByteArray::fromStdString(Export(*doc, false)))["layers"].toArray();
+    std::map<QString, int> objectLayers;
+    for (int i = 0; i < layers.size(); ++i) {
+        const QJsonObject layer = layers[i].toObject();
+        if (layer.contains("refId")) {
+            objectLayers[layer["refId"].toString()] = i;
+            EXPECT_FALSE(layer["ks"].toObject().contains("o")) << layer["refId"].toString().toStdString();
+        }
+    }
+    ASSERT_EQ(objectLayers.size(), 3u);
+    const int translucent = objectLayers.at("s0");
+    ASSERT_GT(translucent, 0);
+    EXPECT_EQ(layers[translucent].toObject()["tt"].toInt(), 1);
+    const QJsonObject matte = layers[translucent - 1].toObject();
+    EXPECT_EQ(matte["td"].toInt(), 1);
+    const QJsonObject matteFill = matte["shapes"].toArray()[1].toObject();
+    EXPECT_NEAR(matteFill["o"].toObject()["k"].toDouble(), 150 * 100.0 / 255, 0.01);
+    for (const char* opaque : {"s1", "s2"})
+        EXPECT_FALSE(layers[objectLayers.at(opaque)].toObject().contains("tt")) << opaque;
+
+    // Colours come back as their bytes whether a player rounds down or to the nearest.
+    const QJsonArray background = layers.last().toObject()["shapes"].toArray()[1].toObject()["c"].toObject()["k"].toArray();
+    const int bytes[] = {8, 10, 60};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(static_cast<int>(std::floor(background[c].toDouble() * 255)), bytes[c]) << c;
+        EXPECT_EQ(std::lround(background[c].toDouble() * 255), bytes[c]) << c;
+    }
+    for (int byte = 0; byte < 256; ++byte) {
+        const double written = std::round(LottieColor(byte) * 1e4) / 1e4; // as written, 4 decimals
+        EXPECT_EQ(static_cast<int>(std::floor(written * 255)), byte);
+        EXPECT_EQ(std::lround(written * 255), byte);
+    }
+}
+
 TEST(LottieExport, DotLottieZipsTheAnimationWithItsManifest)
 {
     const auto doc = EveryKind(640, 480);
@@ -392,8 +436,9 @@ TEST(LottieExport, DotLottieZipsTheAnimationWithItsManifest)
         entry += 46 + nameLength + u16(entry + 30) + u16(entry + 32);
     }
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(files["animations/movie.json"], json);
+    EXPECT_EQ(files["a/movie.json"], json);
     const QJsonObject manifest = QJsonDocument::fromJson(QByteArray::fromStdString(files["manifest.json"])).object();
+    EXPECT_EQ(manifest["version"].toString(), "2"); // the layout current players read natively
     EXPECT_EQ(manifest["animations"].toArray()[0].toObject()["id"].toString(), "movie");
     EXPECT_LT(zip->size(), json.size() / 4);
 }
