@@ -83,6 +83,12 @@ bool SaveDocumentFile(CTalvexDoc& doc, const std::string& path, CReporter& repor
         reporter.Notify(kTooLargeToSaveMessage);
         return false;
     }
+    for (const auto& object : doc.m_objects) {
+        if (object->m_strReserved.size() > CObjectExtensions::kMaxTextBytes) {
+            reporter.Notify(kPropertiesTooLongMessage);
+            return false;
+        }
+    }
     if (!WriteFileAtomically(path, WriteDocumentBytes(doc))) {
         reporter.Notify(kFailedToSaveMessage);
         return false;

@@ -63,6 +63,9 @@ inline int LastMovieFrame(int length)
 }
 
 inline constexpr const char* kNotTalvexFileMessage = "This is not a valid Talvex file.";
+inline constexpr const char* kPropertiesTooLongMessage =
+    "This scene cannot be saved: the properties of an object (its name) take more than 65,533 bytes, "
+    "more than a Talvex file can hold. Shorten them, then save again.";
 inline constexpr const char* kTooLargeToSaveMessage =
     "This scene cannot be saved: its paths hold more than 10,000,000 frames in all, more than "
     "a Talvex file can hold. Shorten some segments, then save again.";

@@ -302,12 +302,8 @@ void CTxObject::Serialize(CArchive& ar)
     // Every field after a shape record with a wrong magic would be misread.
     if (!m_seedShape.Serialize(ar))
         CArchive::FailFormat("seed shape record without its magic");
-    if (ar.IsStoring()) {
-        std::string reserved; // always written empty
-        ar.Transfer(reserved);
-    } else {
-        ar.Transfer(m_strReserved);
-    }
+    // Empty unless the object has properties beyond the format: then it holds them.
+    ar.Transfer(m_strReserved);
     if (ar.IsStoring() && ar.IsEditState()) {
         std::int32_t none = -1;
         ar.Transfer(none);

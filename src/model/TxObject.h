@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ObjectExtensions.h"
 #include "model/RasterImage.h"
 #include "model/TxPoint.h"
 #include "model/TxSegInfo.h"
@@ -44,7 +45,7 @@ public:
     std::vector<std::uint8_t> m_pImageBits; // m_nImageSize squared pixels: red, green, blue, alpha
     std::shared_ptr<const CRasterImage> m_pColorImage; // never null; see CSeedPictures
     std::shared_ptr<const CRasterImage> m_pAlphaImage;
-    std::string m_strReserved;
+    std::string m_strReserved; // the properties beyond the format (ObjectExtensions.h)
     std::int32_t m_nSelectedKey = -1;
     std::vector<std::unique_ptr<CTxSegInfo>> m_segments;
     std::vector<double> m_keyX, m_keyY;
@@ -63,6 +64,9 @@ public:
     void DeleteKey(int i);
     bool SelectKey(int i);
     int GetSelectedKey() const { return m_nSelectedKey; }
+    // The properties kept in the reserved text.
+    CObjectExtensions GetExtensions() const { return CObjectExtensions::Parse(m_strReserved); }
+    void SetExtensions(const CObjectExtensions& extensions) { m_strReserved = extensions.Text(); }
 
     // Builds the path through the clicked points: straight legs travelled at constant
     // speed, default records, the last one with 1 frame. Needs at least two points.

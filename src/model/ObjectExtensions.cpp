@@ -1,0 +1,214 @@
+#include "model/ObjectExtensions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view kPrefix = "talvex:";
+constexpr int kVersion = 1;
+
+bool NeedsEscape(unsigned char c)
+{
+    return c == ';' || c == '=' || c == '%' || c < 0x20 || c >= 0x7F;
+}
+
+std::string Encode(std::string_view value)
+{
+    std::string out;
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!NeedsEscape(c)) {
+            out += ch;
+            continue;
+        }
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        out += hex;
+    }
+    return out;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Nothing for a '%' that is not followed by two hex digits.
+std::optional<std::string> Decode(std::string_view value)
+{
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '%') {
+            out += value[i];
+            continue;
+        }
+        if (i + 2 >= value.size())
+            return std::nullopt;
+        const int high = HexDigit(value[i + 1]), low = HexDigit(value[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+std::optional<double> ParseNumber(std::string_view text, int decimals)
+{
+    // Digits, an optional minus, and at most `decimals` digits after a point.
+    const std::size_t point = text.find('.');
+    const std::size_t fraction = point == std::string_view::npos ? 0 : text.size() - point - 1;
+    if (text.empty() || fraction > static_cast<std::size_t>(decimals) || (point != std::string_view::npos && fraction == 0))
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.front() == '+')
+        return std::nullopt;
+    return value;
+}
+
+bool IsDefault(const CExtensionKey& key, std::string_view value)
+{
+    if (!key.bText && !*key.choices)
+        return ParseNumber(value, key.decimals) == ParseNumber(key.defaultValue, key.decimals);
+    return value == key.defaultValue;
+}
+
+} // namespace
+
+const std::vector<CExtensionKey>& ExtensionKeys()
+{
+    // Writing order. Every property beyond the document format has its row here.
+    static const std::vector<CExtensionKey> keys {
+        {"name", "", "", 0, 0, 0, true},
+        {"hidden", "0", "0|1"},
+        {"locked", "0", "0|1"},
+        {"blend", "normal", "normal|add|screen"},
+        {"tint", "0", "0|1"},
+        {"before", "show", "show|hide"},
+        {"life", "path", "path|age"},
+        {"vseed", "0", "", 0, 4294967295.0, 0},
+        {"speedvar", "0", "", 0, 100, 0},
+        {"sizevar", "0", "", 0, 100, 0},
+        {"spin", "0", "", -360, 360, 3},
+        {"spinvar", "0", "", 0, 200, 0},
+        {"angle", "zero", "zero|random"},
+        {"align", "0", "0|1"},
+        {"gather", "0", "0|1"},
+    };
+    return keys;
+}
+
+const CExtensionKey* FindExtensionKey(std::string_view name)
+{
+    for (const CExtensionKey& key : ExtensionKeys()) {
+        if (name == key.name)
+            return &key;
+    }
+    return nullptr;
+}
+
+bool IsValidExtensionValue(const CExtensionKey& key, std::string_view value)
+{
+    if (key.bText)
+        return true;
+    if (*key.choices) {
+        std::string_view choices = key.choices;
+        while (!choices.empty()) {
+            const std::size_t bar = choices.find('|');
+            if (choices.substr(0, bar) == value)
+                return true;
+            choices = bar == std::string_view::npos ? std::string_view() : choices.substr(bar + 1);
+        }
+        return false;
+    }
+    const auto number = ParseNumber(value, key.decimals);
+    return number && *number >= key.lo && *number <= key.hi;
+}
+
+CObjectExtensions CObjectExtensions::Parse(std::string_view text)
+{
+    CObjectExtensions extensions;
+    if (text.empty())
+        return extensions;
+    if (text.substr(0, kPrefix.size()) != kPrefix) {
+        extensions.m_foreign = std::string(text);
+        return extensions;
+    }
+    // "talvex:N;": a later version's keys that this one knows are read all the same.
+    std::size_t at = text.find(';');
+    while (at != std::string_view::npos && at < text.size()) {
+        const std::size_t end = text.find(';', at + 1);
+        const std::string_view pair = text.substr(at + 1, end == std::string_view::npos ? end : end - at - 1);
+        at = end;
+        if (pair.empty())
+            continue;
+        const std::size_t equals = pair.find('=');
+        const std::string_view key = pair.substr(0, equals);
+        const CExtensionKey* known = equals == std::string_view::npos ? nullptr : FindExtensionKey(key);
+        const auto value = equals == std::string_view::npos ? std::nullopt : Decode(pair.substr(equals + 1));
+        if (known && value && IsValidExtensionValue(*known, *value))
+            extensions.Set(key, *value);
+        else
+            extensions.m_kept.push_back({std::string(pair), {}});
+    }
+    return extensions;
+}
+
+std::string CObjectExtensions::Text() const
+{
+    if (m_known.empty() && m_kept.empty())
+        return m_foreign.value_or(std::string());
+    std::string text = std::string(kPrefix) + std::to_string(kVersion) + ";";
+    for (const CExtensionKey& key : ExtensionKeys()) {
+        for (const CPair& pair : m_known) {
+            if (pair.key == key.name)
+                text += pair.key + "=" + Encode(pair.value) + ";";
+        }
+    }
+    for (const CPair& kept : m_kept)
+        text += kept.key + ";";
+    text.pop_back();
+    return text;
+}
+
+std::string CObjectExtensions::Get(std::string_view key) const
+{
+    for (const CPair& pair : m_known) {
+        if (pair.key == key)
+            return pair.value;
+    }
+    const CExtensionKey* known = FindExtensionKey(key);
+    return known ? known->defaultValue : "";
+}
+
+bool CObjectExtensions::Set(std::string_view key, std::string_view value)
+{
+    const CExtensionKey* known = FindExtensionKey(key);
+    if (!known || !IsValidExtensionValue(*known, value))
+        return false;
+    // A foreign text cannot hold our pairs beside it: the first property replaces it.
+    m_foreign.reset();
+    std::erase_if(m_known, [key](const CPair& pair) { return pair.key == key; });
+    // A value set again replaces one kept from the text as it was read.
+    std::erase_if(m_kept, [key](const CPair& kept) {
+        return std::string_view(kept.key).substr(0, kept.key.find('=')) == key;
+    });
+    if (!IsDefault(*known, value))
+        m_known.push_back({std::string(key), std::string(value)});
+    return true;
+}
+
+double CObjectExtensions::Number(std::string_view key) const
+{
+    const CExtensionKey* known = FindExtensionKey(key);
+    return known ? ParseNumber(Get(key), known->decimals).value_or(0) : 0;
+}
