@@ -342,7 +342,7 @@ TEST_F(StageRender, SeedShapesOfManyElementsAreDrawnWithinABound)
     // would ask for 1.6 billion vertices.
     CTxObject* object = m_doc.AddObjectFromPoints({{-100, 0}, {100, 0}});
     object->m_seedShape.RemoveAllElements();
-    for (int i = 0; i < 100000; ++i)
+    for (std::uint32_t i = 0; i < 100000; ++i)
         object->m_seedShape.AddEllipse({10000 + i % 50, 10000}, {10010 + i % 50, 10010});
     object->m_nSeedNumber = 1000;
     object->RebuildFramePath();

@@ -116,8 +116,11 @@ TEST(Playback, ATickDrawsTheStageOnceAndRepaintsOnlyTheTimeline)
     QObject::connect(view, &CTalvexView::Drawn, view, [&drawn] { ++drawn; });
     QObject::connect(view, &CTalvexView::FrameShown, view, [&shown] { ++shown; });
     app.Frame().Actions().Action(ID_PLAY)->trigger();
-    // Counted from the first tick on, once the Play button has shown its new state.
+    // Counted from the first tick on, once the Play button has shown its new state: under
+    // load its repaint may still be pending at the first tick, so every pending repaint
+    // of the window is done now.
     ASSERT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 1; }, 30000));
+    app.Frame().repaint();
     ticks = drawn = shown = 0;
     qApp->installEventFilter(&counter);
     EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 8; }, 30000));
