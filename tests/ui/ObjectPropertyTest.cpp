@@ -20,6 +20,18 @@ protected:
         m_dialog.show();
     }
 
+    // "12" typed into Explode, not yet confirmed.
+    CValueField* TypeIntoExplode()
+    {
+        m_dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_dialog, 20000));
+        auto* explode = m_dialog.findChild<CValueField*>("field1002");
+        explode->setFocus();
+        explode->selectAll();
+        QTest::keyClicks(explode, "12");
+        return explode;
+    }
+
     CScriptedPrompts m_prompts;
     CTalvexDoc m_doc;
     CTxObject* m_object;
@@ -143,25 +155,14 @@ TEST_F(ObjectProperty, EveryChangeIsAnnouncedForTheStage)
 
 TEST_F(ObjectProperty, EscapeDropsWhatWasTyped)
 {
-    m_dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog, 20000));
-    auto* explode = m_dialog.findChild<CValueField*>("field1002");
-    explode->setFocus();
-    explode->selectAll();
-    QTest::keyClicks(explode, "12");
-    QTest::keyClick(explode, Qt::Key_Escape);
+    QTest::keyClick(TypeIntoExplode(), Qt::Key_Escape);
     EXPECT_FALSE(m_dialog.isVisible());
     EXPECT_EQ(m_object->m_nExplode, 30);
 }
 
 TEST_F(ObjectProperty, ArrowsActOnTheNumberBeingTyped)
 {
-    m_dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog, 20000));
-    auto* explode = m_dialog.findChild<CValueField*>("field1002");
-    explode->setFocus();
-    explode->selectAll();
-    QTest::keyClicks(explode, "12");
+    CValueField* explode = TypeIntoExplode();
     SpinUp(m_dialog, 1012);
     EXPECT_EQ(m_object->m_nExplode, 13);
     EXPECT_EQ(explode->text(), "13");
