@@ -298,10 +298,7 @@ void CMainFrame::UpdateRecentFileMenu()
         const QString path = files[i];
         auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)), this);
         action->setStatusTip(FindCommand(ID_FILE_MRU_FILE1).prompt);
-        connect(action, &QAction::triggered, this, [this, path] {
-            CommitPendingEdits();
-            m_pController->OpenDocumentFile(path);
-        });
+        connect(action, &QAction::triggered, this, [this, path] { OpenDocument(path); });
         m_pFileMenu->insertAction(placeholder, action);
         m_recentFileActions.append(action);
     }
@@ -378,11 +375,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         return false;
     drop->acceptProposedAction();
     if (event->type() == QEvent::Drop)
-        OpenDropped(path);
+        OpenDocument(path);
     return true;
 }
 
-void CMainFrame::OpenDropped(const QString& path)
+void CMainFrame::OpenDocument(const QString& path)
 {
     CommitPendingEdits();
     m_pController->OpenDocumentFile(path);

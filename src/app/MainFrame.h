@@ -77,7 +77,8 @@ private:
     // What is still being edited becomes part of the document before a command runs: a
     // value typed but not confirmed is committed, a drag ends.
     void CommitPendingEdits();
-    void OpenDropped(const QString& path);
+    // Opens a recent or dropped document, after what is still being edited.
+    void OpenDocument(const QString& path);
     CUserPrompts& m_prompts;
     CCommandActions* m_pActions;
     CDocumentController* m_pController;

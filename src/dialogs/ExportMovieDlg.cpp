@@ -97,13 +97,18 @@ EMovieFormat CExportMovieDlg::SelectedFormat() const
     return MovieFormats()[static_cast<std::size_t>(std::max(0, m_pFormat->currentIndex()))].format;
 }
 
-void CExportMovieDlg::OnInitDialog()
+void CExportMovieDlg::SelectFormat(EMovieFormat format)
 {
     const auto& formats = MovieFormats();
     for (std::size_t i = 0; i < formats.size(); ++i) {
-        if (formats[i].format == m_request.format)
+        if (formats[i].format == format)
             m_pFormat->setCurrentIndex(static_cast<int>(i));
     }
+}
+
+void CExportMovieDlg::OnInitDialog()
+{
+    SelectFormat(m_request.format);
     m_strTarget = QString::fromStdString(m_request.target);
     const auto last = static_cast<std::uint32_t>(LastMovieFrame(m_nMovieLength));
     m_nFirstFrame = std::min(static_cast<std::uint32_t>(std::max(m_request.first, 0)), last);
@@ -219,13 +224,8 @@ void CExportMovieDlg::accept()
     // file is what its name says.
     const std::string typed = m_pTarget->text().trimmed().toStdString();
     const auto named = MovieFormatOfTarget(typed);
-    if (named && *named != EMovieFormat::PngSequence && *named != SelectedFormat()) {
-        const auto& formats = MovieFormats();
-        for (std::size_t i = 0; i < formats.size(); ++i) {
-            if (formats[i].format == *named)
-                m_pFormat->setCurrentIndex(static_cast<int>(i));
-        }
-    }
+    if (named && *named != EMovieFormat::PngSequence)
+        SelectFormat(*named);
     if (!UpdateData(true))
         return;
     if (m_strTarget.trimmed().isEmpty()) {

@@ -35,6 +35,7 @@ protected:
 
 private:
     EMovieFormat SelectedFormat() const;
+    void SelectFormat(EMovieFormat format);
     void UpdateControls();
     // The output size the size box names (0 x 0: the movie's own).
     void SelectedSize(int& width, int& height) const;

@@ -60,8 +60,9 @@ private:
     // The object's layer, after the matte that gives it its alpha when it is translucent;
     // the next free index.
     int WriteObjectLayers(std::size_t o, int index, const CTxObject& object);
-    // A layer over the whole picture in one colour: the background, or a matte.
-    void WriteFilledLayer(int index, const std::array<double, 4>& color, const CLottieChannel* opacity, bool bMatte);
+    // A layer over the whole picture in one colour: the background, or with `opacity` the
+    // alpha matte of the layer after it.
+    void WriteFilledLayer(int index, const std::array<double, 4>& color, const CLottieChannel* opacity = nullptr);
     // A layer shown in frames first..last (the whole movie by default).
     void BeginLayer(int type, int index, int first, int last);
     void BeginLayer(int type, int index) { BeginLayer(type, index, m_nFirst, m_nLast); }
@@ -385,7 +386,7 @@ int CLottieWriter::WriteObjectLayers(std::size_t o, int index, const CTxObject& 
         const auto opacity = Fit([&object](int f, double* value) { value[0] = object.GetSeedAlpha(f) * 100.0 / 255; },
                                  1, opacityFit);
         const CLottieChannel channel {opacity, 0, 1, kOpacityDecimals, true};
-        WriteFilledLayer(index++, {1, 1, 1, 1}, &channel, true);
+        WriteFilledLayer(index++, {1, 1, 1, 1}, &channel);
     }
     BeginLayer(0, index++);
     if (bMatte)
@@ -406,11 +407,10 @@ int CLottieWriter::WriteObjectLayers(std::size_t o, int index, const CTxObject& 
     return index;
 }
 
-void CLottieWriter::WriteFilledLayer(int index, const std::array<double, 4>& color, const CLottieChannel* opacity,
-                                     bool bMatte)
+void CLottieWriter::WriteFilledLayer(int index, const std::array<double, 4>& color, const CLottieChannel* opacity)
 {
     BeginLayer(4, index);
-    if (bMatte)
+    if (opacity)
         m_json.Field("td", 1);
     m_json.Key("ks");
     m_json.BeginObject();
@@ -469,8 +469,7 @@ bool CLottieWriter::Write(const FExportProgress& progress)
         index = WriteObjectLayers(o, index, *objects[o]);
     if (!m_bTransparent)
         WriteFilledLayer(index,
-                         {LottieColor(m_doc.m_byBgRed), LottieColor(m_doc.m_byBgGreen), LottieColor(m_doc.m_byBgBlue), 1},
-                         nullptr, false);
+                         {LottieColor(m_doc.m_byBgRed), LottieColor(m_doc.m_byBgGreen), LottieColor(m_doc.m_byBgBlue), 1});
     m_json.EndArray();
     m_json.EndObject();
     return Report(progress);

@@ -43,6 +43,7 @@ struct CDrawnObject
     std::uint16_t shapeId = 0;
     std::uint16_t bitmapId = 0; // raster seeds with a picture
     double scale = 1;           // pixels per shape unit the shape is defined at
+    bool bFlatten = false;      // translucent vector seeds: flattened before the alpha applies
 };
 
 std::int32_t Fixed16(double value)
@@ -181,6 +182,7 @@ bool CSwfMovieBuilder::Plan(std::string& error)
         CDrawnObject drawn;
         drawn.object = &object;
         drawn.scale = LargestSeedScale(object, m_nFirst, m_nFirst + m_nFrames - 1);
+        drawn.bFlatten = object.m_bVectorSeed && !OpaqueThroughout(object, m_nFirst, m_nFirst + m_nFrames - 1);
         if (!object.m_bVectorSeed && object.m_nImageSize > 0)
             drawn.bitmapId = static_cast<std::uint16_t>(nextId++);
         drawn.shapeId = static_cast<std::uint16_t>(nextId++);
@@ -324,10 +326,9 @@ std::optional<std::vector<std::uint8_t>> CSwfMovieBuilder::Assemble(std::string&
     // show one alpha, as on the stage, not darker. An object opaque all movie long looks
     // the same unflattened, and is placed plainly.
     for (const CSeedSprite* sprite : m_stack) {
-        const CTxObject& object = *m_objects[sprite->object].object;
-        const bool bFlatten = object.m_bVectorSeed && !OpaqueThroughout(object, m_nFirst, m_nFirst + m_nFrames - 1);
-        WritePlaceObject(body, sprite->depth, sprite->id, m_clipId != 0 ? &movie : nullptr, object.m_bVectorSeed,
-                         &object, m_nFirst, bFlatten ? EComposite::Flattened : EComposite::Plain);
+        const CDrawnObject& drawn = m_objects[sprite->object];
+        WritePlaceObject(body, sprite->depth, sprite->id, m_clipId != 0 ? &movie : nullptr, drawn.object->m_bVectorSeed,
+                         drawn.object, m_nFirst, drawn.bFlatten ? EComposite::Flattened : EComposite::Plain);
     }
     body.Append(m_root.Data());
     body.U16(SWF_END << 6);

@@ -94,16 +94,14 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CSelection& selection, CDocu
     // The dialog calls it "Segment number"; it is the segment's length in frames.
     AddRow(segment, ETarget::Segment, "Frames", kSegmentFrames, [this] { return Segment()->m_nFrames; },
            [this](const CValueEdit& edit) {
-               if (!ApplyValueEdit(Segment()->m_nFrames, edit, kSegmentFrames))
-                   return false;
-               Object()->RebuildFramePath();
-               return true;
+               if (ApplyValueEdit(Segment()->m_nFrames, edit, kSegmentFrames))
+                   Object()->RebuildFramePath();
            });
     for (const bool bX : {true, false}) {
         AddRow(segment, ETarget::Segment, bX ? "Seed scale X" : "Seed scale Y", kSeedScale,
                [this, bX] { return bX ? Segment()->m_nScaleX : Segment()->m_nScaleY; },
                [this, bX](const CValueEdit& edit) {
-                   return ApplyScaleEdit(*Segment(), bX, edit, m_pSynchro->isChecked());
+                   ApplyScaleEdit(*Segment(), bX, edit, m_pSynchro->isChecked());
                });
     }
     m_pSynchro = new QCheckBox("Synchro XY", this);
@@ -119,7 +117,7 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CSelection& selection, CDocu
             Segment()->m_byBlue = static_cast<std::uint8_t>(color.blue());
         });
     AddRow(segment, ETarget::Segment, "Alpha channel", kAlpha, [this] { return Segment()->m_byAlpha; },
-           [this](const CValueEdit& edit) { return ApplyValueEdit(Segment()->m_byAlpha, edit, kAlpha); });
+           [this](const CValueEdit& edit) { ApplyValueEdit(Segment()->m_byAlpha, edit, kAlpha); });
     m_pSections->addStretch(1);
 
     connect(&m_history, &CDocumentHistory::DocumentChanged, this, [this](const CDocumentChange& change) {
@@ -161,7 +159,7 @@ CValueField* CPropertiesPanel::AddRow(QFormLayout* form, ETarget target, const Q
     label->setBuddy(field);
     form->addRow(label, field);
     const auto edit = [this, target, name, apply](const CValueEdit& valueEdit) {
-        Change(target, name, valueEdit, [&apply, &valueEdit] { return apply(valueEdit); });
+        Change(target, name, valueEdit, [&apply, &valueEdit] { apply(valueEdit); });
     };
     connect(field, &CValueField::Edited, this, edit);
     connect(label, &CScrubLabel::Edited, this, edit);
@@ -184,7 +182,8 @@ void CPropertiesPanel::AddSceneRow(QFormLayout* form, const QString& name, std::
                const bool bRefused = edit.action == ESpinAction::Typed && (edit.typed < limit.lo || edit.typed > limit.hi);
                m_pSceneError->setText(bRefused ? RangeMessage(limit.lo, limit.hi) : QString());
                m_pSceneError->setVisible(bRefused);
-               return !bRefused && ApplyValueEdit(m_doc.*field, edit, limit);
+               if (!bRefused)
+                   ApplyValueEdit(m_doc.*field, edit, limit);
            });
 }
 
@@ -197,7 +196,7 @@ void CPropertiesPanel::AddObjectRow(QFormLayout* form, const QString& name, std:
                                    ? ValueLimits::StartFrame(ValueLimits::kMovieLength.hi)
                                    : limit();
     AddRow(form, ETarget::Object, name, widest, [this, field] { return Object()->*field; },
-           [this, field, limit](const CValueEdit& edit) { return ApplyValueEdit(Object()->*field, edit, limit()); });
+           [this, field, limit](const CValueEdit& edit) { ApplyValueEdit(Object()->*field, edit, limit()); });
 }
 
 QPushButton* CPropertiesPanel::AddColorButton(QFormLayout* form, ETarget target, const QString& name,
@@ -211,12 +210,7 @@ QPushButton* CPropertiesPanel::AddColorButton(QFormLayout* form, ETarget target,
         const auto chosen = m_prompts.ChooseColor(get());
         if (!chosen)
             return;
-        Change(target, name, {ESpinAction::Typed}, [&] {
-            if (get() == *chosen)
-                return false;
-            set(*chosen);
-            return true;
-        });
+        Change(target, name, {ESpinAction::Typed}, [&] { set(*chosen); });
     });
     m_colorButtons.push_back({target, button, std::move(get)});
     return button;
@@ -270,7 +264,7 @@ CDocumentChange CPropertiesPanel::ChangeOf(ETarget target) const
 }
 
 void CPropertiesPanel::Change(ETarget target, const QString& name, const CValueEdit& edit,
-                              const std::function<bool()>& apply)
+                              const std::function<void()>& apply)
 {
     // A message about an earlier value is no longer true.
     m_pSceneError->hide();

@@ -43,7 +43,7 @@ public:
 
 private:
     using CGetter = std::function<std::int64_t()>;
-    using CApply = std::function<bool(const CValueEdit&)>;
+    using CApply = std::function<void(const CValueEdit&)>;
     enum class ETarget { Scene, Object, Segment };
 
     struct CRow
@@ -69,9 +69,9 @@ private:
                       std::function<CValueLimit()> limit);
     QPushButton* AddColorButton(QFormLayout* form, ETarget target, const QString& name, std::function<QColor()> get,
                                 std::function<void(const QColor&)> set);
-    // One undo step around a change of the target, if it is still there; `apply` returns
-    // whether it changed anything.
-    void Change(ETarget target, const QString& name, const CValueEdit& edit, const std::function<bool()>& apply);
+    // One undo step around a change of the target, if it is still there (a change that
+    // changes nothing makes no step).
+    void Change(ETarget target, const QString& name, const CValueEdit& edit, const std::function<void()>& apply);
     CDocumentChange ChangeOf(ETarget target) const;
     QString MergeKey(const QString& name, const CValueEdit& edit);
     void EndRun();
