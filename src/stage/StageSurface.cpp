@@ -59,8 +59,15 @@ void CStageSurface::PaintNow()
         m_paint();
 }
 
+void CStageSurface::RequestRender()
+{
+    m_bRenderRequested = true;
+    requestUpdate();
+}
+
 void CStageSurface::Render()
 {
+    m_bRenderRequested = false;
     if (!isExposed() || !MakeCurrent())
         return;
     PaintNow();
@@ -89,7 +96,8 @@ void CStageSurface::exposeEvent(QExposeEvent*)
 bool CStageSurface::event(QEvent* event)
 {
     if (event->type() == QEvent::UpdateRequest) {
-        Render();
+        if (m_bRenderRequested)
+            Render();
         return true;
     }
     return QWindow::event(event);

@@ -25,6 +25,9 @@ public:
 
     // Draws and presents a picture now, when the window shows.
     void Render();
+    // Draws a picture when the event loop is next free, unless Render has drawn one by
+    // then: many requests, one picture, never one after a newer.
+    void RequestRender();
     // The picture that Render would present, read back instead.
     QImage Grab();
 
@@ -47,4 +50,5 @@ private:
     void PaintNow();
 
     std::unique_ptr<QOpenGLContext> m_pContext;
+    bool m_bRenderRequested = false;
 };

@@ -143,7 +143,10 @@ void CTalvexView::RenderFrame()
 
 void CTalvexView::RequestFrame()
 {
-    m_pSurface->requestUpdate();
+    // While playing, the next tick draws: a picture drawn between ticks would show the
+    // frame after the one the timeline names.
+    if (!m_view.m_bPlaying)
+        m_pSurface->RequestRender();
 }
 
 void CTalvexView::SeekFrame(int f)

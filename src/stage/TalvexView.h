@@ -55,7 +55,8 @@ public:
 
     // Draws the current frame now.
     void RenderFrame() override;
-    // Draws the current frame when the loop is next free: many requests, one picture.
+    // Draws the current frame when the loop is next free: many requests, one picture (while
+    // playing, the next tick's).
     void RequestFrame();
     // The surface the stage is drawn in; its context also serves the editor's exports.
     CStageSurface& Surface() { return *m_pSurface; }
