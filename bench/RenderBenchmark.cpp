@@ -62,7 +62,7 @@ std::unique_ptr<CHeadlessGl> StartStage(benchmark::State& state, CStageViewState
     return gl;
 }
 
-void RenderStage(benchmark::State& state, bool bTextured)
+void RenderStage(benchmark::State& state, bool bTextured, EEdges edges)
 {
     CStageViewState view;
     const auto gl = StartStage(state, view);
@@ -70,12 +70,15 @@ void RenderStage(benchmark::State& state, bool bTextured)
         return;
     const auto doc = MakeScene(static_cast<int>(state.range(0)), bTextured);
     CStageRenderer renderer;
+    renderer.SetEdges(edges);
     for (auto _ : state)
         renderer.RenderFrame(*doc, view); // ends with glFinish: the frame is complete
     state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
 }
 
-void VectorSeeds(benchmark::State& state) { RenderStage(state, false); }
+void VectorSeeds(benchmark::State& state) { RenderStage(state, false, EEdges::Exact); }
+// The same seeds anti-aliased: one textured quad each instead of a fan of triangles.
+void SmoothVectorSeeds(benchmark::State& state) { RenderStage(state, false, EEdges::Smooth); }
 
 // The scene and frames of bench_shell's PlaybackRate, drawn headless: the editor's tick
 // against this is the cost of showing frames in a window.
@@ -97,7 +100,8 @@ void PlaybackFrames(benchmark::State& state)
     }
     state.counters["ms_per_frame"] = seconds * 1e3 / (static_cast<double>(state.iterations()) * kPlaybackFrames);
 }
-void TexturedSeeds(benchmark::State& state) { RenderStage(state, true); }
+void TexturedSeeds(benchmark::State& state) { RenderStage(state, true, EEdges::Exact); }
+void SmoothTexturedSeeds(benchmark::State& state) { RenderStage(state, true, EEdges::Smooth); }
 
 // The seed triangles of the vector scene, made once, cleared and drawn in one call.
 void OneDrawCallKernel(benchmark::State& state)
@@ -132,7 +136,10 @@ void OneDrawCallKernel(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(VectorSeeds)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Software GL draws on worker threads: the CPU time counted is the whole process's.
+BENCHMARK(VectorSeeds)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(SmoothVectorSeeds)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(OneDrawCallKernel)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(TexturedSeeds)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TexturedSeeds)->Arg(20)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(SmoothTexturedSeeds)->Arg(20)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(PlaybackFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -10,11 +10,11 @@
 #include "stage/render/MoviePicture.h"
 #include "stage/render/StageRenderer.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 #include <signal.h>
@@ -47,11 +47,25 @@ bool TellLeftOutSeeds(const CStageRenderer& renderer)
     return true;
 }
 
+// The edges an option names; nothing after an error message.
+std::optional<EEdges> ParseEdges(const std::string& edges)
+{
+    if (edges.empty() || edges == "smooth")
+        return EEdges::Smooth;
+    if (edges == "exact")
+        return EEdges::Exact;
+    FailCli("bad edges \"" + edges + "\": use smooth or exact");
+    return std::nullopt;
+}
+
 } // namespace
 
 int RenderSnapshot(const std::string& file, const std::string& out, const std::string& frame, const std::string& size,
-                   const std::string& scale)
+                   const std::string& scale, const std::string& edges)
 {
+    const auto drawnEdges = ParseEdges(edges);
+    if (!drawnEdges)
+        return 1;
     CStageViewState view;
     if (!frame.empty() && (!ParseInt(frame, view.m_nCurFrame) || view.m_nCurFrame < 0))
         return FailCli("bad frame \"" + frame + "\": use a frame number of 0 or more");
@@ -79,6 +93,7 @@ int RenderSnapshot(const std::string& file, const std::string& out, const std::s
     view.m_transform.m_dZoom = 1 / zoom;
     CStageRenderer::UpdateProjection(view.m_transform);
     CStageRenderer renderer;
+    renderer.SetEdges(*drawnEdges);
     renderer.RenderFrame(doc, view);
     TellLeftOutSeeds(renderer);
     if (std::string error; !WritePng(gl->ReadImage(), out, error))
@@ -146,7 +161,7 @@ FExportProgress ProgressOnStderr(EProgressStyle style, bool& bLineOpen)
     };
 }
 
-int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EProgressStyle style)
+int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EEdges edges, EProgressStyle style)
 {
     const std::string problem = CheckExportRequest(doc, request);
     if (!problem.empty())
@@ -161,6 +176,7 @@ int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EPro
         CStageRenderer::UpdateMovieProjection(fit);
     }
     CStageRenderer renderer;
+    renderer.SetEdges(edges);
     std::vector<unsigned char> readBack;
     bool bToldLeftOut = false;
     const auto render = [&](int frame, QImage& picture) {
@@ -195,6 +211,9 @@ int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EPro
 int ExportForCli(const std::string& file, const std::string& target, EMovieFormat format,
                  const CCliExportOptions& options, EProgressStyle style)
 {
+    const auto edges = ParseEdges(options.edges);
+    if (!edges)
+        return 1;
     CExportRequest request;
     request.target = target;
     request.format = format;
@@ -227,7 +246,7 @@ int ExportForCli(const std::string& file, const std::string& target, EMovieForma
             return FailCli("bad scale \"" + options.scale + "\": the output would be " + std::to_string(request.width)
                            + "x" + std::to_string(request.height) + " pixels, less than 1 each way");
     }
-    return ExportLoadedMovie(doc, request, style);
+    return ExportLoadedMovie(doc, request, *edges, style);
 }
 
 } // namespace

@@ -6,9 +6,10 @@
 // display. They return the process exit status and print errors on stderr.
 
 // The stage as the editor shows it in a view of `size` ("WxH") at zoom 1 and pan 0; a
-// `scale` draws the same view with that many times the pixels each way.
+// `scale` draws the same view with that many times the pixels each way. `edges` is
+// "smooth" (the default) or "exact".
 int RenderSnapshot(const std::string& file, const std::string& out, const std::string& frame, const std::string& size,
-                   const std::string& scale);
+                   const std::string& scale, const std::string& edges);
 
 // A movie export's options as typed; empty for their defaults.
 struct CCliExportOptions
@@ -18,6 +19,7 @@ struct CCliExportOptions
     std::string size;    // "WxH": the movie scaled to fit and centred
     std::string scale;   // a factor of the movie's size
     std::string fps;     // the output's frame rate
+    std::string edges;   // "smooth" or "exact"
     bool bTransparent = false;
 };
 

@@ -180,8 +180,11 @@ int RunHeadless(int argc, char* argv[])
     const QCommandLineOption fpsOption(
         "fps", "The frame rate of a GIF, WebP, MP4 or WebM, such as 24, 25, 30, 60 or 30000/1001 (default: the "
                "movie's 50/3); each output frame shows the movie frame of its time.", "R");
+    const QCommandLineOption edgesOption(
+        "edges", "How seed edges are drawn: smooth (anti-aliased, the default) or exact (every pixel as the "
+                 "document format's own drawing, without anti-aliasing).", "smooth|exact");
     parser.addOptions({infoOption, exportJsonOption, snapshotOption, exportPngOption, exportOption, transparentOption,
-                       qualityOption, framesOption, frameOption, sizeOption, scaleOption, fpsOption});
+                       qualityOption, framesOption, frameOption, sizeOption, scaleOption, fpsOption, edgesOption});
     parser.addPositionalArgument("FILE", "A Talvex document (.tlvx).");
     parser.process(app);
 
@@ -197,6 +200,7 @@ int RunHeadless(int argc, char* argv[])
         {&sizeOption, {&snapshotOption, &exportPngOption, &exportOption}},
         {&scaleOption, {&snapshotOption, &exportPngOption, &exportOption}},
         {&fpsOption, {&exportOption}},
+        {&edgesOption, {&snapshotOption, &exportPngOption, &exportOption}},
     };
     if (const std::string conflict = CheckCliOptions(parser, modes, modifiers); !conflict.empty())
         return FailCli(conflict);
@@ -217,13 +221,15 @@ int RunHeadless(int argc, char* argv[])
         return ExportJson(file, raw(parser.value(exportJsonOption)), parser.value(framesOption).toStdString());
     if (parser.isSet(snapshotOption))
         return RenderSnapshot(file, raw(parser.value(snapshotOption)), parser.value(frameOption).toStdString(),
-                              parser.value(sizeOption).toStdString(), parser.value(scaleOption).toStdString());
+                              parser.value(sizeOption).toStdString(), parser.value(scaleOption).toStdString(),
+                              parser.value(edgesOption).toStdString());
     CCliExportOptions options;
     options.frames = parser.value(framesOption).toStdString();
     options.quality = parser.value(qualityOption).toStdString();
     options.size = parser.value(sizeOption).toStdString();
     options.scale = parser.value(scaleOption).toStdString();
     options.fps = parser.value(fpsOption).toStdString();
+    options.edges = parser.value(edgesOption).toStdString();
     options.bTransparent = parser.isSet(transparentOption);
     if (parser.isSet(exportPngOption))
         return ExportMoviePngs(file, raw(parser.value(exportPngOption)), options);

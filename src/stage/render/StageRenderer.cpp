@@ -138,6 +138,7 @@ void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTr
     const CRenderGuard guard;
     if (!guard.Entered())
         return;
+    m_bTransparent = bTransparent;
     if (!bTransparent) {
         ClearStage(doc);
         DrawClippedSeeds(doc, frame);
@@ -148,9 +149,10 @@ void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTr
     // holds premultiplied colours that composite over any footage.
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    RestoreBlend();
     DrawClippedSeeds(doc, frame);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m_bTransparent = false;
+    RestoreBlend();
     glFinish();
 }
 
@@ -292,43 +294,80 @@ void CStageRenderer::DrawClippedSeeds(const CTalvexDoc& doc, int frame)
 
 void CStageRenderer::DrawSeeds(const CTalvexDoc& doc, int frame)
 {
-    // Vector seeds of consecutive objects go out in one draw call; the order of objects,
-    // and so the stacking, stays.
     m_seedMesh.Clear();
     m_nFrameVertices = 0;
     m_nLeftOutSeeds = 0;
+    if (m_edges == EEdges::Smooth) {
+        DrawSmoothSeeds(doc, frame);
+        return;
+    }
+    // Vector seeds of consecutive objects go out in one draw call; the order of objects,
+    // and so the stacking, stays.
     for (const auto& pObject : doc.m_objects) {
         const CTxObject& object = *pObject;
         // An object without a path or records has nothing to show.
         if (!object.HasTimeline() || object.GetDrawnSeedCount() == 0)
             continue;
+        const CObjectLook look = CObjectLook::Of(object);
+        if (!look.ShowsSeeds(object, frame))
+            continue;
         object.GetSeedPositions(frame, m_seedX, m_seedY);
-        if (object.m_bVectorSeed) {
-            AddVectorSeeds(object, frame);
-        } else {
+        if (!object.m_bVectorSeed) {
             DrawSeedMesh();
-            DrawTexturedSeeds(object, frame);
+            DrawTexturedSeeds(object, frame, look);
+        } else if (look.blend == ESeedBlend::Normal) {
+            AddVectorSeeds(object, frame, look);
+        } else {
+            // Seeds that add up must not hide each other: no depth written.
+            DrawSeedMesh();
+            AddVectorSeeds(object, frame, look);
+            glDepthMask(GL_FALSE);
+            SetBlend(look.blend, look.blend == ESeedBlend::Screen);
+            DrawSeedMesh();
+            RestoreBlend();
+            glDepthMask(GL_TRUE);
         }
     }
     DrawSeedMesh();
 }
 
-void CStageRenderer::AddVectorSeeds(const CTxObject& object, int frame)
+void CStageRenderer::FitSeedsInFrame(std::size_t verticesPerSeed)
+{
+    if (verticesPerSeed == 0)
+        return;
+    const std::size_t fit = (kMaxSeedVerticesPerFrame - m_nFrameVertices) / verticesPerSeed;
+    if (fit < m_seedX.size()) {
+        m_nLeftOutSeeds += m_seedX.size() - fit;
+        m_seedX.resize(fit);
+        m_seedY.resize(fit);
+    }
+    m_nFrameVertices += m_seedX.size() * verticesPerSeed;
+}
+
+namespace {
+
+std::array<std::uint8_t, 4> PremultipliedColor(std::array<std::uint8_t, 4> rgba)
+{
+    for (int c = 0; c < 3; ++c)
+        rgba[c] = static_cast<std::uint8_t>((rgba[c] * rgba[3] + 127) / 255);
+    return rgba;
+}
+
+std::array<std::uint8_t, 4> SeedColor(const CTxObject& object, int frame)
+{
+    return {object.GetSeedRed(frame), object.GetSeedGreen(frame), object.GetSeedBlue(frame),
+            object.GetSeedAlpha(frame)};
+}
+
+} // namespace
+
+void CStageRenderer::AddVectorSeeds(const CTxObject& object, int frame, const CObjectLook& look)
 {
     m_shapeTriangles.Build(object.m_seedShape, object.GetSeedScaleX(frame), object.GetSeedScaleY(frame));
-    const std::size_t vertices = m_shapeTriangles.VertexCount();
-    if (vertices > 0) {
-        const std::size_t fit = (kMaxSeedVerticesPerFrame - m_nFrameVertices) / vertices;
-        if (fit < m_seedX.size()) {
-            m_nLeftOutSeeds += m_seedX.size() - fit;
-            m_seedX.resize(fit);
-            m_seedY.resize(fit);
-        }
-        m_nFrameVertices += m_seedX.size() * vertices;
-    }
+    FitSeedsInFrame(m_shapeTriangles.VertexCount());
+    const auto color = SeedColor(object, frame);
     m_seedMesh.Append(m_shapeTriangles, m_seedX, m_seedY,
-                      {object.GetSeedRed(frame), object.GetSeedGreen(frame), object.GetSeedBlue(frame),
-                       object.GetSeedAlpha(frame)});
+                      look.blend == ESeedBlend::Screen ? PremultipliedColor(color) : color);
     if (m_seedMesh.m_indices.size() > kSliceIndices) {
         DrawSeedMesh();
         glFlush();
@@ -358,25 +397,88 @@ void CStageRenderer::DrawSeedMesh()
     m_seedMesh.Clear();
 }
 
-void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, int frame)
+void CStageRenderer::SetBlend(ESeedBlend blend, bool bPremultiplied) const
 {
-    const double sx = object.GetSeedScaleX(frame);
-    const double sy = object.GetSeedScaleY(frame);
-    // One upload per object and frame; every seed of the object shows the same picture.
+    const GLenum source = bPremultiplied ? GL_ONE : GL_SRC_ALPHA;
+    GLenum colorSource = source, colorTarget = GL_ONE_MINUS_SRC_ALPHA;
+    if (blend == ESeedBlend::Add)
+        colorTarget = GL_ONE;
+    else if (blend == ESeedBlend::Screen) // c = s + d - s d, s premultiplied
+        colorSource = GL_ONE_MINUS_DST_COLOR, colorTarget = GL_ONE;
+    // Over nothing, the alpha channel adds up coverage ("over") in every mode.
+    if (m_bTransparent)
+        glBlendFuncSeparate(colorSource, colorTarget, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFuncSeparate(colorSource, colorTarget, source, colorTarget);
+}
+
+void CStageRenderer::RestoreBlend() const
+{
+    SetBlend(ESeedBlend::Normal, false);
+}
+
+const unsigned char* CStageRenderer::SeedPicture(const CTxObject& object, bool bPremultiplied)
+{
     // A buffer shorter than its size announces (an image size changed without a rebuilt
     // picture) is padded with transparent pixels.
     const int side = std::max(object.m_nImageSize, 0);
     const std::size_t bytes = static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4;
-    const unsigned char* pixels = object.m_pImageBits.data();
-    if (object.m_pImageBits.size() < bytes) {
-        // std::copy, not memcpy: an empty buffer has no data pointer to copy from.
-        m_texture.assign(bytes, 0);
-        std::copy(object.m_pImageBits.begin(), object.m_pImageBits.end(), m_texture.begin());
-        pixels = m_texture.data();
+    if (!bPremultiplied && object.m_pImageBits.size() >= bytes)
+        return object.m_pImageBits.data();
+    m_texture.assign(bytes, 0);
+    const std::size_t available = std::min(bytes, object.m_pImageBits.size());
+    for (std::size_t p = 0; p + 3 < available; p += 4) {
+        const unsigned char* in = &object.m_pImageBits[p];
+        const unsigned alpha = bPremultiplied ? in[3] : 255;
+        for (int c = 0; c < 3; ++c)
+            m_texture[p + c] = static_cast<unsigned char>((in[c] * alpha + 127) / 255);
+        m_texture[p + 3] = in[3];
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return m_texture.data();
+}
 
-    // One quad per seed, hanging below its position; later seeds lie deeper.
+namespace {
+
+// Each pixel of `rgba` (side x side) the mean of a 2 x 2 block of the picture before.
+void HalvePicture(std::vector<unsigned char>& rgba, int& side, std::vector<unsigned char>& scratch)
+{
+    const int half = (side + 1) / 2;
+    scratch.assign(static_cast<std::size_t>(half) * half * 4, 0);
+    const auto at = [&](int x, int y, int c) {
+        return rgba[(static_cast<std::size_t>(std::min(y, side - 1)) * side + std::min(x, side - 1)) * 4 + c];
+    };
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x)
+            for (int c = 0; c < 4; ++c)
+                scratch[(static_cast<std::size_t>(y) * half + x) * 4 + c] = static_cast<unsigned char>(
+                    (at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) / 4);
+    rgba.swap(scratch);
+    side = half;
+}
+
+// The picture with a border of one transparent pixel around it.
+void PadPicture(const std::vector<unsigned char>& rgba, int side, std::vector<unsigned char>& padded)
+{
+    const std::size_t stride = static_cast<std::size_t>(side) + 2;
+    padded.assign(stride * stride * 4, 0);
+    for (int y = 0; y < side; ++y)
+        std::copy_n(&rgba[static_cast<std::size_t>(y) * side * 4], static_cast<std::size_t>(side) * 4,
+                    &padded[((y + 1) * stride + 1) * 4]);
+}
+
+} // namespace
+
+void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, int frame, const CObjectLook& look)
+{
+    const double sx = object.GetSeedScaleX(frame);
+    const double sy = object.GetSeedScaleY(frame);
+    // One upload per object and frame; every seed of the object shows the same picture.
+    const bool bPremultiplied = look.blend == ESeedBlend::Screen;
+    const int side = std::max(object.m_nImageSize, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, SeedPicture(object, bPremultiplied));
+
+    // One quad per seed, hanging below its position; later seeds lie nearer.
+    FitSeedsInFrame(4);
     constexpr float kCorners[4][2] = {{0, 0}, {0, -1}, {1, -1}, {1, 0}};
     m_quadVertices.resize(m_seedX.size() * 4 * 3);
     m_quadTexCoords.resize(m_seedX.size() * 4 * 2);
@@ -397,8 +499,20 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, int frame)
         }
     }
 
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
+    // Untinted, the light makes the quad opaque white: the picture shows its own colours.
+    if (look.bTint) {
+        const auto color = SeedColor(object, frame);
+        const auto shown = bPremultiplied ? PremultipliedColor(color) : color;
+        glColor4ub(shown[0], shown[1], shown[2], shown[3]);
+    } else {
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+    }
+    const bool bBlended = look.blend != ESeedBlend::Normal;
+    if (bBlended) {
+        glDepthMask(GL_FALSE);
+        SetBlend(look.blend, bPremultiplied);
+    }
     glEnable(GL_TEXTURE_2D);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -410,6 +524,214 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, int frame)
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_LIGHT0);
+    if (bBlended) {
+        RestoreBlend();
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, int frame)
+{
+    // Device pixels per scene unit, for masks as sharp as the view.
+    GLfloat projection[16];
+    GLint viewport[4];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    m_dPixelsX = projection[0] * viewport[2] / 2.0;
+    m_dPixelsY = projection[5] * viewport[3] / 2.0;
+
+    // The seeds that fit, chosen in document order as the exact drawing does; each
+    // smooth seed is one quad.
+    m_drawnObjects.clear();
+    for (const auto& pObject : doc.m_objects) {
+        const CTxObject& object = *pObject;
+        if (!object.HasTimeline() || object.GetDrawnSeedCount() == 0)
+            continue;
+        const auto seeds = static_cast<std::size_t>(object.GetDrawnSeedCount());
+        const std::size_t fit = std::min(seeds, (kMaxSeedVerticesPerFrame - m_nFrameVertices) / 4);
+        m_nLeftOutSeeds += seeds - fit;
+        m_nFrameVertices += fit * 4;
+        m_drawnObjects.push_back({&object, fit});
+    }
+
+    // Back to front: in the exact drawing an earlier object covers a later one, and
+    // picture seeds lie nearer than vector seeds.
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    m_visibleLeft = (-1 - projection[12]) / projection[0];
+    m_visibleRight = (1 - projection[12]) / projection[0];
+    m_visibleBottom = (-1 - projection[13]) / projection[5];
+    m_visibleTop = (1 - projection[13]) / projection[5];
+    GLfloat pointSizes[2] = {1, 1};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
+    m_dMaxPointSize = pointSizes[1];
+    // Point sprites take texture coordinates 0 to 1 from the bottom left, as quads do.
+    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
+    glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
+    for (const bool bVector : {true, false}) {
+        // Without the program, smooth vector seeds cannot be drawn.
+        if (bVector && !m_spriteProgram.Prepare())
+            continue;
+        for (auto drawn = m_drawnObjects.rbegin(); drawn != m_drawnObjects.rend(); ++drawn) {
+            const CTxObject& object = *drawn->object;
+            const CObjectLook look = CObjectLook::Of(object);
+            if (static_cast<bool>(object.m_bVectorSeed) != bVector || !look.ShowsSeeds(object, frame))
+                continue;
+            object.GetSeedPositions(frame, m_seedX, m_seedY);
+            m_seedX.resize(drawn->seeds);
+            m_seedY.resize(drawn->seeds);
+            SetBlend(look.blend, true);
+            if (bVector)
+                DrawSmoothVectorSeeds(object, frame, look);
+            else
+                DrawSmoothTexturedSeeds(object, frame, look);
+        }
+        CSeedSpriteProgram::Release();
+    }
+    RestoreBlend();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+}
+
+namespace {
+
+void SetPremultipliedColor(std::array<std::uint8_t, 4> rgba)
+{
+    const float alpha = rgba[3] / 255.0f;
+    glColor4f(rgba[0] / 255.0f * alpha, rgba[1] / 255.0f * alpha, rgba[2] / 255.0f * alpha, alpha);
+}
+
+} // namespace
+
+void CStageRenderer::DrawSeedSquares(const CSeedSquare& square, bool bFirstInFront)
+{
+    const std::size_t count = m_seedX.size();
+    const auto seed = [&](std::size_t n) { return bFirstInFront ? count - 1 - n : n; };
+    const double pixels = 2 * std::abs(square.halfX) * m_dPixelsX;
+    const bool bPoints = square.halfX * m_dPixelsX == std::abs(square.halfY) * m_dPixelsY && pixels <= m_dMaxPointSize;
+    // Points are the cheapest squares, but GL drops a point whose centre lies outside the
+    // view: such seeds are quads.
+    m_pointVertices.clear();
+    m_quadVertices.clear();
+    m_quadTexCoords.clear();
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t k = seed(n);
+        const double x = m_seedX[k] + square.middleX, y = m_seedY[k] + square.middleY;
+        if (bPoints && x >= m_visibleLeft && x <= m_visibleRight && y >= m_visibleBottom && y <= m_visibleTop) {
+            m_pointVertices.push_back(static_cast<float>(x));
+            m_pointVertices.push_back(static_cast<float>(y));
+            continue;
+        }
+        // Texture coordinates 0 to 1 from the corner at (-halfX, -halfY).
+        constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (const auto& corner : kCorners) {
+            m_quadVertices.push_back(static_cast<float>(x + (2 * corner[0] - 1) * square.halfX));
+            m_quadVertices.push_back(static_cast<float>(y + (2 * corner[1] - 1) * square.halfY));
+            m_quadTexCoords.push_back(corner[0]);
+            m_quadTexCoords.push_back(corner[1]);
+        }
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (!m_quadVertices.empty()) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, m_quadVertices.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, m_quadTexCoords.data());
+        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(m_quadVertices.size() / 2));
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    if (!m_pointVertices.empty()) {
+        // Point sprites count texture rows as the quads do: from the corner at -halfY.
+        glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, square.halfY > 0 ? GL_LOWER_LEFT : GL_UPPER_LEFT);
+        glPointSize(static_cast<GLfloat>(pixels));
+        glEnable(GL_POINT_SPRITE);
+        glVertexPointer(2, GL_FLOAT, 0, m_pointVertices.data());
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(m_pointVertices.size() / 2));
+        glDisable(GL_POINT_SPRITE);
+        glPointSize(1);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+namespace {
+
+// The one ellipse of a shape that holds nothing else that is drawn: most seeds are one
+// circle, and the sprite program draws an ellipse without a mask.
+const CTxShape* SingleEllipse(const CTxShape& shape)
+{
+    const bool bSingle = shape.GetElementCount(EShapeElement::Ellipse) == 1
+                         && shape.GetElementCount(EShapeElement::Rectangle) == 0 && shape.m_polygons.empty();
+    return bSingle ? &shape : nullptr;
+}
+
+} // namespace
+
+void CStageRenderer::DrawSmoothVectorSeeds(const CTxObject& object, int frame, const CObjectLook&)
+{
+    const double sx = object.GetSeedScaleX(frame), sy = object.GetSeedScaleY(frame);
+    double middleX = 0, middleY = 0, side = 0; // the square's middle and side, in scene units
+    if (const CTxShape* ellipse = SingleEllipse(object.m_seedShape)) {
+        const double x1 = ellipse->m_ellipseX1[0], x2 = ellipse->m_ellipseX2[0];
+        const double y1 = ellipse->m_ellipseY1[0], y2 = ellipse->m_ellipseY2[0];
+        const double rx = std::abs((x2 - x1) * sx) * 0.5 * m_dPixelsX, ry = std::abs((y2 - y1) * sy) * 0.5 * m_dPixelsY;
+        const double pixels = std::ceil(2 * std::max(rx, ry)) + 2;
+        if (!(pixels < 1e7)) // not a number, or beyond any view
+            return;
+        middleX = (x1 + x2 - 2.0 * SHAPE_BIAS) * sx * 0.5;
+        middleY = -(y1 + y2 - 2.0 * SHAPE_BIAS) * sy * 0.5;
+        side = pixels / m_dPixelsX;
+        m_spriteProgram.UseEllipse(static_cast<float>(pixels), static_cast<float>(rx), static_cast<float>(ry));
+    } else {
+        m_shapeTriangles.Build(object.m_seedShape, sx, sy);
+        m_mask.Build(m_shapeTriangles, m_dPixelsX, m_dPixelsY);
+        if (m_mask.IsEmpty())
+            return;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, m_mask.Side(), m_mask.Side(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                     m_mask.Coverage().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        middleX = (m_mask.Left() + m_mask.Right()) / 2;
+        middleY = (m_mask.Bottom() + m_mask.Top()) / 2;
+        side = m_mask.Right() - m_mask.Left();
+        m_spriteProgram.UseMask();
+    }
+    SetPremultipliedColor(SeedColor(object, frame));
+    // The first seed lies in front: drawn last.
+    DrawSeedSquares({middleX, middleY, side / 2, side / 2}, true);
+}
+
+void CStageRenderer::DrawSmoothTexturedSeeds(const CTxObject& object, int frame, const CObjectLook& look)
+{
+    int side = std::max(object.m_nImageSize, 0);
+    if (side == 0)
+        return;
+    const double sx = object.GetSeedScaleX(frame), sy = object.GetSeedScaleY(frame);
+    // Premultiplied, so that filtering mixes no colour of transparent pixels in; halved
+    // while it stays at least as large as drawn, so that a shrunken picture does not
+    // flicker; and with a border of nothing, so that its edges fade over a pixel.
+    if (const unsigned char* pixels = SeedPicture(object, true); pixels != m_texture.data())
+        m_texture.assign(pixels, pixels + static_cast<std::size_t>(side) * side * 4);
+    const double drawn = 20 * std::max(std::abs(sx * m_dPixelsX), std::abs(sy * m_dPixelsY));
+    while (side >= 2 && side / 2 >= drawn)
+        HalvePicture(m_texture, side, m_scratch);
+    PadPicture(m_texture, side, m_scratch);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side + 2, side + 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_scratch.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    const double texelX = 20 * sx / side, texelY = 20 * sy / side;
+    if (look.bTint)
+        SetPremultipliedColor(SeedColor(object, frame));
+    else
+        glColor4f(1, 1, 1, 1);
+    // Later seeds lie in front. The picture's first row lies along the top edge.
+    const double halfX = 10 * sx + texelX, halfY = 10 * sy + texelY;
+    DrawSeedSquares({10 * sx, -10 * sy, halfX, -halfY}, false);
 }
 
 void CStageRenderer::DrawNewPath(const CStageViewState& view)

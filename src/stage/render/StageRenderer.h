@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/MovieFit.h"
+#include "model/ObjectLook.h"
 #include "stage/render/LineBatch.h"
+#include "stage/render/SeedMask.h"
+#include "stage/render/SeedSpriteProgram.h"
 #include "stage/render/SeedTriangles.h"
 #include "stage/render/StageViewState.h"
 
@@ -18,6 +21,14 @@ struct CGridSpan
     int first, last;
 };
 CGridSpan VisibleGridLines(int count, double lo, double hi);
+
+// How seed edges are drawn: anti-aliased, or as the document format's own drawing fixes
+// every pixel (the pictures the reference tests guard).
+enum class EEdges
+{
+    Smooth,
+    Exact,
+};
 
 // Draws one frame of a document into whatever OpenGL context is current. The context
 // must have been prepared once with InitGlState and BuildGlyphLists.
@@ -44,6 +55,9 @@ public:
     // The viewport covers the view in device pixels.
     static void UpdateProjection(const CViewTransform& transform, double devicePixelRatio = 1.0);
 
+    void SetEdges(EEdges edges) { m_edges = edges; }
+    EEdges Edges() const { return m_edges; }
+
     // The stage as the editor shows it. Does nothing when called inside another render.
     void RenderFrame(const CTalvexDoc& doc, const CStageViewState& view);
     // The projection of a movie picture of width x height pixels (zoom 1, no pan).
@@ -65,6 +79,9 @@ public:
     void DrawStageGrid(const CTalvexDoc& doc, const CViewTransform& transform);
     void DrawZoomBox(const CStageViewState& view);
     void DrawPaths(const CTalvexDoc& doc, const CStageViewState& view);
+    // Objects in document order, each seed over what lies behind it; smooth seeds are
+    // drawn back to front without the depth test (an edge pixel must not hide what a
+    // later seed draws behind it), with the front seeds those the exact drawing shows.
     void DrawSeeds(const CTalvexDoc& doc, int frame);
     void DrawNewPath(const CStageViewState& view);
     void DrawFrameCounter(const CTalvexDoc& doc, const CStageViewState& view);
@@ -74,20 +91,53 @@ private:
     void DrawClippedSeeds(const CTalvexDoc& doc, int frame);
     // Adds the object's vector seeds to the mesh that DrawSeedMesh draws and empties;
     // a mesh grown past a slice is drawn and flushed at once.
-    void AddVectorSeeds(const CTxObject& object, int frame);
+    void AddVectorSeeds(const CTxObject& object, int frame, const CObjectLook& look);
+    // Keeps the seeds of the frame within kMaxSeedVerticesPerFrame, the last ones
+    // left out first.
+    void FitSeedsInFrame(std::size_t verticesPerSeed);
     void DrawSeedMesh();
+    void DrawSmoothSeeds(const CTalvexDoc& doc, int frame);
+    void DrawSmoothVectorSeeds(const CTxObject& object, int frame, const CObjectLook& look);
+    void DrawSmoothTexturedSeeds(const CTxObject& object, int frame, const CObjectLook& look);
+    // A square around each seed, textured from its corner at (-halfX, -halfY) to the
+    // opposite one; a negative halfY runs the texture's rows downward.
+    struct CSeedSquare
+    {
+        double middleX, middleY, halfX, halfY;
+    };
+    void DrawSeedSquares(const CSeedSquare& square, bool bFirstInFront);
+    // The blend functions of a look; premultiplied sources carry colour times alpha.
+    void SetBlend(ESeedBlend blend, bool bPremultiplied) const;
+    void RestoreBlend() const;
+    // The object's picture as the texture of its seeds: padded with transparent pixels
+    // to its announced size, premultiplied when asked. Returns the pixels to upload.
+    const unsigned char* SeedPicture(const CTxObject& object, bool bPremultiplied);
     // Outlines of a frame marker and an anchor key, into the line batch.
     void AddSquare(double x, double y, double d);
     void AddDiamond(double x, double y, double r);
-    void DrawTexturedSeeds(const CTxObject& object, int frame);
+    void DrawTexturedSeeds(const CTxObject& object, int frame, const CObjectLook& look);
+
+    EEdges m_edges = EEdges::Exact;
+    bool m_bTransparent = false;        // the frame being drawn is over nothing
+    double m_dPixelsX = 1, m_dPixelsY = 1; // device pixels per scene unit in the frame
+    double m_visibleLeft = 0, m_visibleRight = 0, m_visibleBottom = 0, m_visibleTop = 0; // scene units
 
     // Reused between frames so that drawing allocates nothing.
     std::vector<double> m_seedX, m_seedY;
-    std::vector<unsigned char> m_texture;
+    std::vector<unsigned char> m_texture, m_scratch;
     CSeedTriangles m_shapeTriangles;
     CSeedMesh m_seedMesh;
     std::size_t m_nFrameVertices = 0; // of vector seeds in the frame being drawn
     std::size_t m_nLeftOutSeeds = 0;
     CLineBatch m_lines;
-    std::vector<float> m_quadVertices, m_quadTexCoords;
+    std::vector<float> m_quadVertices, m_quadTexCoords, m_pointVertices;
+    CSeedMask m_mask;
+    CSeedSpriteProgram m_spriteProgram;
+    double m_dMaxPointSize = 1;
+    struct CDrawnObject
+    {
+        const CTxObject* object;
+        std::size_t seeds;
+    };
+    std::vector<CDrawnObject> m_drawnObjects;
 };

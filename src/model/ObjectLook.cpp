@@ -1,0 +1,37 @@
+#include "model/ObjectLook.h"
+
+#include "model/TxObject.h"
+
+CObjectLook CObjectLook::Of(const CObjectExtensions& extensions)
+{
+    CObjectLook look;
+    const std::string blend = extensions.Get("blend");
+    look.blend = blend == "add" ? ESeedBlend::Add : blend == "screen" ? ESeedBlend::Screen : ESeedBlend::Normal;
+    look.bTint = extensions.Flag("tint");
+    look.bHideBefore = extensions.Get("before") == "hide";
+    return look;
+}
+
+CObjectLook CObjectLook::Of(const CTxObject& object)
+{
+    // Most objects have no properties beyond the format: nothing to parse.
+    return object.m_strReserved.empty() ? CObjectLook() : Of(object.GetExtensions());
+}
+
+bool CObjectLook::ShowsSeeds(const CTxObject& object, int frame) const
+{
+    return !bHideBefore || frame >= static_cast<long long>(object.m_nStartFrame);
+}
+
+std::string BlendKeyValue(ESeedBlend blend)
+{
+    switch (blend) {
+    case ESeedBlend::Add:
+        return "add";
+    case ESeedBlend::Screen:
+        return "screen";
+    case ESeedBlend::Normal:
+        break;
+    }
+    return "normal";
+}

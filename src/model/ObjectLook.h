@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+class CObjectExtensions;
+class CTxObject;
+
+// How an object's seeds combine with what lies behind them.
+enum class ESeedBlend
+{
+    Normal, // over
+    Add,    // colours add up, clamped
+    Screen, // 1 - (1 - a)(1 - b)
+};
+
+// The drawing properties of an object beyond the document format, read once per frame.
+struct CObjectLook
+{
+    ESeedBlend blend = ESeedBlend::Normal;
+    bool bTint = false;       // a picture seed takes the segment colour and alpha
+    bool bHideBefore = false; // nothing is drawn before the start frame
+
+    static CObjectLook Of(const CObjectExtensions& extensions);
+    static CObjectLook Of(const CTxObject& object);
+    // Whether the object's seeds show in movie frame f.
+    bool ShowsSeeds(const CTxObject& object, int frame) const;
+};
+
+// The key value of a blend mode, as stored: "normal", "add", "screen".
+std::string BlendKeyValue(ESeedBlend blend);

@@ -1,0 +1,24 @@
+#pragma once
+
+// The fragment programs of smooth vector seeds: each seed is one square (a point sprite,
+// or a quad when larger than the points the driver draws) whose texture coordinates run
+// from 0 to 1. Its coverage comes from an ellipse computed per pixel, with an edge one
+// pixel wide, or from the bound mask texture; the colour is premultiplied.
+class CSeedSpriteProgram
+{
+public:
+    // Compiles the programs in the current context when needed. False when the driver
+    // has no shading language: smooth vector seeds then show nothing.
+    bool Prepare();
+    static void Release();
+
+    // An ellipse with radii (rx, ry) in pixels around the square's centre, in a square
+    // of `side` pixels.
+    void UseEllipse(float side, float rx, float ry) const;
+    // The coverage of the mask texture on texture unit 0.
+    void UseMask() const;
+
+private:
+    unsigned m_ellipse = 0, m_mask = 0;
+    int m_nSide = -1, m_nRadius = -1;
+};
