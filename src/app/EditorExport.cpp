@@ -2,6 +2,7 @@
 
 #include "dialogs/ExportMovieDlg.h"
 #include "model/TalvexDoc.h"
+#include "stage/TalvexView.h"
 #include "stage/ViewMovieRenderer.h"
 #include "toolkit/SavePath.h"
 #include "toolkit/UserPrompts.h"
@@ -10,9 +11,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
-CEditorExport::CEditorExport(CTalvexDoc& doc, CStageSurface& surface, CUserPrompts& prompts,
+CEditorExport::CEditorExport(CTalvexDoc& doc, CTalvexView& view, CUserPrompts& prompts,
                              std::function<QString()> documentPath)
-    : m_doc(doc), m_surface(surface), m_prompts(prompts), m_documentPath(std::move(documentPath)),
+    : m_doc(doc), m_view(view), m_prompts(prompts), m_documentPath(std::move(documentPath)),
       m_lastRequest(LoadChoice())
 {
 }
@@ -99,7 +100,7 @@ void CEditorExport::Run(const CExportRequest& request)
 {
     const QString target = QString::fromStdString(request.target);
     const auto progress = m_prompts.BeginProgress("Exporting " + QFileInfo(target).fileName() + "...");
-    CViewMovieRenderer renderer(m_surface, m_doc, request.bTransparent, request.Fit(m_doc));
+    CViewMovieRenderer renderer(m_view.Surface(), m_doc, request.bTransparent, request.Fit(m_doc), m_view.Edges());
     std::string error;
     const EExportResult result = ExportMovie(
         m_doc, request, [&renderer](int frame, QImage& picture) { return renderer.Render(frame, picture); },

@@ -9,7 +9,7 @@
 
 class CTalvexDoc;
 class CUserPrompts;
-class CStageSurface;
+class CTalvexView;
 
 // The editor's exports: "Export swf file..." asks for a .swf file and exports the whole
 // movie; "Export movie..." offers every format in a dialog. Long exports show their
@@ -21,7 +21,7 @@ class CEditorExport : public QObject
 public:
     // `documentPath` gives the open document's file, if it has one: exports are
     // suggested beside it under its name.
-    CEditorExport(CTalvexDoc& doc, CStageSurface& surface, CUserPrompts& prompts, std::function<QString()> documentPath);
+    CEditorExport(CTalvexDoc& doc, CTalvexView& view, CUserPrompts& prompts, std::function<QString()> documentPath);
 
     void OnExportSwf();
     void OnExportMovie();
@@ -36,7 +36,7 @@ private:
     void Run(const CExportRequest& request);
 
     CTalvexDoc& m_doc;
-    CStageSurface& m_surface;
+    CTalvexView& m_view;
     CUserPrompts& m_prompts;
     std::function<QString()> m_documentPath;
     // The dialog opens with the last choice, also after a restart (the target follows

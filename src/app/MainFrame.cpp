@@ -44,6 +44,7 @@ const QString kReady = "Ready";
 const QString kEmbeddedManual = ":/help/index.html";
 const QString kLayoutKey = "MainFrame/layout";     // docks and toolbars
 const QString kGeometryKey = "MainFrame/geometry"; // size, place, maximized
+const QString kSmoothEdgesKey = "View/smoothEdges";
 
 QString DroppedDocument(const QMimeData* mime)
 {
@@ -77,7 +78,7 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     m_pTimeline = new CTimeline(doc, *m_pView, *m_pSelection, *m_pHistory, central);
     layout->addWidget(m_pTimeline);
     setCentralWidget(central);
-    m_pExport = new CEditorExport(doc, m_pView->Surface(), prompts, [this] { return m_pController->PathName(); });
+    m_pExport = new CEditorExport(doc, *m_pView, prompts, [this] { return m_pController->PathName(); });
     m_pExport->setParent(this);
     connect(m_pExport, &CEditorExport::Exported, this,
             [this](const QString& target) { statusBar()->showMessage("Exported " + target, 5000); });
@@ -129,6 +130,15 @@ void CMainFrame::CreateMenus()
     timeline->setCheckable(true);
     timeline->setChecked(true);
     connect(timeline, &QAction::toggled, m_pTimeline, &QWidget::setVisible);
+    QAction* smooth = view->addAction("Smooth Edges");
+    smooth->setCheckable(true);
+    const bool bSmooth = QSettings().value(kSmoothEdgesKey, true).toBool();
+    smooth->setChecked(bSmooth);
+    m_pView->SetEdges(bSmooth ? EEdges::Smooth : EEdges::Exact);
+    connect(smooth, &QAction::toggled, this, [this](bool bOn) {
+        QSettings().setValue(kSmoothEdgesKey, bOn);
+        m_pView->SetEdges(bOn ? EEdges::Smooth : EEdges::Exact);
+    });
     QMenu* help = menuBar()->addMenu("&Help");
     m_pActions->FillMenu(help, HelpMenuLayout());
     for (QMenu* menu : {m_pFileMenu, edit, view, help}) {

@@ -25,7 +25,7 @@ QPixmap Thumbnail(CTalvexView& view, const CSampleScene& sample)
     QImage picture;
     if (ReadDocumentBytes(doc, sample.Bytes(), quiet) != ELoadResult::Loaded)
         return {};
-    CViewMovieRenderer renderer(view.Surface(), doc, false, CMovieFit::Whole(doc.m_nWidth, doc.m_nHeight));
+    CViewMovieRenderer renderer(view.Surface(), doc, false, CMovieFit::Whole(doc.m_nWidth, doc.m_nHeight), view.Edges());
     if (!renderer.Render(doc.m_nLength / 3, picture))
         return {};
     return QPixmap::fromImage(picture.scaled(kThumbnail, Qt::KeepAspectRatio, Qt::SmoothTransformation));

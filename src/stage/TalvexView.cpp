@@ -176,6 +176,12 @@ void CTalvexView::ResetView()
     RenderFrame();
 }
 
+void CTalvexView::SetEdges(EEdges edges)
+{
+    m_renderer.SetEdges(edges);
+    RequestFrame();
+}
+
 void CTalvexView::OnToolCommand(StageTool tool)
 {
     m_view.m_nTool = tool;

@@ -65,6 +65,9 @@ public:
     void SeekFrame(int f);
     int CurrentFrame() const { return m_view.m_nCurFrame; }
     void ResetView();
+    // How seed edges are drawn on the stage and in the editor's exports.
+    EEdges Edges() const { return m_renderer.Edges(); }
+    void SetEdges(EEdges edges);
     // A tool command: every tool but Draw path drops the pending points.
     void OnToolCommand(StageTool tool);
     StageTool Tool() const { return m_view.m_nTool; }

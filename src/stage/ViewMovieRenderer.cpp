@@ -7,9 +7,10 @@
 #include <QOpenGLFramebufferObject>
 
 CViewMovieRenderer::CViewMovieRenderer(CStageSurface& surface, const CTalvexDoc& doc, bool bTransparent,
-                                       const CMovieFit& fit)
+                                       const CMovieFit& fit, EEdges edges)
     : m_surface(surface), m_doc(doc), m_bTransparent(bTransparent), m_fit(fit)
 {
+    m_renderer.SetEdges(edges);
 }
 
 CViewMovieRenderer::~CViewMovieRenderer()
@@ -18,6 +19,7 @@ CViewMovieRenderer::~CViewMovieRenderer()
         return;
     m_surface.MakeCurrent();
     m_framebuffer.reset();
+    m_renderer.ReleasePrograms(); // the view's context outlives this export
     m_surface.DoneCurrent();
 }
 

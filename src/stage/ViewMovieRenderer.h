@@ -16,7 +16,8 @@ class CStageSurface;
 class CViewMovieRenderer
 {
 public:
-    CViewMovieRenderer(CStageSurface& surface, const CTalvexDoc& doc, bool bTransparent, const CMovieFit& fit);
+    CViewMovieRenderer(CStageSurface& surface, const CTalvexDoc& doc, bool bTransparent, const CMovieFit& fit,
+                       EEdges edges);
     ~CViewMovieRenderer();
 
     // False when the view has no context or the framebuffer cannot be made.

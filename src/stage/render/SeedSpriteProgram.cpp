@@ -75,6 +75,15 @@ void CSeedSpriteProgram::Release()
     glUseProgram(0);
 }
 
+void CSeedSpriteProgram::Delete()
+{
+    if (m_ellipse != 0)
+        glDeleteProgram(m_ellipse);
+    if (m_mask != 0)
+        glDeleteProgram(m_mask);
+    m_ellipse = m_mask = 0;
+}
+
 void CSeedSpriteProgram::UseEllipse(float side, float rx, float ry) const
 {
     glUseProgram(m_ellipse);

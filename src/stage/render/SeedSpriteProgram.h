@@ -11,6 +11,8 @@ public:
     // has no shading language: smooth vector seeds then show nothing.
     bool Prepare();
     static void Release();
+    // Deletes the programs; the context that made them must be current.
+    void Delete();
 
     // An ellipse with radii (rx, ry) in pixels around the square's centre, in a square
     // of `side` pixels.

@@ -56,6 +56,8 @@ public:
     static void UpdateProjection(const CViewTransform& transform, double devicePixelRatio = 1.0);
 
     void SetEdges(EEdges edges) { m_edges = edges; }
+    // Gives back the programs of smooth seeds while their context is current.
+    void ReleasePrograms() { m_spriteProgram.Delete(); }
     EEdges Edges() const { return m_edges; }
 
     // The stage as the editor shows it. Does nothing when called inside another render.
