@@ -12,6 +12,7 @@
 #include "toolkit/ValueField.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -83,6 +84,12 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CSelection& selection, CDocu
     m_pMeaning->setWordWrap(true);
     object->addRow(m_pMeaning);
 
+    // Properties beyond the document format, kept in the object's reserved text.
+    auto* look = new QFormLayout(m_pLookSection = AddSection("Look", nullptr));
+    AddExtensionChoice(look, "Blend", "blend", {{"Normal", "normal"}, {"Add (glow)", "add"}, {"Screen", "screen"}});
+    AddExtensionSwitch(look, "Tint pictures with the segment color", "tint", "1");
+    AddExtensionSwitch(look, "Hide before the start frame", "before", "hide");
+
     m_pSegmentSection = AddSection("Segment", &m_pSegmentHint);
     auto* segment = new QFormLayout(m_pSegmentSection);
     m_pSegmentSelector = new QSpinBox(this);
@@ -143,6 +150,47 @@ QWidget* CPropertiesPanel::AddSection(const QString& title, QLabel** hint)
     layout->addWidget(fields);
     m_pSections->addWidget(group);
     return fields;
+}
+
+void CPropertiesPanel::AddExtensionChoice(QFormLayout* form, const QString& name, const char* key,
+                                          const std::vector<std::pair<QString, QString>>& choices)
+{
+    auto* box = new QComboBox(this);
+    box->setObjectName(QString(name).remove(' '));
+    box->setAccessibleName(name);
+    for (const auto& [text, value] : choices)
+        box->addItem(text, value);
+    form->addRow(name, box);
+    connect(box, &QComboBox::activated, this,
+            [this, box, name, key](int index) { SetExtension(name, key, box->itemData(index).toString()); });
+    m_extensionViews.push_back([this, box, key] {
+        const QSignalBlocker quiet(box);
+        const CTxObject* object = Object();
+        box->setCurrentIndex(object ? box->findData(QString::fromStdString(object->GetExtensions().Get(key))) : -1);
+    });
+}
+
+void CPropertiesPanel::AddExtensionSwitch(QFormLayout* form, const QString& text, const char* key, const char* on)
+{
+    auto* check = new QCheckBox(text, this);
+    check->setAccessibleName(text);
+    form->addRow(check);
+    connect(check, &QCheckBox::clicked, this, [this, text, key, on](bool bChecked) {
+        SetExtension(text, key, bChecked ? on : FindExtensionKey(key)->defaultValue);
+    });
+    m_extensionViews.push_back([this, check, key, on] {
+        const CTxObject* object = Object();
+        check->setChecked(object && object->GetExtensions().Get(key) == on);
+    });
+}
+
+void CPropertiesPanel::SetExtension(const QString& name, const char* key, const QString& value)
+{
+    Change(ETarget::Object, name, {ESpinAction::Typed}, [&] {
+        CObjectExtensions extensions = Object()->GetExtensions();
+        if (extensions.Set(key, value.toStdString()))
+            Object()->SetExtensions(extensions);
+    });
 }
 
 CValueField* CPropertiesPanel::AddRow(QFormLayout* form, ETarget target, const QString& name, CValueLimit widest,
@@ -320,6 +368,9 @@ void CPropertiesPanel::Refresh()
     }
     CTxObject* object = Object();
     m_pObjectSection->setEnabled(object);
+    m_pLookSection->setEnabled(object);
+    for (const auto& show : m_extensionViews)
+        show();
     m_pObjectHint->setVisible(!object);
     m_pIndicator->setVisible(object);
     m_pMeaning->setText(object ? MeaningOf(*object) : QString());

@@ -67,6 +67,12 @@ private:
     bool Exists(ETarget target) const;
     void AddObjectRow(QFormLayout* form, const QString& name, std::int32_t CTxObject::*field,
                       std::function<CValueLimit()> limit);
+    // A property beyond the document format as a list of (text, value) choices, or as a
+    // switch between `on` and the key's default; each change is one undo step.
+    void AddExtensionChoice(QFormLayout* form, const QString& name, const char* key,
+                            const std::vector<std::pair<QString, QString>>& choices);
+    void AddExtensionSwitch(QFormLayout* form, const QString& text, const char* key, const char* on);
+    void SetExtension(const QString& name, const char* key, const QString& value);
     QPushButton* AddColorButton(QFormLayout* form, ETarget target, const QString& name, std::function<QColor()> get,
                                 std::function<void(const QColor&)> set);
     // One undo step around a change of the target, if it is still there (a change that
@@ -90,6 +96,8 @@ private:
     QLabel* m_pSceneError = nullptr;
     QWidget* m_pObjectSection = nullptr;
     QWidget* m_pSegmentSection = nullptr;
+    QWidget* m_pLookSection = nullptr;
+    std::vector<std::function<void()>> m_extensionViews; // each shows its property
     QLabel* m_pObjectHint = nullptr;
     QLabel* m_pSegmentHint = nullptr;
     QLabel* m_pMeaning = nullptr;

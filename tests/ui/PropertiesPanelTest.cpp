@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -415,4 +416,39 @@ TEST_F(PropertiesPanel, ErrorsLastOnlyAsLongAsTheValueTheyAreAbout)
     Type(Field("Moviewidth"), "5000");
     QTest::keyClick(Field("Moviewidth"), Qt::Key_Down);
     EXPECT_FALSE(error->isVisible());
+}
+
+TEST_F(PropertiesPanel, LookPropertiesAreStoredInTheObjectAndOneUndoStepEach)
+{
+    auto* blend = Panel().findChild<QComboBox*>("Blend");
+    QCheckBox* tint = nullptr;
+    QCheckBox* hide = nullptr;
+    for (QCheckBox* check : Panel().findChildren<QCheckBox*>()) {
+        if (check->text().startsWith("Tint"))
+            tint = check;
+        else if (check->text().startsWith("Hide"))
+            hide = check;
+    }
+    ASSERT_TRUE(blend && tint && hide);
+    EXPECT_FALSE(blend->isEnabled()); // nothing selected yet
+    PickKey(-100, 0);
+    EXPECT_EQ(blend->currentText(), "Normal");
+    const std::size_t steps = History().Steps().StepCount();
+
+    Focus(blend);
+    QTest::keyClick(blend, Qt::Key_Down);
+    QTest::mouseClick(tint, Qt::LeftButton);
+    QTest::mouseClick(hide, Qt::LeftButton);
+    EXPECT_EQ(Object().m_strReserved, "talvex:1;blend=add;tint=1;before=hide");
+    EXPECT_EQ(History().Steps().StepCount(), steps + 3);
+    EXPECT_EQ(blend->currentText(), "Add (glow)");
+
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Object().m_strReserved, "talvex:1;blend=add;tint=1");
+    EXPECT_FALSE(hide->isChecked());
+    Command(ID_EDIT_UNDO);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Object().m_strReserved, ""); // all defaults: the document's own bytes
+    EXPECT_EQ(blend->currentText(), "Normal");
+    EXPECT_FALSE(tint->isChecked());
 }
