@@ -2,6 +2,7 @@
 
 #include "export/SwfRecords.h"
 #include "export/SwfShapes.h"
+#include "model/ObjectLook.h"
 #include "model/TalvexDoc.h"
 
 #include <zlib.h>
@@ -44,6 +45,10 @@ struct CDrawnObject
     std::uint16_t bitmapId = 0; // raster seeds with a picture
     double scale = 1;           // pixels per shape unit the shape is defined at
     bool bFlatten = false;      // translucent vector seeds: flattened before the alpha applies
+    CObjectLook look;
+    // Placed with a colour transform: vector seeds take their colour from it, tinted
+    // pictures are multiplied by it, and it hides an object before its start frame.
+    bool bColored = false;
 };
 
 std::int32_t Fixed16(double value)
@@ -51,19 +56,44 @@ std::int32_t Fixed16(double value)
     return static_cast<std::int32_t>(std::lround(std::clamp(value, -32767.0, 32767.0) * 65536.0));
 }
 
-// Vector seeds take the object's colour and alpha; their shape is white and opaque.
-void WriteObjectColor(CSwfRecords& out, const CTxObject& object, int frame)
+// A colour transform: 8.8 multipliers and additions for red, green, blue and alpha.
+struct CColorTransform
 {
-    const std::int32_t mult[4] = {0, 0, 0, 256};
-    const std::int32_t add[4] = {object.GetSeedRed(frame), object.GetSeedGreen(frame), object.GetSeedBlue(frame),
-                                 object.GetSeedAlpha(frame) - 255};
-    out.ColorTransform(mult, add);
+    std::int32_t mult[4];
+    std::int32_t add[4];
+    bool operator==(const CColorTransform&) const = default;
+};
+
+// Vector seeds take the object's colour and alpha (their shape is white and opaque); a
+// tinted picture is multiplied by them; an object hidden before its start shows nothing.
+CColorTransform ObjectColor(const CDrawnObject& drawn, int frame)
+{
+    const CTxObject& object = *drawn.object;
+    if (!drawn.look.ShowsSeeds(object, frame))
+        return {{256, 256, 256, 0}, {0, 0, 0, 0}};
+    const std::int32_t color[4] = {object.GetSeedRed(frame), object.GetSeedGreen(frame), object.GetSeedBlue(frame),
+                                   object.GetSeedAlpha(frame)};
+    if (object.m_bVectorSeed)
+        return {{0, 0, 0, 256}, {color[0], color[1], color[2], color[3] - 255}};
+    if (drawn.look.bTint) {
+        const auto times = [](std::int32_t c) { return static_cast<std::int32_t>(std::lround(c * 256.0 / 255)); };
+        return {{times(color[0]), times(color[1]), times(color[2]), times(color[3])}, {0, 0, 0, 0}};
+    }
+    return {{256, 256, 256, 256}, {0, 0, 0, 0}};
 }
 
-std::uint32_t ObjectColor(const CTxObject& object, int frame)
+// The blend mode byte of a placement: add and screen; 0 for normal.
+std::uint8_t SwfBlendMode(ESeedBlend blend)
 {
-    return static_cast<std::uint32_t>(object.GetSeedRed(frame)) << 24 | object.GetSeedGreen(frame) << 16
-           | object.GetSeedBlue(frame) << 8 | object.GetSeedAlpha(frame);
+    switch (blend) {
+    case ESeedBlend::Add:
+        return 8;
+    case ESeedBlend::Screen:
+        return 4;
+    case ESeedBlend::Normal:
+        break;
+    }
+    return 0;
 }
 
 void WriteSeedShape(CSwfRecords& out, const CDrawnObject& drawn)
@@ -92,23 +122,28 @@ enum class EComposite
     Flattened,
 };
 
+// A seed with a blend mode other than normal combines with everything below it: its
+// sprite is not flattened, so that its seeds meet the stage.
 void WritePlaceObject(CSwfRecords& out, std::uint16_t depth, std::uint16_t character, const CPlacement* placement,
-                      bool bColor, const CTxObject* colorObject, int frame,
-                      EComposite composite = EComposite::Plain)
+                      const CColorTransform* color, EComposite composite = EComposite::Plain,
+                      std::uint8_t blendMode = 0)
 {
     const bool bFlattened = composite == EComposite::Flattened;
-    const std::size_t tag = out.BeginShortTag(bFlattened ? SWF_PLACE_OBJECT3 : SWF_PLACE_OBJECT2);
-    const std::uint32_t flags = (character != 0 ? 0x02 : 0x01) | (placement ? 0x04 : 0) | (bColor ? 0x08 : 0);
+    const bool bVersion3 = bFlattened || blendMode != 0;
+    const std::size_t tag = out.BeginShortTag(bVersion3 ? SWF_PLACE_OBJECT3 : SWF_PLACE_OBJECT2);
+    const std::uint32_t flags = (character != 0 ? 0x02 : 0x01) | (placement ? 0x04 : 0) | (color ? 0x08 : 0);
     out.U8(flags);
-    if (bFlattened)
-        out.U8(0x04); // has "cache as bitmap"
+    if (bVersion3)
+        out.U8((bFlattened ? 0x04 : 0) | (blendMode != 0 ? 0x02 : 0)); // cache as bitmap, blend mode
     out.U16(depth);
     if (character != 0)
         out.U16(character);
     if (placement)
         out.Matrix(placement->scaleX, placement->scaleY, placement->x, placement->y);
-    if (bColor)
-        WriteObjectColor(out, *colorObject, frame);
+    if (color)
+        out.ColorTransform(color->mult, color->add);
+    if (blendMode != 0)
+        out.U8(blendMode);
     if (bFlattened)
         out.U8(1); // cached
     out.EndShortTag(tag);
@@ -182,7 +217,11 @@ bool CSwfMovieBuilder::Plan(std::string& error)
         CDrawnObject drawn;
         drawn.object = &object;
         drawn.scale = LargestSeedScale(object, m_nFirst, m_nFirst + m_nFrames - 1);
-        drawn.bFlatten = object.m_bVectorSeed && !OpaqueThroughout(object, m_nFirst, m_nFirst + m_nFrames - 1);
+        drawn.look = CObjectLook::Of(object);
+        // Seeds that add up or screen each other must not be flattened first.
+        drawn.bFlatten = object.m_bVectorSeed && drawn.look.blend == ESeedBlend::Normal
+                         && !OpaqueThroughout(object, m_nFirst, m_nFirst + m_nFrames - 1);
+        drawn.bColored = object.m_bVectorSeed || drawn.look.bTint || drawn.look.bHideBefore;
         if (!object.m_bVectorSeed && object.m_nImageSize > 0)
             drawn.bitmapId = static_cast<std::uint16_t>(nextId++);
         drawn.shapeId = static_cast<std::uint16_t>(nextId++);
@@ -234,14 +273,18 @@ void CSwfMovieBuilder::RecordSeeds(CSeedSprite& sprite, const CDrawnObject& draw
             continue;
         placed = placement;
         const auto depth = static_cast<std::uint16_t>(LaterSeedsNearer(*drawn.object) ? k + 1 : sprite.seedCount - k);
-        WritePlaceObject(sprite.timeline, depth, frameIndex == 0 ? drawn.shapeId : 0, &placement, false, nullptr, 0);
+        if (frameIndex == 0)
+            WritePlaceObject(sprite.timeline, depth, drawn.shapeId, &placement, nullptr, EComposite::Plain,
+                             SwfBlendMode(drawn.look.blend));
+        else
+            WritePlaceObject(sprite.timeline, depth, 0, &placement, nullptr);
     }
     WriteShowFrame(sprite.timeline);
 }
 
 bool CSwfMovieBuilder::RecordFrames(const FExportProgress& progress)
 {
-    std::vector<std::uint32_t> colors(m_objects.size());
+    std::vector<CColorTransform> colors(m_objects.size());
     for (int i = 0; i < m_nFrames; ++i) {
         const int f = m_nFirst + i;
         auto sprite = m_sprites.begin();
@@ -255,10 +298,10 @@ bool CSwfMovieBuilder::RecordFrames(const FExportProgress& progress)
             for (; sprite != m_sprites.end() && (*sprite)->object == o; ++sprite)
                 RecordSeeds(**sprite, drawn, i, scaleX, scaleY);
             // The first frame places the sprites in their colour; later ones recolour.
-            const std::uint32_t color = ObjectColor(object, f);
-            if (i > 0 && object.m_bVectorSeed && color != colors[o]) {
+            const CColorTransform color = ObjectColor(drawn, f);
+            if (i > 0 && drawn.bColored && color != colors[o]) {
                 for (auto it = firstSprite; it != sprite; ++it)
-                    WritePlaceObject(m_root, (*it)->depth, 0, nullptr, true, &object, f);
+                    WritePlaceObject(m_root, (*it)->depth, 0, nullptr, &color);
             }
             colors[o] = color;
         }
@@ -289,7 +332,7 @@ std::optional<std::vector<std::uint8_t>> CSwfMovieBuilder::Assemble(std::string&
         WriteShapeTag(body, 1, {RectangleOutline(width, height)},
                       SolidFill(m_doc.m_byBgRed, m_doc.m_byBgGreen, m_doc.m_byBgBlue, 255));
         const CPlacement origin {0x10000, 0x10000, 0, 0};
-        WritePlaceObject(body, 1, 1, &origin, false, nullptr, 0);
+        WritePlaceObject(body, 1, 1, &origin, nullptr);
     }
     // The movie's area in the stage, at the fitted scale.
     const CPlacement movie {Fixed16(m_fit.Scale()), Fixed16(m_fit.Scale()), SwfTwips(m_fit.OffsetX()),
@@ -327,8 +370,9 @@ std::optional<std::vector<std::uint8_t>> CSwfMovieBuilder::Assemble(std::string&
     // the same unflattened, and is placed plainly.
     for (const CSeedSprite* sprite : m_stack) {
         const CDrawnObject& drawn = m_objects[sprite->object];
-        WritePlaceObject(body, sprite->depth, sprite->id, m_clipId != 0 ? &movie : nullptr, drawn.object->m_bVectorSeed,
-                         drawn.object, m_nFirst, drawn.bFlatten ? EComposite::Flattened : EComposite::Plain);
+        const CColorTransform color = ObjectColor(drawn, m_nFirst);
+        WritePlaceObject(body, sprite->depth, sprite->id, m_clipId != 0 ? &movie : nullptr,
+                         drawn.bColored ? &color : nullptr, drawn.bFlatten ? EComposite::Flattened : EComposite::Plain);
     }
     body.Append(m_root.Data());
     body.U16(SWF_END << 6);

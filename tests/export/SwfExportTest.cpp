@@ -224,3 +224,66 @@ TEST(SwfExport, OutlinesTurnOneWayAndCoverWhatTheFansCover)
     ASSERT_EQ(twips.size(), outlines.size());
     EXPECT_EQ(twips[2][0].x, SwfTwips(-10));
 }
+
+TEST(SwfExport, CarriesBlendTintAndHiddenBeforeStart)
+{
+    CTalvexDoc doc;
+    MakeScene(doc);
+    CTxObject& glow = *doc.m_objects[0];
+    CTxObject& picture = *doc.m_objects[1];
+    picture.m_bVectorSeed = 0;
+    picture.m_nImageSize = 1;
+    picture.m_pImageBits = {255, 255, 255, 255};
+    for (auto& segment : picture.m_segments) {
+        segment->m_byRed = 255;
+        segment->m_byGreen = 128;
+        segment->m_byBlue = 0;
+        segment->m_byAlpha = 51;
+    }
+    const auto set = [](CTxObject& object, const char* key, const char* value) {
+        CObjectExtensions extensions = object.GetExtensions();
+        ASSERT_TRUE(extensions.Set(key, value));
+        object.SetExtensions(extensions);
+    };
+    set(glow, "blend", "screen");
+    set(glow, "before", "hide");
+    glow.m_nStartFrame = 3;
+    set(picture, "tint", "1");
+    set(picture, "blend", "add");
+
+    const CSwfFile file = BuildAndRead(doc, 0, 5, false);
+    // Each sprite's seeds, placed in its first frame.
+    std::map<std::uint32_t, std::uint32_t> blendOfSprite;
+    for (const CSwfTag* tag : TagsOf(file, SWF_DEFINE_SPRITE)) {
+        const auto [id, tags] = ReadSprite(*tag);
+        const auto seeds = DisplayListAt(tags, 0);
+        ASSERT_FALSE(seeds.empty());
+        for (const auto& [depth, place] : seeds)
+            EXPECT_EQ(place.blendMode, seeds.begin()->second.blendMode) << "every seed of a sprite blends alike";
+        blendOfSprite[id] = seeds.begin()->second.blendMode;
+    }
+    const auto spriteOf = [&](const std::map<std::uint32_t, CPlacement>& list, bool bVector) {
+        for (const auto& [depth, place] : list) {
+            if (blendOfSprite.count(place.character) && (blendOfSprite[place.character] == 4) == bVector)
+                return place;
+        }
+        ADD_FAILURE() << "no sprite";
+        return CPlacement {};
+    };
+    // Screen (4) and add (8), seed by seed: the sprites are not flattened.
+    ASSERT_EQ(blendOfSprite.size(), 2u);
+    for (const auto& [id, blend] : blendOfSprite)
+        EXPECT_TRUE(blend == 4 || blend == 8) << blend;
+    const auto before = DisplayListAt(file.tags, 2), after = DisplayListAt(file.tags, 3);
+    EXPECT_EQ(spriteOf(before, true).bitmapCache, 0u);
+    // Hidden until its start frame, then in its colour.
+    EXPECT_EQ(spriteOf(before, true).mult[3], 0);
+    EXPECT_EQ(spriteOf(after, true).mult[3], 256);
+    EXPECT_EQ(spriteOf(after, true).add[0], glow.GetSeedRed(3));
+    // The picture times the segment colour and alpha.
+    const CPlacement tinted = spriteOf(after, false);
+    EXPECT_EQ(tinted.mult[0], 256);
+    EXPECT_EQ(tinted.mult[1], 129);
+    EXPECT_EQ(tinted.mult[2], 0);
+    EXPECT_EQ(tinted.mult[3], 51);
+}
