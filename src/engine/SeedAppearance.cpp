@@ -65,6 +65,18 @@ std::uint8_t ColorAt(const CTxObject& object, int f, std::uint8_t CTxSegInfo::*f
 
 } // namespace
 
+double CTxObject::GetColorPosition(int f) const
+{
+    if (m_segments.empty())
+        return 0;
+    std::int64_t u = 0;
+    const int i = FindSegment(*this, PathPosition(*this, f), true, u);
+    if (i < 0)
+        return static_cast<double>(m_segments.size() - 1);
+    const std::int32_t frames = m_segments[static_cast<std::size_t>(i)]->m_nFrames;
+    return frames <= 0 ? i + 1.0 : i + static_cast<double>(u) / frames;
+}
+
 double CTxObject::GetSeedScaleX(int f) const { return ScaleAt(*this, f, &CTxSegInfo::m_nScaleX); }
 double CTxObject::GetSeedScaleY(int f) const { return ScaleAt(*this, f, &CTxSegInfo::m_nScaleY); }
 std::uint8_t CTxObject::GetSeedRed(int f) const { return ColorAt(*this, f, &CTxSegInfo::m_byRed); }

@@ -4,6 +4,7 @@
 #include "export/LottieProperties.h"
 #include "export/VectorPlan.h"
 #include "export/ZipArchive.h"
+#include "model/ObjectLook.h"
 #include "model/TalvexDoc.h"
 
 #include <QBuffer>
@@ -34,6 +35,10 @@ struct CSeedLook
 {
     std::vector<CVectorOutline> outlines; // for vector seeds and a raster seed without a picture
     bool bImage = false;
+    CObjectLook drawing;
+    // A tinted picture: one opaque copy per record colour, cross-faded as the colour
+    // moves between records, in the picture's alpha and the seeds' alpha.
+    std::vector<std::array<std::uint8_t, 3>> tints;
     double scale = 1;                // pixels per shape unit the look is defined at
     double unitPercent = 100;        // the look's layer scale, in percent, at the largest seed scale
     double originX = 0, originY = 0; // the seed's position within the precomposition
@@ -73,7 +78,13 @@ private:
     }
     std::vector<CKeyframe> Fit(const std::function<void(int frame, double* value)>& sample, int dims,
                                const CKeyframeFit& fit) const;
-    void WriteImagePicture(const CTxObject& object);
+    // The picture as an image asset's data; a tinted one's colours multiplied by `tint`.
+    void WriteImagePicture(const CTxObject& object, const std::array<std::uint8_t, 3>* tint = nullptr);
+    void WriteImageAsset(const std::string& id, const CTxObject& object, const std::array<std::uint8_t, 3>* tint);
+    // The look's placement about the seed's position at the object's scale, with an
+    // opacity when given.
+    void WriteLookTransform(const CTxObject& object, const CSeedLook& look, const CLottieChannel* opacity);
+    std::vector<CKeyframe> FitAlpha(const CTxObject& object) const;
     bool Report(const FExportProgress& progress);
 
     const CTalvexDoc& m_doc;
@@ -95,6 +106,12 @@ CKeyframeFit StraightFit(int decimals, double tolerance)
     fit.valueDecimals = decimals;
     fit.tolerance = tolerance;
     return fit;
+}
+
+// A layer's blend mode: screen 2, add 16; nothing for normal.
+int LottieBlendMode(ESeedBlend blend)
+{
+    return blend == ESeedBlend::Add ? 16 : blend == ESeedBlend::Screen ? 2 : 0;
 }
 
 std::string AssetId(const char* kind, std::size_t o)
@@ -129,6 +146,11 @@ CSeedLook CLottieWriter::Look(const CTxObject& object) const
     CSeedLook look;
     look.scale = LargestSeedScale(object, m_nFirst, m_nLast);
     look.bImage = !object.m_bVectorSeed && object.m_nImageSize > 0;
+    look.drawing = CObjectLook::Of(object);
+    if (look.bImage && look.drawing.bTint) {
+        for (const auto& segment : object.m_segments)
+            look.tints.push_back({segment->m_byRed, segment->m_byGreen, segment->m_byBlue});
+    }
     if (object.m_bVectorSeed) {
         look.outlines = SeedOutlines(object.m_seedShape, look.scale);
     } else {
@@ -169,7 +191,7 @@ void CLottieWriter::BeginLayer(int type, int index, int first, int last)
     m_json.Field("st", 0);
 }
 
-void CLottieWriter::WriteImagePicture(const CTxObject& object)
+void CLottieWriter::WriteImagePicture(const CTxObject& object, const std::array<std::uint8_t, 3>* tint)
 {
     // Straight RGBA rows from the top, as the stage's texture shows them; a short buffer
     // is padded with transparent pixels.
@@ -183,6 +205,13 @@ void CLottieWriter::WriteImagePicture(const CTxObject& object)
             break;
         const std::size_t bytes = std::min(rowBytes, object.m_pImageBits.size() - offset);
         std::copy_n(object.m_pImageBits.begin() + static_cast<std::ptrdiff_t>(offset), bytes, picture.scanLine(y));
+        if (!tint)
+            continue;
+        uchar* pixel = picture.scanLine(y);
+        for (int x = 0; x < side; ++x, pixel += 4) {
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = static_cast<uchar>((pixel[c] * (*tint)[c] + 127) / 255);
+        }
     }
     QByteArray png;
     QBuffer buffer(&png);
@@ -191,26 +220,27 @@ void CLottieWriter::WriteImagePicture(const CTxObject& object)
     m_json.Field("p", "data:image/png;base64," + png.toBase64().toStdString());
 }
 
-void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const CSeedLook& look)
+void CLottieWriter::WriteImageAsset(const std::string& id, const CTxObject& object,
+                                    const std::array<std::uint8_t, 3>* tint)
 {
-    if (look.bImage) {
-        m_json.BeginObject();
-        m_json.Field("id", AssetId("p", o));
-        m_json.Field("w", object.m_nImageSize);
-        m_json.Field("h", object.m_nImageSize);
-        m_json.Field("u", std::string());
-        WriteImagePicture(object);
-        m_json.Field("e", 1);
-        m_json.EndObject();
-    }
     m_json.BeginObject();
-    m_json.Field("id", AssetId("l", o));
-    m_json.Key("layers");
-    m_json.BeginArray();
-    BeginLayer(look.bImage ? 2 : 4, 1);
-    if (look.bImage)
-        m_json.Field("refId", AssetId("p", o));
-    // The look scales about the seed's position with the object's scale.
+    m_json.Field("id", id);
+    m_json.Field("w", object.m_nImageSize);
+    m_json.Field("h", object.m_nImageSize);
+    m_json.Field("u", std::string());
+    WriteImagePicture(object, tint);
+    m_json.Field("e", 1);
+    m_json.EndObject();
+}
+
+std::vector<CKeyframe> CLottieWriter::FitAlpha(const CTxObject& object) const
+{
+    return Fit([&object](int f, double* value) { value[0] = object.GetSeedAlpha(f) * 100.0 / 255; }, 1,
+               StraightFit(kOpacityDecimals, 50.0 / 255));
+}
+
+void CLottieWriter::WriteLookTransform(const CTxObject& object, const CSeedLook& look, const CLottieChannel* opacity)
+{
     m_json.Key("ks");
     m_json.BeginObject();
     WriteStatic("a", {0, 0});
@@ -224,7 +254,60 @@ void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const
         },
         2, scaleFit);
     WriteProperty("s", {scales, 0, 2, kScaleDecimals});
+    if (opacity)
+        WriteProperty("o", *opacity);
     m_json.EndObject();
+}
+
+void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const CSeedLook& look)
+{
+    if (look.bImage && look.tints.empty())
+        WriteImageAsset(AssetId("p", o), object, nullptr);
+    for (std::size_t k = 0; k < look.tints.size(); ++k)
+        WriteImageAsset(AssetId("p", o) + "t" + std::to_string(k), object, &look.tints[k]);
+    m_json.BeginObject();
+    m_json.Field("id", AssetId("l", o));
+    m_json.Key("layers");
+    m_json.BeginArray();
+    // A tinted picture: the copies of the two records its colour lies between, the later
+    // over the earlier in the share the colour has moved on, with opacities that make
+    // the seeds' alpha. Exact where the picture is opaque; where it is translucent the
+    // mix leans a little to the earlier colour (a matte would make it exact, but
+    // players lose alpha all over the picture with a matted layer of varying opacity).
+    for (std::size_t k = look.tints.size(); k-- > 0;) {
+        const auto opacity = [&object, k](int f, double* value) {
+            const double position = object.GetColorPosition(f), alpha = object.GetSeedAlpha(f) / 255.0;
+            const double share = position - std::floor(position);
+            const auto record = static_cast<std::size_t>(position);
+            double shown = 0;
+            if (k == record + 1)
+                shown = alpha * share;
+            else if (k == record && alpha * share < 1)
+                shown = alpha * (1 - share) / (1 - alpha * share);
+            value[0] = std::clamp(shown, 0.0, 1.0) * 100;
+        };
+        const CLottieChannel channel {Fit(opacity, 1, StraightFit(kOpacityDecimals, 50.0 / 255)), 0, 1,
+                                      kOpacityDecimals, true};
+        BeginLayer(2, static_cast<int>(k + 1));
+        m_json.Field("refId", AssetId("p", o) + "t" + std::to_string(k));
+        WriteLookTransform(object, look, &channel);
+        m_json.EndObject();
+    }
+    if (!look.tints.empty()) {
+        m_json.EndArray();
+        m_json.EndObject();
+        return;
+    }
+    BeginLayer(look.bImage ? 2 : 4, 1);
+    if (look.bImage)
+        m_json.Field("refId", AssetId("p", o));
+    // A tinted raster seed without a picture is a square in the seeds' colour and alpha.
+    if (!object.m_bVectorSeed && look.drawing.bTint) {
+        const CLottieChannel alpha {FitAlpha(object), 0, 1, kOpacityDecimals, true};
+        WriteLookTransform(object, look, &alpha);
+    } else {
+        WriteLookTransform(object, look, nullptr);
+    }
     if (!look.bImage) {
         m_json.Key("shapes");
         m_json.BeginArray();
@@ -262,11 +345,12 @@ void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const
         m_json.BeginObject();
         m_json.Field("ty", std::string("fl"));
         const CKeyframeFit colorFit = StraightFit(kColorDecimals, 1.0 / 255);
+        const bool bColored = object.m_bVectorSeed || look.drawing.bTint;
         const auto colors = Fit(
-            [&object](int f, double* value) {
-                value[0] = object.m_bVectorSeed ? LottieColor(object.GetSeedRed(f)) : 1.0;
-                value[1] = object.m_bVectorSeed ? LottieColor(object.GetSeedGreen(f)) : 1.0;
-                value[2] = object.m_bVectorSeed ? LottieColor(object.GetSeedBlue(f)) : 1.0;
+            [&object, bColored](int f, double* value) {
+                value[0] = bColored ? LottieColor(object.GetSeedRed(f)) : 1.0;
+                value[1] = bColored ? LottieColor(object.GetSeedGreen(f)) : 1.0;
+                value[2] = bColored ? LottieColor(object.GetSeedBlue(f)) : 1.0;
             },
             3, colorFit);
         WriteProperty("c", {colors, 0, 3, kColorDecimals, false, true});
@@ -347,6 +431,10 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
                 BeginLayer(0, static_cast<int>(seedAt(start + k) + 1), m_nFirst + static_cast<int>(from),
                            m_nFirst + static_cast<int>(to));
                 m_json.Field("refId", AssetId("l", o));
+                // Seed by seed, as the stage adds or screens them (and the object's layer
+                // once more, onto what lies behind it).
+                if (const int mode = LottieBlendMode(look.drawing.blend); mode != 0)
+                    m_json.Field("bm", mode);
                 m_json.Field("w", look.width);
                 m_json.Field("h", look.height);
                 m_json.Key("ks");
@@ -388,9 +476,16 @@ int CLottieWriter::WriteObjectLayers(std::size_t o, int index, const CTxObject& 
         const CLottieChannel channel {opacity, 0, 1, kOpacityDecimals, true};
         WriteFilledLayer(index++, {1, 1, 1, 1}, &channel);
     }
-    BeginLayer(0, index++);
+    // Nothing of an object hidden before its start frame shows until then.
+    const CObjectLook drawing = CObjectLook::Of(object);
+    const int shownFrom = drawing.bHideBefore
+                              ? static_cast<int>(std::clamp<std::int64_t>(object.m_nStartFrame, m_nFirst, m_nLast + 1))
+                              : m_nFirst;
+    BeginLayer(0, index++, shownFrom, m_nLast);
     if (bMatte)
         m_json.Field("tt", 1); // alpha matte: the layer above
+    if (const int mode = LottieBlendMode(drawing.blend); mode != 0)
+        m_json.Field("bm", mode);
     m_json.Field("refId", AssetId("s", o));
     m_json.Field("w", m_doc.m_nWidth);
     m_json.Field("h", m_doc.m_nHeight);

@@ -129,6 +129,9 @@ public:
     std::uint8_t GetSeedBlue(int f) const;
     std::uint8_t GetSeedAlpha(int f) const;
     void GetSeedPosition(int f, int k, double& x, double& y) const;
+    // Where frame f's colour lies between the records: i + u between record i and i + 1,
+    // so that a colour is record i's mixed with record i + 1's in the share u.
+    double GetColorPosition(int f) const;
     // The movie frame in which the last drawn seed still rests on the path: seeds leave
     // m_nSpringExplode a frame, or all in the start frame for 0 or less.
     std::int64_t GetLastLaunchFrame() const;

@@ -115,6 +115,37 @@ QImage RenderWithPlayer(const std::string& json, int frame)
     return picture;
 }
 
+// The stage's movie frames of a document, as exports render them.
+class CStagePictures
+{
+public:
+    CStagePictures(const CTalvexDoc& doc, bool bTransparent, EEdges edges = EEdges::Exact)
+        : m_doc(doc), m_bTransparent(bTransparent)
+    {
+        m_renderer.SetEdges(edges);
+        std::string error;
+        m_gl = CHeadlessGl::Create(doc.m_nWidth, doc.m_nHeight, error);
+        EXPECT_TRUE(m_gl) << error;
+        CStageRenderer::InitGlState();
+        CStageRenderer::UpdateMovieProjection(doc.m_nWidth, doc.m_nHeight);
+    }
+
+    QImage operator()(int frame)
+    {
+        m_renderer.RenderMovieFrame(m_doc, frame, m_bTransparent);
+        QImage picture;
+        EXPECT_TRUE(ReadMoviePicture(m_doc.m_nWidth, m_doc.m_nHeight, m_bTransparent, m_readBack, picture));
+        return picture;
+    }
+
+private:
+    const CTalvexDoc& m_doc;
+    bool m_bTransparent;
+    std::unique_ptr<CHeadlessGl> m_gl;
+    CStageRenderer m_renderer;
+    std::vector<unsigned char> m_readBack;
+};
+
 struct CComparison
 {
     double mean = 0;     // of the largest channel difference, alpha included
@@ -243,21 +274,9 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
     // through, as a SWF player does. Edges of small seeds make up most of the rest.
     constexpr double kMeanBound = 6.0;       // of 255, the largest channel's difference
     constexpr double kFarShareBound = 0.015; // pixels off by more than 96
-    std::string error;
-    CStageRenderer renderer;
-    std::vector<unsigned char> readBack;
     for (const Case& c : cases) {
         const CTalvexDoc& doc = *c.doc;
-        const auto gl = CHeadlessGl::Create(doc.m_nWidth, doc.m_nHeight, error);
-        ASSERT_TRUE(gl) << error;
-        CStageRenderer::InitGlState();
-        CStageRenderer::UpdateMovieProjection(doc.m_nWidth, doc.m_nHeight);
-        const auto stage = [&](int frame) {
-            renderer.RenderMovieFrame(doc, frame, c.bTransparent);
-            QImage picture;
-            EXPECT_TRUE(ReadMoviePicture(doc.m_nWidth, doc.m_nHeight, c.bTransparent, readBack, picture));
-            return picture;
-        };
+        CStagePictures stage(doc, c.bTransparent);
         const std::string json = Export(doc, c.bTransparent);
         for (const int frame : {doc.m_nLength / 5, doc.m_nLength / 2, doc.m_nLength * 4 / 5}) {
             const QImage played = RenderWithPlayer(json, frame);
@@ -441,4 +460,73 @@ TEST(LottieExport, DotLottieZipsTheAnimationWithItsManifest)
     EXPECT_EQ(manifest["version"].toString(), "2"); // the layout current players read natively
     EXPECT_EQ(manifest["animations"].toArray()[0].toObject()["id"].toString(), "movie");
     EXPECT_LT(zip->size(), json.size() / 4);
+}
+
+TEST(LottieExport, CarriesBlendTintAndHiddenBeforeStart)
+{
+    // A picture of four colours and alphas, tinted from gold to a fading orange; a
+    // vector object that glows (add) and appears at frame 5.
+    CTalvexDoc doc;
+    doc.m_nWidth = doc.m_nHeight = 200;
+    doc.m_nLength = 40;
+    doc.m_byBgRed = 20;
+    doc.m_byBgGreen = 10;
+    doc.m_byBgBlue = 40;
+    CTxObject& sparks = *doc.AddObjectFromPoints({{-60, 40}, {60, -40}});
+    sparks.m_bVectorSeed = 0;
+    sparks.m_nImageSize = 2;
+    sparks.m_pImageBits = {255, 255, 255, 255, 200, 255, 100, 255, 255, 255, 255, 128, 100, 200, 255, 255};
+    sparks.m_segments[0]->m_nFrames = 30;
+    const std::uint8_t colors[2][4] = {{255, 210, 60, 255}, {255, 90, 20, 70}};
+    for (int r = 0; r < 2; ++r) {
+        CTxSegInfo& record = *sparks.m_segments[static_cast<std::size_t>(r)];
+        record.m_byRed = colors[r][0];
+        record.m_byGreen = colors[r][1];
+        record.m_byBlue = colors[r][2];
+        record.m_byAlpha = colors[r][3];
+        record.m_nScaleX = record.m_nScaleY = 40;
+    }
+    sparks.RebuildFramePath();
+    const auto set = [](CTxObject& object, const char* key, const char* value) {
+        CObjectExtensions extensions = object.GetExtensions();
+        ASSERT_TRUE(extensions.Set(key, value));
+        object.SetExtensions(extensions);
+    };
+    // The tint as a player shows it (rlottie ignores blend modes: the glow comes later).
+    const std::string untinted = Export(doc, false);
+    set(sparks, "tint", "1");
+    const std::string tintedOnly = Export(doc, false);
+    // Both smooth the picture.
+    CStagePictures stage(doc, false, EEdges::Smooth);
+    for (const int frame : {2, 15, 29, 35}) {
+        const QImage played = RenderWithPlayer(tintedOnly, frame);
+        ASSERT_FALSE(played.isNull());
+        const QImage own = stage(frame);
+        const CComparison tinted = Compare(played, own);
+        EXPECT_LE(tinted.mean, 6.0) << frame;
+        EXPECT_LT(tinted.mean, Compare(RenderWithPlayer(untinted, frame), own).mean) << frame;
+    }
+
+    CTxObject& glow = *doc.AddObjectFromPoints({{0, -60}, {0, 60}});
+    glow.m_nStartFrame = 5;
+    set(glow, "blend", "add");
+    set(glow, "before", "hide");
+    const std::string json = Export(doc, false);
+
+    // The glow's layers add, from its start frame on.
+    const QJsonDocument file = QJsonDocument::fromJson(QByteArray::fromStdString(json));
+    for (const QJsonValue layer : file["layers"].toArray()) {
+        if (layer["refId"].toString() == "s1") {
+            EXPECT_EQ(layer["bm"].toInt(), 16);
+            EXPECT_EQ(layer["ip"].toInt(), 5);
+        } else {
+            EXPECT_FALSE(layer.toObject().contains("bm"));
+        }
+    }
+    for (const QJsonValue asset : file["assets"].toArray()) {
+        if (asset["id"].toString() != "s1")
+            continue;
+        for (const QJsonValue seed : asset["layers"].toArray())
+            EXPECT_EQ(seed["bm"].toInt(), 16);
+    }
 }
