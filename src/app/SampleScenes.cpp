@@ -17,10 +17,10 @@ std::vector<std::uint8_t> CSampleScene::Bytes() const
 const std::vector<CSampleScene>& SampleScenes()
 {
     static const std::vector<CSampleScene> samples {
-        {"fireworks", "Fireworks", "Four rockets climb and burst: spring explode 0 launches every seed at once."},
+        {"fireworks", "Fireworks", "Four rockets appear at their launch, climb and burst into sparks that add up to light."},
         {"snowfall", "Snowfall", "Flakes drift down from a wide path, with a little wind."},
         {"confetti", "Confetti", "Three showers of rectangles and stars, their colours changing along the path."},
-        {"sparkles", "Sparkles", "A wand trails glowing sparks: a raster seed from a picture with alpha."},
+        {"sparkles", "Sparkles", "A wand trails glowing sparks: a white picture tinted from gold to a fading orange."},
         {"comet", "Comet", "A comet crosses the sky, its tail thinning and fading behind it."},
         {"smoke", "Smoke", "Grey puffs rise and spread, growing and fading: negative gravity."},
         {"text", "Text", "A word stands in seeds, then dissolves one column of dots after another."},

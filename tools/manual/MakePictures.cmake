@@ -25,6 +25,13 @@ foreach(scene IN LISTS effects)
   endif()
   # The whole movie with a margin around it, at half the pixels.
   run_or_fail(${TALVEX} --snapshot ${OUT}/${name}.png --frame ${frame} --size 560x420 --scale 0.5 ${scene})
+  # Edges are shown close up, drawn both ways.
+  if(name STREQUAL "look-edges")
+    foreach(edges smooth exact)
+      run_or_fail(${TALVEX} --snapshot ${OUT}/${name}-${edges}.png --frame ${frame} --size 100x75 --scale 3
+                  --edges ${edges} ${scene})
+    endforeach()
+  endif()
 endforeach()
 
 file(GLOB samples ${SAMPLES}/*.tlvx)

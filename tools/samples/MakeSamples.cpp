@@ -44,6 +44,14 @@ void Paint(CTxObject& object, int frames, int scaleFrom, int scaleTo, CColor fro
     object.RebuildFramePath();
 }
 
+// A property beyond the document format, kept in the object's reserved text.
+void SetLook(CTxObject& object, const char* key, const char* value)
+{
+    CObjectExtensions extensions = object.GetExtensions();
+    extensions.Set(key, value);
+    object.SetExtensions(extensions);
+}
+
 // Seeds at the given offsets (x right, y down) from the seed space's origin. A seed flies
 // out at a speed of explode times its distance from the cloud's centre: wide clouds want
 // a small explode.
@@ -95,6 +103,9 @@ void Fireworks(CTalvexDoc& doc)
         rocket.m_nGravity = 3;
         PlaceSeeds(rocket, Disc(160, 5, 11 + i));
         Paint(rocket, 35, 14, 8, colours[i], {colours[i].r, colours[i].g, colours[i].b, 0});
+        // Each rocket appears when it is launched, and its sparks add up to light.
+        SetLook(rocket, "before", "hide");
+        SetLook(rocket, "blend", "add");
     }
 }
 
@@ -138,30 +149,38 @@ void Confetti(CTalvexDoc& doc)
     }
 }
 
-// A soft round glow: white in the middle, its alpha falling off to the edge.
-void Sparkles(CTalvexDoc& doc)
+// A soft round glow with four rays as the object's raster seed: white, its alpha falling
+// off to the edge.
+void GlowPicture(CTxObject& object)
 {
-    NewScene(doc, {20, 12, 40, 255}, 160);
-    CTxObject& wand = *doc.AddObjectFromPoints({{-240, -120}, {-80, 120}, {80, -60}, {240, 140}});
-    wand.m_bVectorSeed = 0;
-    wand.m_nImageSize = 32;
-    wand.m_pImageBits.assign(32 * 32 * 4, 0);
+    object.m_bVectorSeed = 0;
+    object.m_nImageSize = 32;
+    object.m_pImageBits.assign(32 * 32 * 4, 0);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const double d = std::hypot(x - 15.5, y - 15.5) / 15.5;
             const double ray = std::max(std::exp(-std::abs(x - 15.5) * 0.9), std::exp(-std::abs(y - 15.5) * 0.9));
             const double glow = std::clamp(std::max(1.0 - d, 0.0) * 0.8 + ray * std::max(1.0 - d, 0.0), 0.0, 1.0);
-            std::uint8_t* pixel = &wand.m_pImageBits[static_cast<std::size_t>(4 * (32 * y + x))];
+            std::uint8_t* pixel = &object.m_pImageBits[static_cast<std::size_t>(4 * (32 * y + x))];
             pixel[0] = pixel[1] = pixel[2] = 255;
             pixel[3] = static_cast<std::uint8_t>(std::lround(255 * glow));
         }
     }
+}
+
+void Sparkles(CTalvexDoc& doc)
+{
+    NewScene(doc, {20, 12, 40, 255}, 160);
+    CTxObject& wand = *doc.AddObjectFromPoints({{-240, -120}, {-80, 120}, {80, -60}, {240, 140}});
+    GlowPicture(wand);
     wand.m_nSpringExplode = 2;
     wand.m_nExplode = 12;
     wand.m_nExplodeRange = 359;
     wand.m_nGravity = 2;
     PlaceSeeds(wand, Disc(240, 8, 5));
+    // The white glow takes the sparks' colour: gold cooling to a fading orange.
     Paint(wand, 50, 40, 10, {255, 230, 140, 255}, {255, 170, 60, 0});
+    SetLook(wand, "tint", "1");
 }
 
 void Comet(CTalvexDoc& doc)
@@ -270,6 +289,22 @@ std::function<void(CTalvexDoc&)> Effect(const std::function<void(CTxObject&)>& a
     };
 }
 
+// A cloud of translucent orange sparks over a dark background, changed by `adjust`.
+std::function<void(CTalvexDoc&)> LookScene(const std::function<void(CTxObject&)>& adjust)
+{
+    return [adjust](CTalvexDoc& doc) {
+        NewScene(doc, {20, 12, 40, 255}, 100);
+        doc.m_nWidth = 400;
+        doc.m_nHeight = 300;
+        CTxObject& object = *doc.AddObjectFromPoints({{-150, -60}, {150, -20}});
+        object.m_nExplode = 6;
+        object.m_nExplodeRange = 359;
+        PlaceSeeds(object, Disc(120, 10, 4));
+        Paint(object, 60, 40, 40, {255, 140, 40, 120}, {255, 140, 40, 120});
+        adjust(object);
+    };
+}
+
 using CScenes = std::vector<std::pair<const char*, std::function<void(CTalvexDoc&)>>>;
 
 CScenes Samples()
@@ -297,6 +332,16 @@ CScenes ManualScenes()
         {"effect-colours", Effect([](CTxObject& o) {
              o.m_nExplode = 10;
              Paint(o, 60, 10, 60, {40, 90, 230, 255}, {250, 170, 30, 60});
+         })},
+        // Edges (drawn smooth and exact), translucent sparks over each other and added up
+        // to light, and a white picture tinted from gold to a fading orange.
+        {"look-edges", LookScene([](CTxObject&) {})},
+        {"look-over", LookScene([](CTxObject&) {})},
+        {"look-glow", LookScene([](CTxObject& o) { SetLook(o, "blend", "add"); })},
+        {"look-tint", LookScene([](CTxObject& o) {
+             GlowPicture(o);
+             Paint(o, 60, 60, 30, {255, 220, 120, 255}, {255, 120, 30, 60});
+             SetLook(o, "tint", "1");
          })},
     };
 }
