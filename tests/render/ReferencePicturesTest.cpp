@@ -54,6 +54,10 @@ TEST(ReferencePictures, EverySeedKindDrawsAsRecorded)
         auto doc = std::make_unique<CTalvexDoc>();
         CRecordingReporter reporter;
         ASSERT_EQ(LoadDocumentFile(*doc, samples.filePath(file).toStdString(), reporter), ELoadResult::Loaded);
+        // As the document format draws them: what the properties beyond it (kept in the
+        // reserved text) change is pictured by the look tests.
+        for (const auto& object : doc->m_objects)
+            object->m_strReserved.clear();
         scenes.emplace_back(QFileInfo(file).baseName().toStdString(), std::move(doc));
     }
 

@@ -152,6 +152,26 @@ TEST_F(Shell, TheWindowShowsTheMovieAndComesBackAsItWasLeft)
     EXPECT_EQ(Frame().size(), QSize(700, 500));
 }
 
+TEST_F(Shell, SmoothEdgesAreTheDefaultAndTheChoiceIsRemembered)
+{
+    ASSERT_TRUE(m_app->InitInstance({}));
+    QAction* smooth = nullptr;
+    for (QAction* action : Frame().menuBar()->actions()[2]->menu()->actions()) {
+        if (action->text() == "Smooth Edges")
+            smooth = action;
+    }
+    ASSERT_TRUE(smooth && smooth->isCheckable());
+    EXPECT_TRUE(smooth->isChecked());
+    EXPECT_EQ(Frame().View()->Edges(), EEdges::Smooth);
+    smooth->trigger();
+    EXPECT_EQ(Frame().View()->Edges(), EEdges::Exact);
+
+    EXPECT_TRUE(Frame().close());
+    MakeApp();
+    ASSERT_TRUE(m_app->InitInstance({}));
+    EXPECT_EQ(Frame().View()->Edges(), EEdges::Exact);
+}
+
 TEST_F(Shell, SettingsOfEarlierVersionsAreTakenOverOnce)
 {
     QSettings("Talvex", "Talvex").clear();
@@ -346,7 +366,7 @@ TEST_F(Shell, MenusAndToolbarsFollowTheCommandTable)
                             "Export movie...", "|",
                             "Recent File", "|", "E&xit"}));
     EXPECT_EQ(ActionTexts(menus[1]->menu()->actions()), (QStringList {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y"}));
-    EXPECT_EQ(ActionTexts(menus[2]->menu()->actions()), (QStringList {"Properties", "Timeline"}));
+    EXPECT_EQ(ActionTexts(menus[2]->menu()->actions()), (QStringList {"Properties", "Timeline", "Smooth Edges"}));
     EXPECT_EQ(ActionTexts(menus[3]->menu()->actions()), (QStringList {"&About Talvex...", "Help Content..."}));
 
     const QList<QToolBar*> toolbars = Frame().findChildren<QToolBar*>();
