@@ -19,6 +19,16 @@ constexpr double kNewPathZ = 3.0; // behind everything
 // of this many indices, each flushed, a busy frame needs some 20 MB less, as fast.
 constexpr std::size_t kSliceIndices = 1u << 16;
 
+// How the seed texture repeats and is sampled: the exact drawing's nearest texel of a
+// repeating picture, or the filtered, clamped texels of smooth seeds.
+void SetTextureSampling(GLint wrap, GLint filter)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+}
+
 // A render reached again while one is in progress (for example from a nested event
 // loop) leaves the picture to the render under way.
 bool g_bRendering = false;
@@ -63,10 +73,7 @@ void CStageRenderer::InitGlState()
     glDisable(GL_LIGHTING);
     glDisable(GL_LIGHT0);
 
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    SetTextureSampling(GL_REPEAT, GL_NEAREST);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
     glShadeModel(GL_FLAT);
@@ -541,7 +548,7 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, int frame)
     m_dPixelsY = projection[5] * viewport[3] / 2.0;
 
     // The seeds that fit, chosen in document order as the exact drawing does; each
-    // smooth seed is one quad.
+    // smooth seed is one square (four vertices at most).
     m_drawnObjects.clear();
     for (const auto& pObject : doc.m_objects) {
         const CTxObject& object = *pObject;
@@ -558,9 +565,7 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, int frame)
     // picture seeds lie nearer than vector seeds.
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    SetTextureSampling(GL_CLAMP_TO_EDGE, GL_LINEAR);
     m_visibleLeft = (-1 - projection[12]) / projection[0];
     m_visibleRight = (1 - projection[12]) / projection[0];
     m_visibleBottom = (-1 - projection[13]) / projection[5];
@@ -568,9 +573,8 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, int frame)
     GLfloat pointSizes[2] = {1, 1};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
     m_dMaxPointSize = pointSizes[1];
-    // Point sprites take texture coordinates 0 to 1 from the bottom left, as quads do.
+    // Point sprites take texture coordinates 0 to 1 across, as quads do.
     glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
-    glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
     for (const bool bVector : {true, false}) {
         // Without the program, smooth vector seeds cannot be drawn.
         if (bVector && !m_spriteProgram.Prepare())
@@ -585,17 +589,14 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, int frame)
             m_seedY.resize(drawn->seeds);
             SetBlend(look.blend, true);
             if (bVector)
-                DrawSmoothVectorSeeds(object, frame, look);
+                DrawSmoothVectorSeeds(object, frame);
             else
                 DrawSmoothTexturedSeeds(object, frame, look);
         }
         CSeedSpriteProgram::Release();
     }
     RestoreBlend();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    SetTextureSampling(GL_REPEAT, GL_NEAREST);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
 }
@@ -672,7 +673,7 @@ const CTxShape* SingleEllipse(const CTxShape& shape)
 
 } // namespace
 
-void CStageRenderer::DrawSmoothVectorSeeds(const CTxObject& object, int frame, const CObjectLook&)
+void CStageRenderer::DrawSmoothVectorSeeds(const CTxObject& object, int frame)
 {
     const double sx = object.GetSeedScaleX(frame), sy = object.GetSeedScaleY(frame);
     double middleX = 0, middleY = 0, side = 0; // the square's middle and side, in scene units
@@ -696,7 +697,6 @@ void CStageRenderer::DrawSmoothVectorSeeds(const CTxObject& object, int frame, c
         glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, m_mask.Side(), m_mask.Side(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                      m_mask.Coverage().data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         middleX = (m_mask.Left() + m_mask.Right()) / 2;
         middleY = (m_mask.Bottom() + m_mask.Top()) / 2;
         side = m_mask.Right() - m_mask.Left();
@@ -723,7 +723,6 @@ void CStageRenderer::DrawSmoothTexturedSeeds(const CTxObject& object, int frame,
         HalvePicture(m_texture, side, m_scratch);
     PadPicture(m_texture, side, m_scratch);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side + 2, side + 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_scratch.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     const double texelX = 20 * sx / side, texelY = 20 * sy / side;
     if (look.bTint)
         SetPremultipliedColor(SeedColor(object, frame));

@@ -99,7 +99,7 @@ private:
     void FitSeedsInFrame(std::size_t verticesPerSeed);
     void DrawSeedMesh();
     void DrawSmoothSeeds(const CTalvexDoc& doc, int frame);
-    void DrawSmoothVectorSeeds(const CTxObject& object, int frame, const CObjectLook& look);
+    void DrawSmoothVectorSeeds(const CTxObject& object, int frame);
     void DrawSmoothTexturedSeeds(const CTxObject& object, int frame, const CObjectLook& look);
     // A square around each seed, textured from its corner at (-halfX, -halfY) to the
     // opposite one; a negative halfY runs the texture's rows downward.
