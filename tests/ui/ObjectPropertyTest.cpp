@@ -1,5 +1,6 @@
 #include "dialogs/ExplodeIndicator.h"
 #include "dialogs/ObjectPropertyDlg.h"
+#include "support/ActiveWindow.h"
 #include "support/DialogDriver.h"
 #include "support/EditorTest.h"
 #include "toolkit/ValueField.h"
@@ -23,8 +24,7 @@ protected:
     // "12" typed into Explode, not yet confirmed.
     CValueField* TypeIntoExplode()
     {
-        m_dialog.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_dialog, 20000));
+        EXPECT_TRUE(MakeActive(m_dialog));
         auto* explode = m_dialog.findChild<CValueField*>("field1002");
         explode->setFocus();
         explode->selectAll();
@@ -97,8 +97,7 @@ TEST_F(ObjectProperty, ArrowsStopAtTheLimitsAndOnlyMoveTowardsThem)
 
 TEST_F(ObjectProperty, FieldsTakeTypedNumbersArrowKeysAndTheWheel)
 {
-    m_dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog, 20000));
+    ASSERT_TRUE(MakeActive(m_dialog));
     auto* gravity = m_dialog.findChild<CValueField*>("field1000");
     auto* wind = m_dialog.findChild<CValueField*>("field1001");
     ASSERT_TRUE(gravity && wind);

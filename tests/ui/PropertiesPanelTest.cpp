@@ -1,6 +1,7 @@
 #include "model/DocumentFile.h"
 #include "panels/PropertiesPanel.h"
 #include "stage/Timeline.h"
+#include "support/ActiveWindow.h"
 #include "support/DialogDriver.h"
 #include "support/EditorTest.h"
 #include "toolkit/DocumentHistory.h"
@@ -73,8 +74,7 @@ protected:
     // Gives the widget the keyboard focus, as a click into it does.
     void Focus(QWidget* widget)
     {
-        m_app->Frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_app->Frame(), 20000));
+        ASSERT_TRUE(MakeActive(m_app->Frame()));
         widget->setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); }, 20000));
     }
@@ -435,7 +435,6 @@ TEST_F(PropertiesPanel, LookPropertiesAreStoredInTheObjectAndOneUndoStepEach)
     EXPECT_EQ(blend->currentText(), "Normal");
     const std::size_t steps = History().Steps().StepCount();
 
-    Focus(blend);
     QTest::keyClick(blend, Qt::Key_Down);
     QTest::mouseClick(tint, Qt::LeftButton);
     QTest::mouseClick(hide, Qt::LeftButton);
