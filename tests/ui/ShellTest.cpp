@@ -7,6 +7,7 @@
 #include "model/DocumentFile.h"
 #include "model/TalvexDoc.h"
 #include "panels/PropertiesPanel.h"
+#include "stage/StageSurface.h"
 #include "stage/TalvexView.h"
 #include "support/RecordingReporter.h"
 #include "support/ScriptedPrompts.h"
@@ -29,6 +30,8 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
+
+#include <set>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -38,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <set>
 #include <sys/resource.h>
 
 // Readable failure messages for Qt strings.
@@ -163,8 +167,24 @@ TEST_F(Shell, SmoothEdgesAreTheDefaultAndTheChoiceIsRemembered)
     ASSERT_TRUE(smooth && smooth->isCheckable());
     EXPECT_TRUE(smooth->isChecked());
     EXPECT_EQ(Frame().View()->Edges(), EEdges::Smooth);
+    // A seed of the default object shows soft edges on the stage, hard ones when exact:
+    // fewer colours along a row through it.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame(), 20000));
+    Doc().AddObjectFromPoints({{0, 0}, {100, 0}});
+    Frame().History().Reset();
+    const auto coloursThroughSeed = [this] {
+        const QImage stage = Frame().View()->Surface().Grab();
+        const CViewTransform& t = Frame().View()->ViewState().m_transform;
+        const int row = static_cast<int>(std::lround(t.m_nOuterHeight / 2 - t.m_dPanY / t.m_dZoom));
+        std::set<QRgb> colours;
+        for (int x = 0; x < stage.width(); ++x)
+            colours.insert(stage.pixel(x, row + 3));
+        return colours.size();
+    };
+    const std::size_t smoothColours = coloursThroughSeed();
     smooth->trigger();
     EXPECT_EQ(Frame().View()->Edges(), EEdges::Exact);
+    EXPECT_LT(coloursThroughSeed() + 2, smoothColours);
 
     EXPECT_TRUE(Frame().close());
     MakeApp();
