@@ -1,5 +1,6 @@
 #include "model/TalvexDoc.h"
 #include "stage/render/HeadlessGl.h"
+#include "stage/render/SeedMask.h"
 #include "stage/render/StageRenderer.h"
 
 #include <gtest/gtest.h>
@@ -357,4 +358,20 @@ TEST_F(StageRender, SeedShapesOfManyElementsAreDrawnWithinABound)
     object->m_nSeedNumber = 2;
     renderer.RenderFrame(m_doc, m_view);
     EXPECT_EQ(renderer.LeftOutSeeds(), 0u);
+
+    // Smooth seeds draw one mask of the shape per frame, from fewer pixels when its
+    // elements are this many and this large, and still show.
+    for (auto& segment : object->m_segments)
+        segment->m_nScaleX = segment->m_nScaleY = 2500; // 50 times natural size
+    renderer.SetEdges(EEdges::Smooth);
+    renderer.RenderFrame(m_doc, m_view);
+    double x = 0, y = 0;
+    object->GetSeedPosition(10, 0, x, y);
+    EXPECT_FALSE(Near(At(s_gl->ReadImage(), x + 0.5, y + 0.5), kWhite));
+    CSeedTriangles triangles;
+    triangles.Build(object->m_seedShape, 50, 50);
+    CSeedMask mask;
+    mask.Build(triangles, 1, 1);
+    EXPECT_LT(mask.Side(), CSeedMask::kMaxSide);
+    EXPECT_FALSE(mask.IsEmpty());
 }

@@ -9,6 +9,8 @@ namespace {
 
 // Samples per pixel along each axis: 16 levels of coverage, enough for a one-pixel edge.
 constexpr int kSamples = 4;
+// Samples tested for one mask at most: some 20 ms of work.
+constexpr double kMaxSampleTests = 1 << 24;
 
 // Marks the samples whose centres lie inside the triangle (either winding) in a grid of
 // `columns` samples a row.
@@ -61,8 +63,24 @@ void CSeedMask::Build(const CSeedTriangles& shape, double pixelsX, double pixels
     const double spanX = (right - left) * sx, spanY = (top - bottom) * sy;
     if (!std::isfinite(spanX) || !std::isfinite(spanY) || sx == 0 || sy == 0)
         return;
-    // A seed larger than the largest side is drawn from fewer pixels.
-    const double shrink = std::min(1.0, (kMaxSide - 2) / std::max({spanX, spanY, 1.0}));
+    // A seed larger than the largest side is drawn from fewer pixels; so is a shape of
+    // so many large elements that the samples of their boxes would pass the bound.
+    double shrink = std::min(1.0, (kMaxSide - 2) / std::max({spanX, spanY, 1.0}));
+    double boxes = 0; // pixels, at the shrunk scale
+    for (std::size_t i = 0; i + 2 < shape.m_indices.size(); i += 3) {
+        double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+        for (int c = 0; c < 3; ++c) {
+            const std::uint32_t v = shape.m_indices[i + c];
+            const double point[2] = {(shape.m_ax[v] + shape.m_bx[v]) * sx, -shape.m_c[v] * sy};
+            for (int axis = 0; axis < 2; ++axis) {
+                lo[axis] = std::min(lo[axis], point[axis]);
+                hi[axis] = std::max(hi[axis], point[axis]);
+            }
+        }
+        boxes += ((hi[0] - lo[0]) * shrink + 1) * ((hi[1] - lo[1]) * shrink + 1);
+    }
+    if (boxes * kSamples * kSamples > kMaxSampleTests)
+        shrink *= std::sqrt(kMaxSampleTests / (boxes * kSamples * kSamples));
     sx *= shrink;
     sy *= shrink;
     // Whole mask pixels around the shape's middle, one of them empty on each side.
