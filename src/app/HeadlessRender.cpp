@@ -261,6 +261,6 @@ int ExportMovieFile(const std::string& file, const std::string& out, const CCliE
     const auto format = MovieFormatOfTarget(out);
     if (!format)
         return FailCli("cannot export " + out + ": its extension names no format; use .swf, .json (Lottie), "
-                       ".lottie, .gif, .webp, .mp4, .webm, or a folder for PNGs");
+                       ".lottie, .gif, .webp, .mp4, .webm, .apng, .mov, or a folder for PNGs");
     return ExportForCli(file, out, *format, options, EProgressStyle::Terminal);
 }

@@ -165,9 +165,10 @@ int RunHeadless(int argc, char* argv[])
     const QCommandLineOption exportPngOption("export-png", "Render the movie, one PNG per frame, into DIR.", "DIR");
     const QCommandLineOption exportOption(
         "export", "Export the movie to OUT in the format of its extension: .swf, .json (Lottie), .lottie, .gif, .webp, "
-                  ".mp4, .webm; a folder (no extension) gets one PNG per frame.", "OUT");
+                  ".mp4, .webm, .apng, .mov (ProRes); a folder (no extension) gets one PNG per frame.", "OUT");
     const QCommandLineOption transparentOption(
-        "transparent", "Export without the background (SWF, Lottie, WebP, WebM and PNGs), to lay the seeds over other footage.");
+        "transparent", "Export without the background (SWF, Lottie, WebP, WebM, APNG, ProRes 4444 and PNGs), to lay the seeds "
+                       "over other footage.");
     const QCommandLineOption qualityOption("quality", "Export a lossy WebP of quality Q, 0 to 100 (default: lossless).",
                                            "Q");
     const QCommandLineOption framesOption("frames", "Only frames A to B (default: the whole movie).", "A-B");
@@ -178,7 +179,7 @@ int RunHeadless(int argc, char* argv[])
     const QCommandLineOption scaleOption(
         "scale", "Render S times the movie's size (an export) or the view's (a snapshot), such as 2 or 1.5.", "S");
     const QCommandLineOption fpsOption(
-        "fps", "The frame rate of a GIF, WebP, MP4 or WebM, such as 24, 25, 30, 60 or 30000/1001 (default: the "
+        "fps", "The frame rate of a GIF, WebP, MP4, WebM, APNG or MOV, such as 24, 25, 30, 60 or 30000/1001 (default: the "
                "movie's 50/3); each output frame shows the movie frame of its time.", "R");
     const QCommandLineOption edgesOption(
         "edges", "How seed edges are drawn: smooth (anti-aliased, the default) or exact (every pixel as the "

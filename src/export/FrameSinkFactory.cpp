@@ -14,6 +14,8 @@ std::unique_ptr<CFrameSink> CreateFrameSink(EMovieFormat format)
         return std::make_unique<CWebPSink>();
     case EMovieFormat::Mp4:
     case EMovieFormat::WebM:
+    case EMovieFormat::Apng:
+    case EMovieFormat::ProRes:
         return std::make_unique<CVideoSink>(format);
     case EMovieFormat::PngSequence:
         return std::make_unique<CPngSequenceSink>();

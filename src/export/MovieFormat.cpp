@@ -14,6 +14,8 @@ const std::vector<CMovieFormatInfo>& MovieFormats()
         {EMovieFormat::WebP, "Animated WebP", ".webp", true, false},
         {EMovieFormat::Mp4, "MP4 video (H.264)", ".mp4", false, false},
         {EMovieFormat::WebM, "WebM video (VP9)", ".webm", true, false},
+        {EMovieFormat::Apng, "Animated PNG", ".apng", true, false},
+        {EMovieFormat::ProRes, "ProRes video (MOV)", ".mov", true, false},
         {EMovieFormat::PngSequence, "PNG pictures in a folder", "", true, false},
     };
     return formats;

@@ -18,6 +18,8 @@ enum class EMovieFormat
     WebP,
     Mp4,
     WebM,
+    Apng,
+    ProRes,
     PngSequence,
 };
 

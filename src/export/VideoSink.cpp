@@ -14,13 +14,47 @@ extern "C" {
 
 namespace {
 
-// Options of the encoders: good quality at a speed near PNG's.
-void SetEncoderOptions(EMovieFormat format, std::int64_t pixels, AVDictionary** options)
+// What a video format is made of.
+struct CVideoKind
 {
-    if (format == EMovieFormat::Mp4) {
+    EMovieFormat format;
+    const char* muxer;
+    const char* encoder; // the encoder wanted, else any of the codec
+    AVCodecID codec;
+    const char* codecName;
+    AVPixelFormat opaque;
+    AVPixelFormat transparent; // AV_PIX_FMT_NONE: no alpha
+    bool bYuv;                 // colours in BT.601's limited range, chroma subsampled in width
+};
+
+const CVideoKind& KindOf(EMovieFormat format)
+{
+    // ProRes 422 HQ, or 4444 with a 16-bit alpha plane; APNG in full colour, looping.
+    static const CVideoKind kinds[] = {
+        {EMovieFormat::Mp4, "mp4", "libx264", AV_CODEC_ID_H264, "H.264", AV_PIX_FMT_YUV420P, AV_PIX_FMT_NONE, true},
+        {EMovieFormat::WebM, "webm", "libvpx-vp9", AV_CODEC_ID_VP9, "VP9", AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVA420P, true},
+        {EMovieFormat::Apng, "apng", "apng", AV_CODEC_ID_APNG, "APNG", AV_PIX_FMT_RGB24, AV_PIX_FMT_RGBA, false},
+        {EMovieFormat::ProRes, "mov", "prores_ks", AV_CODEC_ID_PRORES, "ProRes", AV_PIX_FMT_YUV422P10LE,
+         AV_PIX_FMT_YUVA444P10LE, true},
+    };
+    return *std::find_if(std::begin(kinds), std::end(kinds), [format](const CVideoKind& kind) {
+        return kind.format == format;
+    });
+}
+
+// Options of the encoders: good quality at a speed near PNG's.
+void SetEncoderOptions(EMovieFormat format, bool bTransparent, std::int64_t pixels, AVDictionary** options)
+{
+    switch (format) {
+    case EMovieFormat::Mp4:
         av_dict_set(options, "preset", "veryfast", 0);
         av_dict_set(options, "crf", "18", 0);
-    } else {
+        // At small sizes the renderer keeps both cores busy: one encoder thread is as
+        // fast and holds fewer frames. From HD on, encoding outweighs rendering and takes
+        // every core (a 1920x1080 MP4 of 200 frames: 7.0 s on one thread, 4.8 s on all).
+        av_dict_set(options, "threads", pixels >= 1280 * 720 ? "0" : "1", 0);
+        break;
+    case EMovieFormat::WebM:
         av_dict_set(options, "crf", "30", 0);
         av_dict_set(options, "b", "0", 0);
         av_dict_set(options, "deadline", "realtime", 0);
@@ -29,12 +63,14 @@ void SetEncoderOptions(EMovieFormat format, std::int64_t pixels, AVDictionary** 
         // Real-time encoding looks at no later frames; buffering 25 of them only cost
         // memory (50 MB for a transparent movie), the file is the same.
         av_dict_set(options, "lag-in-frames", "0", 0);
+        break;
+    case EMovieFormat::ProRes:
+        av_dict_set(options, "profile", bTransparent ? "4444" : "hq", 0);
+        av_dict_set(options, "vendor", "apl0", 0); // as editors expect of ProRes
+        break;
+    default:
+        break;
     }
-    // At small sizes the renderer keeps both cores busy: one encoder thread is as fast
-    // and holds fewer frames. From HD on, encoding outweighs rendering and takes every
-    // core (a 1920x1080 MP4 of 200 frames: 7.0 s on one thread, 4.8 s on all).
-    if (format == EMovieFormat::Mp4)
-        av_dict_set(options, "threads", pixels >= 1280 * 720 ? "0" : "1", 0);
 }
 
 int Even(int size)
@@ -68,36 +104,38 @@ bool CVideoSink::Open(const std::string& path, const CSinkSettings& settings)
 {
     // Errors come back as results; the libraries' banners stay off the terminal.
     av_log_set_level(AV_LOG_ERROR);
-    const bool bMp4 = m_format == EMovieFormat::Mp4;
-    m_bTransparent = settings.bTransparent && !bMp4;
-    int result = avformat_alloc_output_context2(&m_output, nullptr, bMp4 ? "mp4" : "webm", path.c_str());
+    const CVideoKind& kind = KindOf(m_format);
+    m_bTransparent = settings.bTransparent && kind.transparent != AV_PIX_FMT_NONE;
+    int result = avformat_alloc_output_context2(&m_output, nullptr, kind.muxer, path.c_str());
     if (result < 0)
         return FailAv("no muxer", result);
-    const AVCodec* codec = avcodec_find_encoder_by_name(bMp4 ? "libx264" : "libvpx-vp9");
+    const AVCodec* codec = avcodec_find_encoder_by_name(kind.encoder);
     if (!codec)
-        codec = avcodec_find_encoder(bMp4 ? AV_CODEC_ID_H264 : AV_CODEC_ID_VP9);
+        codec = avcodec_find_encoder(kind.codec);
     if (!codec)
-        return Fail(bMp4 ? "FFmpeg has no H.264 encoder" : "FFmpeg has no VP9 encoder");
+        return Fail(std::string("FFmpeg has no ") + kind.codecName + " encoder");
     m_stream = avformat_new_stream(m_output, nullptr);
     m_codec = avcodec_alloc_context3(codec);
     m_packet = av_packet_alloc();
     m_frame = av_frame_alloc();
     if (!m_stream || !m_codec || !m_packet || !m_frame)
         return Fail("out of memory");
-    m_codec->width = Even(settings.width);
-    m_codec->height = Even(settings.height);
-    m_codec->pix_fmt = m_bTransparent ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P;
+    m_codec->width = kind.bYuv ? Even(settings.width) : settings.width;
+    m_codec->height = kind.bYuv ? Even(settings.height) : settings.height;
+    m_codec->pix_fmt = m_bTransparent ? kind.transparent : kind.opaque;
     m_codec->time_base = {settings.rate.denominator, settings.rate.numerator};
     m_codec->framerate = {settings.rate.numerator, settings.rate.denominator};
     // A key frame every 3 seconds, for seeking.
     m_codec->gop_size = std::max(1, 3 * settings.rate.numerator / settings.rate.denominator);
-    // swscale converts with the BT.601 matrix into the limited range: say so.
-    m_codec->colorspace = AVCOL_SPC_SMPTE170M;
-    m_codec->color_range = AVCOL_RANGE_MPEG;
+    if (kind.bYuv) {
+        // swscale converts with the BT.601 matrix into the limited range: say so.
+        m_codec->colorspace = AVCOL_SPC_SMPTE170M;
+        m_codec->color_range = AVCOL_RANGE_MPEG;
+    }
     if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
         m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
-    SetEncoderOptions(m_format, static_cast<std::int64_t>(settings.width) * settings.height, &options);
+    SetEncoderOptions(m_format, m_bTransparent, static_cast<std::int64_t>(settings.width) * settings.height, &options);
     result = avcodec_open2(m_codec, codec, &options);
     av_dict_free(&options);
     if (result < 0)
@@ -109,8 +147,10 @@ bool CVideoSink::Open(const std::string& path, const CSinkSettings& settings)
     if (!(m_output->oformat->flags & AVFMT_NOFILE) && (result = avio_open(&m_output->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0)
         return FailAv("cannot open the file", result);
     AVDictionary* muxing = nullptr;
-    if (bMp4)
+    if (m_format == EMovieFormat::Mp4)
         av_dict_set(&muxing, "movflags", "+faststart", 0); // plays while it downloads
+    if (m_format == EMovieFormat::Apng)
+        av_dict_set(&muxing, "plays", "0", 0); // loops forever, as an animated GIF does
     result = avformat_write_header(m_output, &muxing);
     av_dict_free(&muxing);
     if (result < 0)

@@ -12,8 +12,9 @@ struct AVStream;
 struct SwsContext;
 
 // A video through FFmpeg: H.264 in MP4 or VP9 in WebM, in the 4:2:0 pixel format every
-// player takes (with an alpha plane for a transparent WebM). 4:2:0 needs even sizes: an
-// odd width or height gains a copy of the last column or row.
+// player takes (with an alpha plane for a transparent WebM); ProRes in MOV (422 HQ, or
+// 4444 with alpha); or an animated PNG in full colour. Subsampled chroma needs even
+// sizes: an odd width or height gains a copy of the last column or row.
 class CVideoSink : public CFrameSink
 {
 public:

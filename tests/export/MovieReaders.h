@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 #include <gif_lib.h>
@@ -24,6 +25,10 @@ struct CDecoded
     int width = 0, height = 0;
     std::vector<int> durations; // milliseconds, where the format keeps them
     AVRational rate {0, 1};
+    // Of a video's stream, as FFmpeg reads them.
+    AVCodecID codec = AV_CODEC_ID_NONE;
+    int profile = 0;
+    int pixelFormat = -1;
 };
 
 inline CDecoded ReadGif(const QString& path)
@@ -105,10 +110,15 @@ inline CDecoded ReadVideo(const QString& path)
     decoded.width = stream->codecpar->width;
     decoded.height = stream->codecpar->height;
     decoded.rate = stream->avg_frame_rate;
+    decoded.codec = stream->codecpar->codec_id;
+    decoded.profile = stream->codecpar->profile;
+    decoded.pixelFormat = stream->codecpar->format;
+    std::vector<std::int64_t> times; // of the frames, in the stream's time base
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     const auto receive = [&] {
         while (avcodec_receive_frame(context, frame) == 0) {
+            times.push_back(frame->best_effort_timestamp);
             QImage picture(frame->width, frame->height, QImage::Format_RGBA8888);
             SwsContext* scale = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                                frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
@@ -127,6 +137,9 @@ inline CDecoded ReadVideo(const QString& path)
     }
     avcodec_send_packet(context, nullptr);
     receive();
+    for (std::size_t i = 0; i + 1 < times.size(); ++i)
+        decoded.durations.push_back(static_cast<int>(std::lround(
+            static_cast<double>(times[i + 1] - times[i]) * stream->time_base.num * 1000 / stream->time_base.den)));
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&context);

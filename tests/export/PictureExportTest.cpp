@@ -91,6 +91,8 @@ TEST_F(PictureExport, EachFormatReadsBackAsTheMovie)
         // Small bright dots lose some colour to 4:2:0 sampling.
         {EMovieFormat::Mp4, "movie.mp4", ReadVideo, kWidth + 1, kHeight + 1, 6.0, 4},
         {EMovieFormat::WebM, "movie.webm", ReadVideo, kWidth + 1, kHeight + 1, 6.0, 4},
+        {EMovieFormat::Apng, "movie.apng", ReadVideo, kWidth, kHeight, 0.0, 0},
+        {EMovieFormat::ProRes, "movie.mov", ReadVideo, kWidth + 1, kHeight + 1, 6.0, 4},
     };
     const QImage expected = Render(6, false);
     const QImage neighbours[2] = {Render(5, false), Render(7, false)};
@@ -114,8 +116,11 @@ TEST_F(PictureExport, EachFormatReadsBackAsTheMovie)
         if (c.format == EMovieFormat::Gif) {
             EXPECT_EQ(decoded.durations, std::vector<int>(kFrames, 60));
         }
-        if (c.read == ReadVideo) {
+        if (c.read == ReadVideo && c.format != EMovieFormat::Apng) {
             EXPECT_EQ(av_cmp_q(decoded.rate, AVRational {50, 3}), 0) << c.name;
+        }
+        if (c.format == EMovieFormat::Apng) {
+            EXPECT_EQ(decoded.durations, std::vector<int>(kFrames - 1, 60));
         }
     }
 }
@@ -155,6 +160,44 @@ TEST_F(PictureExport, TransparentFramesLaySeedsOverAnything)
     const CDecoded video = ReadVideo(Path("bare.webm"));
     ASSERT_EQ(video.frames.size(), static_cast<std::size_t>(kFrames));
     EXPECT_LE(qAlpha(video.frames[6].pixel(0, 0)), 4);
+
+    // For the hand-off: an animated PNG with 8-bit alpha that loops forever, ProRes 4444
+    // with alpha (and 422 HQ without), as the decoders see their pixels.
+    struct Handoff
+    {
+        EMovieFormat format;
+        const char* name;
+        bool bTransparent;
+        AVCodecID codec;
+        int profile;
+        int chromaShift; // log2 of the horizontal chroma subsampling
+        int depth;       // bits of a component, at least
+    };
+    const Handoff handoffs[] = {
+        {EMovieFormat::Apng, "bare.apng", true, AV_CODEC_ID_APNG, FF_PROFILE_UNKNOWN, 0, 8},
+        {EMovieFormat::Apng, "opaque.apng", false, AV_CODEC_ID_APNG, FF_PROFILE_UNKNOWN, 0, 8},
+        {EMovieFormat::ProRes, "bare.mov", true, AV_CODEC_ID_PRORES, FF_PROFILE_PRORES_4444, 0, 10},
+        {EMovieFormat::ProRes, "opaque.mov", false, AV_CODEC_ID_PRORES, FF_PROFILE_PRORES_HQ, 1, 10},
+    };
+    for (const Handoff& h : handoffs) {
+        ASSERT_EQ(Export(h.format, Path(h.name), h.bTransparent, error), EExportResult::Done) << h.name << error;
+        const CDecoded handoff = ReadVideo(Path(h.name));
+        EXPECT_EQ(handoff.codec, h.codec) << h.name;
+        EXPECT_EQ(handoff.profile, h.profile) << h.name;
+        const AVPixFmtDescriptor* pixels = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(handoff.pixelFormat));
+        ASSERT_NE(pixels, nullptr) << h.name;
+        EXPECT_EQ((pixels->flags & AV_PIX_FMT_FLAG_ALPHA) != 0, h.bTransparent) << h.name;
+        EXPECT_EQ(pixels->log2_chroma_w, h.chromaShift) << h.name;
+        EXPECT_GE(pixels->comp[0].depth, h.depth) << h.name;
+        ASSERT_EQ(handoff.frames.size(), static_cast<std::size_t>(kFrames)) << h.name;
+        EXPECT_EQ(qAlpha(handoff.frames[6].pixel(0, 0)), h.bTransparent ? 0 : 255) << h.name;
+    }
+    QFile apng(Path("bare.apng"));
+    ASSERT_TRUE(apng.open(QIODevice::ReadOnly));
+    const QByteArray bytes = apng.readAll();
+    const qsizetype control = bytes.indexOf("acTL");
+    ASSERT_GE(control, 0);
+    EXPECT_EQ(bytes.mid(control + 8, 4), QByteArray(4, '\0')); // plays: 0, for ever
 
     const std::string problem = CheckExportRequest(
         doc, {.target = Path("x.gif").toStdString(), .format = EMovieFormat::Gif, .last = 3, .bTransparent = true});

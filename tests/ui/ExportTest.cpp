@@ -1,3 +1,4 @@
+#include "export/MovieFormat.h"
 #include "export/SwfReader.h"
 #include "support/DialogDriver.h"
 #include "support/EditorTest.h"
@@ -83,7 +84,7 @@ TEST_F(Export, MovieDialogExportsTheChosenFormatAndFrames)
         auto* transparent = dialog.findChild<QCheckBox*>("check1105");
         auto* quality = dialog.findChild<QLineEdit*>("edit1107");
         ASSERT_TRUE(format && target && transparent && quality);
-        EXPECT_EQ(format->count(), 8);
+        EXPECT_EQ(format->count(), static_cast<int>(MovieFormats().size()));
         // Closed, the format box is one line high, above the file row.
         EXPECT_EQ(format->height(), format->sizeHint().height());
         EXPECT_LT(format->geometry().bottom(), target->geometry().top());
