@@ -226,6 +226,17 @@ int ExportForCli(const std::string& file, const std::string& target, EMovieForma
     double scale = 1;
     if (!options.scale.empty() && !ParseScale(options.scale, scale))
         return FailCli("bad scale \"" + options.scale + "\": use a factor above 0, such as 2 or 1.5");
+    if (options.bSpriteSheet && format != EMovieFormat::SpriteSheet)
+        return FailCli("a sprite sheet is written as NAME.png (and NAME.json beside it)");
+    if (!options.bSpriteSheet && (!options.columns.empty() || !options.padding.empty()))
+        return FailCli("--columns and --padding are for --sprite-sheet");
+    if (!options.columns.empty()
+        && (!ParseInt(options.columns, request.sheet.columns) || request.sheet.columns < 1
+            || request.sheet.columns > CSheetLayout::kMaxSide))
+        return FailCli("bad columns \"" + options.columns + "\": use 1 to " + std::to_string(CSheetLayout::kMaxSide));
+    if (!options.padding.empty()
+        && (!ParseInt(options.padding, request.sheet.padding) || request.sheet.padding < 0 || request.sheet.padding > 256))
+        return FailCli("bad padding \"" + options.padding + "\": use 0 to 256 pixels");
     if (!options.fps.empty() && !ParseFrameRate(options.fps, request.rate))
         return FailCli("bad frame rate \"" + options.fps + "\": use frames per second such as 24, 29.97 or 30000/1001");
     CTalvexDoc doc;
@@ -261,6 +272,6 @@ int ExportMovieFile(const std::string& file, const std::string& out, const CCliE
     const auto format = MovieFormatOfTarget(out);
     if (!format)
         return FailCli("cannot export " + out + ": its extension names no format; use .swf, .json (Lottie), "
-                       ".lottie, .gif, .webp, .mp4, .webm, .apng, .mov, or a folder for PNGs");
+                       ".lottie, .gif, .webp, .mp4, .webm, .apng, .mov, .png (a sprite sheet), or a folder for PNGs");
     return ExportForCli(file, out, *format, options, EProgressStyle::Terminal);
 }

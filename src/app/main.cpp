@@ -165,7 +165,8 @@ int RunHeadless(int argc, char* argv[])
     const QCommandLineOption exportPngOption("export-png", "Render the movie, one PNG per frame, into DIR.", "DIR");
     const QCommandLineOption exportOption(
         "export", "Export the movie to OUT in the format of its extension: .swf, .json (Lottie), .lottie, .gif, .webp, "
-                  ".mp4, .webm, .apng, .mov (ProRes); a folder (no extension) gets one PNG per frame.", "OUT");
+                  ".mp4, .webm, .apng, .mov (ProRes), .png (a sprite sheet); a folder (no extension) gets one PNG per "
+                  "frame.", "OUT");
     const QCommandLineOption transparentOption(
         "transparent", "Export without the background (SWF, Lottie, WebP, WebM, APNG, ProRes 4444 and PNGs), to lay the seeds "
                        "over other footage.");
@@ -184,8 +185,16 @@ int RunHeadless(int argc, char* argv[])
     const QCommandLineOption edgesOption(
         "edges", "How seed edges are drawn: smooth (anti-aliased, the default) or exact (every pixel as the "
                  "document format's own drawing, without anti-aliasing).", "smooth|exact");
+    const QCommandLineOption spriteSheetOption(
+        "sprite-sheet", "Export NAME.png as a sprite sheet for game engines: the frames in rows, and NAME.json "
+                        "beside it (JSON hash: frames with their place and duration).");
+    const QCommandLineOption columnsOption("columns", "The sprite sheet's columns (default: the smallest square grid).",
+                                           "C");
+    const QCommandLineOption paddingOption("padding", "Pixels between and around a sprite sheet's frames (default 2).",
+                                           "P");
     parser.addOptions({infoOption, exportJsonOption, snapshotOption, exportPngOption, exportOption, transparentOption,
-                       qualityOption, framesOption, frameOption, sizeOption, scaleOption, fpsOption, edgesOption});
+                       qualityOption, framesOption, frameOption, sizeOption, scaleOption, fpsOption, edgesOption,
+                       spriteSheetOption, columnsOption, paddingOption});
     parser.addPositionalArgument("FILE", "A Talvex document (.tlvx).");
     parser.process(app);
 
@@ -202,6 +211,9 @@ int RunHeadless(int argc, char* argv[])
         {&scaleOption, {&snapshotOption, &exportPngOption, &exportOption}},
         {&fpsOption, {&exportOption}},
         {&edgesOption, {&snapshotOption, &exportPngOption, &exportOption}},
+        {&spriteSheetOption, {&exportOption}},
+        {&columnsOption, {&exportOption}},
+        {&paddingOption, {&exportOption}},
     };
     if (const std::string conflict = CheckCliOptions(parser, modes, modifiers); !conflict.empty())
         return FailCli(conflict);
@@ -231,6 +243,9 @@ int RunHeadless(int argc, char* argv[])
     options.scale = parser.value(scaleOption).toStdString();
     options.fps = parser.value(fpsOption).toStdString();
     options.edges = parser.value(edgesOption).toStdString();
+    options.bSpriteSheet = parser.isSet(spriteSheetOption);
+    options.columns = parser.value(columnsOption).toStdString();
+    options.padding = parser.value(paddingOption).toStdString();
     options.bTransparent = parser.isSet(transparentOption);
     if (parser.isSet(exportPngOption))
         return ExportMoviePngs(file, raw(parser.value(exportPngOption)), options);

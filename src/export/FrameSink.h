@@ -2,6 +2,7 @@
 
 #include "export/MovieFormat.h"
 #include "export/MovieTiming.h"
+#include "export/SheetLayout.h"
 
 #include <QImage>
 
@@ -15,6 +16,10 @@ struct CSinkSettings
     bool bTransparent = false;
     int quality = -1; // lossy quality 0 to 100 where a format has one; -1 for its default
     CFrameRate rate;  // of the formats that store timing
+    std::string target;   // the name the file takes when complete
+    QRgb background = 0;  // the movie's, for what an opaque picture shows besides frames
+    int frames = 0;       // output frames to come
+    CSheetLayout sheet;   // a sprite sheet's grid
 };
 
 // Writes the movie's pictures, one at a time, in one format. Pictures are opaque RGB32

@@ -2,6 +2,7 @@
 
 #include "export/GifSink.h"
 #include "export/PngSequenceSink.h"
+#include "export/SpriteSheetSink.h"
 #include "export/VideoSink.h"
 #include "export/WebPSink.h"
 
@@ -19,6 +20,8 @@ std::unique_ptr<CFrameSink> CreateFrameSink(EMovieFormat format)
         return std::make_unique<CVideoSink>(format);
     case EMovieFormat::PngSequence:
         return std::make_unique<CPngSequenceSink>();
+    case EMovieFormat::SpriteSheet:
+        return std::make_unique<CSpriteSheetSink>();
     case EMovieFormat::Swf:
     case EMovieFormat::Lottie:
     case EMovieFormat::DotLottie:

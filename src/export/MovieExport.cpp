@@ -107,6 +107,12 @@ std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& requ
         return "a movie of " + std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight)
                + " pixels cannot be exported as pictures (at most " + std::to_string(kMaxPictureSide) + " each way)";
     }
+    if (request.format == EMovieFormat::SpriteSheet) {
+        const CMovieFit fit = request.Fit(doc);
+        const auto frames = static_cast<int>(request.rate.FramesCovering(request.last - request.first + 1));
+        if (const std::string problem = request.sheet.Check(frames, fit.width, fit.height); !problem.empty())
+            return problem;
+    }
     return CheckFrameRate(request.format, request.rate);
 }
 
@@ -115,7 +121,7 @@ std::string CheckFrameRate(EMovieFormat format, const CFrameRate& rate)
     if (rate.IsMovieRate())
         return {};
     if (!HasFrameRate(format))
-        return "a frame rate is for GIF, WebP, MP4 and WebM only";
+        return "a frame rate is for GIF, WebP, the videos and sprite sheets only";
     if (rate.numerator < 1 || rate.denominator < 1 || rate.numerator > 240LL * rate.denominator
         || rate.numerator < rate.denominator)
         return "a frame rate from 1 to 240 frames per second";
@@ -149,8 +155,12 @@ EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, 
     const std::unique_ptr<CFrameSink> sink = CreateFrameSink(request.format);
     const bool bFolder = request.format == EMovieFormat::PngSequence;
     const CMovieFit fit = request.Fit(doc);
-    if (!sink->Open(bFolder ? request.target : file.Path(),
-                    {fit.width, fit.height, request.bTransparent, request.quality, request.rate})) {
+    CSinkSettings settings {fit.width, fit.height, request.bTransparent, request.quality, request.rate};
+    settings.target = request.target;
+    settings.background = qRgb(doc.m_byBgRed, doc.m_byBgGreen, doc.m_byBgBlue);
+    settings.frames = static_cast<int>(request.rate.FramesCovering(request.last - request.first + 1));
+    settings.sheet = request.sheet;
+    if (!sink->Open(bFolder ? request.target : file.Path(), settings)) {
         error = sink->Error();
         return EExportResult::Failed;
     }

@@ -4,6 +4,7 @@
 #include "export/ExportProgress.h"
 #include "export/MovieFormat.h"
 #include "export/MovieTiming.h"
+#include "export/SheetLayout.h"
 
 #include <QImage>
 
@@ -25,6 +26,7 @@ struct CExportRequest
     int width = 0;
     int height = 0;
     CFrameRate rate {}; // GIF, WebP and the videos: output frames show the movie frame of their time
+    CSheetLayout sheet {}; // a sprite sheet's columns and padding
 
     CMovieFit Fit(const CTalvexDoc& doc) const;
 };

@@ -16,6 +16,7 @@ const std::vector<CMovieFormatInfo>& MovieFormats()
         {EMovieFormat::WebM, "WebM video (VP9)", ".webm", true, false},
         {EMovieFormat::Apng, "Animated PNG", ".apng", true, false},
         {EMovieFormat::ProRes, "ProRes video (MOV)", ".mov", true, false},
+        {EMovieFormat::SpriteSheet, "Sprite sheet (PNG + JSON)", ".png", true, false},
         {EMovieFormat::PngSequence, "PNG pictures in a folder", "", true, false},
     };
     return formats;

@@ -20,6 +20,7 @@ enum class EMovieFormat
     WebM,
     Apng,
     ProRes,
+    SpriteSheet,
     PngSequence,
 };
 

@@ -170,8 +170,8 @@ TEST_F(OutputSizeRate, RefusesSizesAndRatesItCannotMake)
         {EMovieFormat::Mp4, 0, 0, {241, 1}, "a frame rate from 1 to 240 frames per second"},
         {EMovieFormat::WebM, 0, 0, {1, 2}, "a frame rate from 1 to 240 frames per second"},
         {EMovieFormat::Gif, 0, 0, {60, 1}, "a GIF shows at most 50 frames per second"},
-        {EMovieFormat::Swf, 0, 0, {30, 1}, "a frame rate is for GIF, WebP, MP4 and WebM only"},
-        {EMovieFormat::PngSequence, 0, 0, {24, 1}, "a frame rate is for GIF, WebP, MP4 and WebM only"},
+        {EMovieFormat::Swf, 0, 0, {30, 1}, "a frame rate is for GIF, WebP, the videos and sprite sheets only"},
+        {EMovieFormat::PngSequence, 0, 0, {24, 1}, "a frame rate is for GIF, WebP, the videos and sprite sheets only"},
         {EMovieFormat::Gif, 8192, 8192, {50, 1}, ""},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -330,4 +333,44 @@ TEST(MovieFormat, TargetsNameTheirFormat)
     };
     for (const auto& [target, format] : cases)
         EXPECT_EQ(MovieFormatOfTarget(target), format) << target;
+}
+
+TEST_F(PictureExport, SpriteSheetsHoldEveryFrameWhereTheirDescriptionSays)
+{
+    // Frames 3 to 8 in a 3 x 2 grid; JSON read back independently of the writer.
+    std::string error;
+    ASSERT_EQ(Export(EMovieFormat::SpriteSheet, Path("sheet.png"), false, error, {}, 3, 8), EExportResult::Done)
+        << error;
+    const QImage sheet(Path("sheet.png"));
+    QFile file(Path("sheet.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject description = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject meta = description["meta"].toObject();
+    EXPECT_EQ(meta["image"].toString(), "sheet.png");
+    EXPECT_EQ(meta["size"].toObject()["w"].toInt(), sheet.width());
+    EXPECT_EQ(meta["size"].toObject()["h"].toInt(), sheet.height());
+    EXPECT_EQ(sheet.size(), QSize(3 * (kWidth + 2) + 2, 2 * (kHeight + 2) + 2));
+    EXPECT_EQ(meta["frameTags"].toArray()[0].toObject()["to"].toInt(), 5);
+    const QJsonObject frames = description["frames"].toObject();
+    ASSERT_EQ(frames.size(), 6);
+    int i = 0;
+    for (auto it = frames.begin(); it != frames.end(); ++it, ++i) {
+        const QJsonObject frame = it.value().toObject();
+        const QJsonObject place = frame["frame"].toObject();
+        EXPECT_EQ(frame["duration"].toInt(), 60);
+        EXPECT_EQ(frame["sourceSize"].toObject()["w"].toInt(), kWidth);
+        const QImage cell = sheet.copy(place["x"].toInt(), place["y"].toInt(), place["w"].toInt(), place["h"].toInt());
+        EXPECT_EQ(cell.convertToFormat(QImage::Format_RGB32), Render(3 + i, false)) << it.key().toStdString();
+    }
+    // Between the frames, the background.
+    EXPECT_EQ(sheet.pixel(0, 0) & 0xFFFFFF, qRgb(20, 40, 90) & 0xFFFFFF);
+
+    // A sheet beyond 16384 pixels a side is refused, saying what would fit.
+    doc.m_nLength = 400;
+    doc.m_nWidth = 1000;
+    doc.m_nHeight = 800;
+    const std::string problem = CheckExportRequest(
+        doc, {.target = Path("huge.png").toStdString(), .format = EMovieFormat::SpriteSheet, .last = 399});
+    EXPECT_EQ(problem, "a sprite sheet of 400 frames of 1000x800 pixels would be 20042x16042, beyond 16384 pixels "
+                       "a side: 320 frames of this size fit, or these frames at 817x653 pixels");
 }
