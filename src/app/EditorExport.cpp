@@ -42,6 +42,7 @@ std::optional<CExportRequest> CEditorExport::LoadChoice()
     request.rate.denominator = settings.value("rateDenominator", request.rate.denominator).toInt();
     request.bTransparent = settings.value("transparent", false).toBool();
     request.quality = settings.value("quality", -1).toInt();
+    request.loopFrames = settings.value("loopFrames", 0).toInt();
     return request;
 }
 
@@ -56,6 +57,7 @@ void CEditorExport::SaveChoice(const CExportRequest& request)
     settings.setValue("rateDenominator", request.rate.denominator);
     settings.setValue("transparent", request.bTransparent);
     settings.setValue("quality", request.quality);
+    settings.setValue("loopFrames", request.loopFrames);
 }
 
 QString CEditorExport::SuggestedTarget(EMovieFormat format) const
@@ -100,7 +102,8 @@ void CEditorExport::Run(const CExportRequest& request)
 {
     const QString target = QString::fromStdString(request.target);
     const auto progress = m_prompts.BeginProgress("Exporting " + QFileInfo(target).fileName() + "...");
-    CViewMovieRenderer renderer(m_view.Surface(), m_doc, request.bTransparent, request.Fit(m_doc), m_view.Edges());
+    CViewMovieRenderer renderer(m_view.Surface(), m_doc, request.bTransparent, request.Fit(m_doc), m_view.Edges(),
+                                {request.loopFrames, request.last});
     std::string error;
     const EExportResult result = ExportMovie(
         m_doc, request, [&renderer](int frame, QImage& picture) { return renderer.Render(frame, picture); },

@@ -180,7 +180,7 @@ int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EEdg
     std::vector<unsigned char> readBack;
     bool bToldLeftOut = false;
     const auto render = [&](int frame, QImage& picture) {
-        renderer.RenderMovieFrame(doc, frame, request.bTransparent);
+        renderer.RenderMovieFrame(doc, frame, request.bTransparent, {request.loopFrames, request.last});
         if (!bToldLeftOut)
             bToldLeftOut = TellLeftOutSeeds(renderer);
         return ReadMoviePicture(fit.width, fit.height, request.bTransparent, readBack, picture);
@@ -237,6 +237,8 @@ int ExportForCli(const std::string& file, const std::string& target, EMovieForma
     if (!options.padding.empty()
         && (!ParseInt(options.padding, request.sheet.padding) || request.sheet.padding < 0 || request.sheet.padding > 256))
         return FailCli("bad padding \"" + options.padding + "\": use 0 to 256 pixels");
+    if (!options.loopFrames.empty() && (!ParseInt(options.loopFrames, request.loopFrames) || request.loopFrames < 1))
+        return FailCli("bad loop \"" + options.loopFrames + "\": use a number of frames of 1 or more");
     if (!options.fps.empty() && !ParseFrameRate(options.fps, request.rate))
         return FailCli("bad frame rate \"" + options.fps + "\": use frames per second such as 24, 29.97 or 30000/1001");
     CTalvexDoc doc;

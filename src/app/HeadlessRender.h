@@ -20,6 +20,7 @@ struct CCliExportOptions
     std::string scale;   // a factor of the movie's size
     std::string fps;     // the output's frame rate
     std::string edges;   // "smooth" or "exact"
+    std::string loopFrames; // a seamless loop's length
     bool bSpriteSheet = false;
     std::string columns; // of a sprite sheet
     std::string padding; // of a sprite sheet, in pixels

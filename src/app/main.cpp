@@ -192,9 +192,12 @@ int RunHeadless(int argc, char* argv[])
                                            "C");
     const QCommandLineOption paddingOption("padding", "Pixels between and around a sprite sheet's frames (default 2).",
                                            "P");
+    const QCommandLineOption loopOption(
+        "loop-frames", "Export a seamless loop of L frames from the first exported one: each shows the movie at that "
+                       "frame, L frames later, 2L later... drawn together, so the last flows into the first.", "L");
     parser.addOptions({infoOption, exportJsonOption, snapshotOption, exportPngOption, exportOption, transparentOption,
                        qualityOption, framesOption, frameOption, sizeOption, scaleOption, fpsOption, edgesOption,
-                       spriteSheetOption, columnsOption, paddingOption});
+                       spriteSheetOption, columnsOption, paddingOption, loopOption});
     parser.addPositionalArgument("FILE", "A Talvex document (.tlvx).");
     parser.process(app);
 
@@ -214,6 +217,7 @@ int RunHeadless(int argc, char* argv[])
         {&spriteSheetOption, {&exportOption}},
         {&columnsOption, {&exportOption}},
         {&paddingOption, {&exportOption}},
+        {&loopOption, {&exportPngOption, &exportOption}},
     };
     if (const std::string conflict = CheckCliOptions(parser, modes, modifiers); !conflict.empty())
         return FailCli(conflict);
@@ -243,6 +247,7 @@ int RunHeadless(int argc, char* argv[])
     options.scale = parser.value(scaleOption).toStdString();
     options.fps = parser.value(fpsOption).toStdString();
     options.edges = parser.value(edgesOption).toStdString();
+    options.loopFrames = parser.value(loopOption).toStdString();
     options.bSpriteSheet = parser.isSet(spriteSheetOption);
     options.columns = parser.value(columnsOption).toStdString();
     options.padding = parser.value(paddingOption).toStdString();

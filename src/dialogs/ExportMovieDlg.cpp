@@ -57,7 +57,7 @@ QString WithExtension(const QString& target, EMovieFormat format)
 
 } // namespace
 
-CExportMovieDlg::CExportMovieDlg(CUserPrompts& prompts) : CTxDialog(prompts, "Export movie", 236, 189)
+CExportMovieDlg::CExportMovieDlg(CUserPrompts& prompts) : CTxDialog(prompts, "Export movie", 236, 206)
 {
     AddLabel("Format:", 7, 9, 40, 8);
     m_pFormat = AddComboBox(1100, "Format:", 50, 7, 179, 60);
@@ -84,11 +84,15 @@ CExportMovieDlg::CExportMovieDlg(CUserPrompts& prompts) : CTxDialog(prompts, "Ex
     m_pLossless = AddCheckBox(1106, "Lossless", 7, 140, 60, 10);
     AddLabel("Quality:", 100, 141, 36, 8);
     m_pQuality = AddEdit(1107, "Quality:", 136, 139, 40, 14);
-    AddButton(1, "OK", 125, 168, 50, 14, true);
-    AddButton(2, "Cancel", 179, 168, 50, 14);
+    // The movie's later moments drawn into its first frames: the last flows into the first.
+    m_pLoop = AddCheckBox(1112, "Seamless loop, frames:", 7, 160, 90, 10);
+    m_pLoopFrames = AddEdit(1113, "Seamless loop, frames:", 136, 158, 40, 14);
+    AddButton(1, "OK", 125, 185, 50, 14, true);
+    AddButton(2, "Cancel", 179, 185, 50, 14);
     connect(m_pFormat, &QComboBox::currentIndexChanged, this, &CExportMovieDlg::OnFormatChanged);
     connect(m_pSize, &QComboBox::currentIndexChanged, this, &CExportMovieDlg::UpdateControls);
     connect(m_pLossless, &QCheckBox::toggled, this, &CExportMovieDlg::UpdateControls);
+    connect(m_pLoop, &QCheckBox::toggled, this, &CExportMovieDlg::UpdateControls);
     connect(browse, &QPushButton::clicked, this, &CExportMovieDlg::OnBrowse);
 }
 
@@ -139,6 +143,9 @@ void CExportMovieDlg::OnInitDialog()
     m_pTransparent->setChecked(m_request.bTransparent);
     m_pLossless->setChecked(m_request.quality < 0);
     m_nQuality = m_request.quality < 0 ? kDefaultQuality : static_cast<std::uint32_t>(m_request.quality);
+    m_pLoop->setChecked(m_request.loopFrames > 0);
+    if (m_request.loopFrames > 0)
+        m_nLoopFrames = static_cast<std::uint32_t>(m_request.loopFrames);
     UpdateData(false);
     UpdateControls();
 }
@@ -155,6 +162,8 @@ void CExportMovieDlg::DoDataExchange(CDataExchange& dx)
     }
     if (!dx.IsSaving() || m_pQuality->isEnabled())
         dx.Unsigned(m_pQuality, m_nQuality, 0, 100);
+    if (!dx.IsSaving() || m_pLoopFrames->isEnabled())
+        dx.Unsigned(m_pLoopFrames, m_nLoopFrames, 1, static_cast<std::uint32_t>(std::max(m_nMovieLength, 1)));
 }
 
 void CExportMovieDlg::OnFormatChanged()
@@ -173,6 +182,12 @@ void CExportMovieDlg::UpdateControls()
     const bool bWebP = format == EMovieFormat::WebP;
     m_pLossless->setEnabled(bWebP);
     m_pQuality->setEnabled(bWebP && !m_pLossless->isChecked());
+    // Several moments in one picture: the picture formats only.
+    const bool bPictures = !MovieFormatInfo(format).bVector;
+    m_pLoop->setEnabled(bPictures);
+    if (!bPictures)
+        m_pLoop->setChecked(false);
+    m_pLoopFrames->setEnabled(bPictures && m_pLoop->isChecked());
     const bool bCustom = m_pSize->currentIndex() == kCustomSize;
     m_pWidth->setEnabled(bCustom);
     m_pHeight->setEnabled(bCustom);
@@ -238,6 +253,11 @@ void CExportMovieDlg::accept()
         m_pFirst->setFocus();
         return;
     }
+    if (m_pLoopFrames->isEnabled() && m_nLoopFrames > m_nLastFrame - m_nFirstFrame + 1) {
+        m_prompts.Notify("A seamless loop takes at most the frames exported.");
+        m_pLoopFrames->setFocus();
+        return;
+    }
     // The export's own check, said as a sentence.
     std::string problem = CheckFrameRate(SelectedFormat(), SelectedRate());
     if (!problem.empty()) {
@@ -262,4 +282,5 @@ void CExportMovieDlg::OnValidOk()
     m_request.quality = m_request.format == EMovieFormat::WebP && !m_pLossless->isChecked()
                             ? static_cast<int>(m_nQuality)
                             : -1;
+    m_request.loopFrames = m_pLoopFrames->isEnabled() ? static_cast<int>(m_nLoopFrames) : 0;
 }

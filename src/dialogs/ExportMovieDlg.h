@@ -52,11 +52,14 @@ private:
     QCheckBox* m_pTransparent;
     QCheckBox* m_pLossless;
     QLineEdit* m_pQuality;
+    QCheckBox* m_pLoop;
+    QLineEdit* m_pLoopFrames;
 
     QString m_strTarget;
     std::uint32_t m_nFirstFrame = 0;
     std::uint32_t m_nLastFrame = 0;
     std::uint32_t m_nQuality = 90;
+    std::uint32_t m_nLoopFrames = 50;
     std::uint32_t m_nCustomWidth = 1920;
     std::uint32_t m_nCustomHeight = 1080;
 };

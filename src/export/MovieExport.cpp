@@ -22,7 +22,7 @@ EExportResult EncodeFrames(const CExportRequest& request, const FRenderMovieFram
     QImage pictures[2];
     std::future<bool> pending;
     const auto settle = [&pending] { return !pending.valid() || std::exchange(pending, {}).get(); };
-    const auto total = static_cast<int>(request.rate.FramesCovering(request.last - request.first + 1));
+    const auto total = static_cast<int>(request.rate.FramesCovering(request.OutputLast() - request.first + 1));
     int shown = -1;
     for (int i = 0; i < total; ++i) {
         const int f = request.first + static_cast<int>(request.rate.MovieFrameOf(i));
@@ -92,6 +92,12 @@ std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& requ
     const CMovieFormatInfo& info = MovieFormatInfo(request.format);
     if (request.bTransparent && !info.bCarriesAlpha)
         return std::string(info.name) + " cannot carry a transparent background";
+    if (request.loopFrames < 0 || request.loopFrames > request.last - request.first + 1)
+        return "a loop of " + std::to_string(request.loopFrames) + " frames within the " + std::to_string(request.last - request.first + 1)
+               + " frames exported";
+    if (request.loopFrames > 0 && info.bVector)
+        return "a seamless loop draws several moments of the movie in one picture, which " + std::string(info.name)
+               + " cannot: choose a picture format";
     if (request.quality > 100 || (request.quality >= 0 && request.format != EMovieFormat::WebP))
         return "a quality from 0 to 100 is for WebP only";
     if (request.width != 0 || request.height != 0) {
@@ -109,7 +115,7 @@ std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& requ
     }
     if (request.format == EMovieFormat::SpriteSheet) {
         const CMovieFit fit = request.Fit(doc);
-        const auto frames = static_cast<int>(request.rate.FramesCovering(request.last - request.first + 1));
+        const auto frames = static_cast<int>(request.rate.FramesCovering(request.OutputLast() - request.first + 1));
         if (const std::string problem = request.sheet.Check(frames, fit.width, fit.height); !problem.empty())
             return problem;
     }
@@ -158,7 +164,7 @@ EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, 
     CSinkSettings settings {fit.width, fit.height, request.bTransparent, request.quality, request.rate};
     settings.target = request.target;
     settings.background = qRgb(doc.m_byBgRed, doc.m_byBgGreen, doc.m_byBgBlue);
-    settings.frames = static_cast<int>(request.rate.FramesCovering(request.last - request.first + 1));
+    settings.frames = static_cast<int>(request.rate.FramesCovering(request.OutputLast() - request.first + 1));
     settings.sheet = request.sheet;
     if (!sink->Open(bFolder ? request.target : file.Path(), settings)) {
         error = sink->Error();

@@ -27,8 +27,13 @@ struct CExportRequest
     int height = 0;
     CFrameRate rate {}; // GIF, WebP and the videos: output frames show the movie frame of their time
     CSheetLayout sheet {}; // a sprite sheet's columns and padding
+    // A seamless loop of this many frames from `first` (0: none): each frame shows the
+    // movie at f, f + loopFrames, ... up to `last`, drawn together.
+    int loopFrames = 0;
 
     CMovieFit Fit(const CTalvexDoc& doc) const;
+    // The last movie frame the export has a frame for.
+    int OutputLast() const { return loopFrames > 0 ? first + loopFrames - 1 : last; }
 };
 
 enum class EExportResult

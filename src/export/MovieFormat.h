@@ -18,10 +18,11 @@ enum class EMovieFormat
     WebP,
     Mp4,
     WebM,
+    PngSequence,
+    // Later additions: the editor remembers a format by its number.
     Apng,
     ProRes,
     SpriteSheet,
-    PngSequence,
 };
 
 struct CMovieFormatInfo

@@ -7,8 +7,8 @@
 #include <QOpenGLFramebufferObject>
 
 CViewMovieRenderer::CViewMovieRenderer(CStageSurface& surface, const CTalvexDoc& doc, bool bTransparent,
-                                       const CMovieFit& fit, EEdges edges)
-    : m_surface(surface), m_doc(doc), m_bTransparent(bTransparent), m_fit(fit)
+                                       const CMovieFit& fit, EEdges edges, const CLoopPasses& loop)
+    : m_surface(surface), m_doc(doc), m_bTransparent(bTransparent), m_loop(loop), m_fit(fit)
 {
     m_renderer.SetEdges(edges);
 }
@@ -37,7 +37,7 @@ bool CViewMovieRenderer::Render(int frame, QImage& picture)
     bool bRendered = m_framebuffer->isValid() && m_framebuffer->bind();
     if (bRendered) {
         CStageRenderer::UpdateMovieProjection(m_fit);
-        m_renderer.RenderMovieFrame(m_doc, frame, m_bTransparent);
+        m_renderer.RenderMovieFrame(m_doc, frame, m_bTransparent, m_loop);
         bRendered = ReadMoviePicture(m_fit.width, m_fit.height, m_bTransparent, m_readBack, picture);
         m_framebuffer->release();
     }

@@ -17,7 +17,7 @@ class CViewMovieRenderer
 {
 public:
     CViewMovieRenderer(CStageSurface& surface, const CTalvexDoc& doc, bool bTransparent, const CMovieFit& fit,
-                       EEdges edges);
+                       EEdges edges, const CLoopPasses& loop = {});
     ~CViewMovieRenderer();
 
     // False when the view has no context or the framebuffer cannot be made.
@@ -27,6 +27,7 @@ private:
     CStageSurface& m_surface;
     const CTalvexDoc& m_doc;
     bool m_bTransparent;
+    CLoopPasses m_loop;
     CMovieFit m_fit;
     std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
     CStageRenderer m_renderer;

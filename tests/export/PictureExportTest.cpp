@@ -374,3 +374,42 @@ TEST_F(PictureExport, SpriteSheetsHoldEveryFrameWhereTheirDescriptionSays)
     EXPECT_EQ(problem, "a sprite sheet of 400 frames of 1000x800 pixels would be 20042x16042, beyond 16384 pixels "
                        "a side: 320 frames of this size fit, or these frames at 817x653 pixels");
 }
+
+TEST_F(PictureExport, LoopsFlowFromTheirLastFrameIntoTheirFirst)
+{
+    // A steady stream from a fixed point, looped over 20 of its 40 frames: seeds resting
+    // in a small cluster (the same pixels however many still rest) fly out of the
+    // picture within 20 frames.
+    doc.DeleteAllObjects();
+    CTxObject& stream = *doc.AddObjectFromPoints({{0, 0}, {0, 0.001}});
+    stream.ClearSeeds();
+    for (std::uint32_t k = 0; k < 200; ++k)
+        stream.AddSeed(SHAPE_BIAS + k % 5 - 2, SHAPE_BIAS + k / 5 % 5 - 2);
+    stream.m_nSeedNumber = 200;
+    stream.m_nSpringExplode = 4;
+    stream.m_nExplode = 60;
+    stream.m_nExplodeRange = 359;
+    CExportRequest request {.target = Path("loop").toStdString(), .format = EMovieFormat::PngSequence, .first = 0,
+                            .last = 39, .loopFrames = 20};
+    const auto render = [&](int frame, QImage& picture) {
+        renderer.RenderMovieFrame(doc, frame, false, {request.loopFrames, request.last});
+        return ReadMoviePicture(kWidth, kHeight, false, readBack, picture);
+    };
+    std::string error;
+    ASSERT_EQ(ExportMovie(doc, request, render, {}, error), EExportResult::Done) << error;
+    std::vector<QImage> frames;
+    for (int f = 0; f < 20; ++f)
+        frames.emplace_back(QImage(Path(QString("loop/frame_%1.png").arg(f, 5, 10, QChar('0')))).convertToFormat(QImage::Format_RGB32));
+    ASSERT_FALSE(QFile::exists(Path("loop/frame_00020.png")));
+    double largestStep = 0;
+    for (int f = 0; f + 1 < 20; ++f)
+        largestStep = std::max(largestStep, MeanDifference(frames[f], frames[f + 1]));
+    EXPECT_GT(largestStep, 0);
+    EXPECT_LE(MeanDifference(frames[19], frames[0]), largestStep);
+    // Frame 0 already shows the stream under way: frame 20's seeds lie in it.
+    EXPECT_GT(MeanDifference(frames[0], Render(0, false)), 1.0);
+
+    // SWF and Lottie cannot draw two moments in one picture.
+    request.format = EMovieFormat::Lottie;
+    EXPECT_NE(CheckExportRequest(doc, request).find("cannot: choose a picture format"), std::string::npos);
+}

@@ -140,7 +140,7 @@ void CStageRenderer::RenderFrame(const CTalvexDoc& doc, const CStageViewState& v
     glFinish(); // the host shows the finished picture
 }
 
-void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTransparent)
+void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTransparent, const CLoopPasses& loop)
 {
     const CRenderGuard guard;
     if (!guard.Entered())
@@ -148,7 +148,7 @@ void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTr
     m_bTransparent = bTransparent;
     if (!bTransparent) {
         ClearStage(doc);
-        DrawClippedSeeds(doc, frame);
+        DrawClippedSeeds(doc, frame, loop);
         glFinish();
         return;
     }
@@ -157,7 +157,7 @@ void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTr
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     RestoreBlend();
-    DrawClippedSeeds(doc, frame);
+    DrawClippedSeeds(doc, frame, loop);
     m_bTransparent = false;
     RestoreBlend();
     glFinish();
@@ -291,11 +291,23 @@ void CStageRenderer::AddDiamond(double x, double y, double r)
     m_lines.AddClosed(corners, 4, kFrameZ);
 }
 
-void CStageRenderer::DrawClippedSeeds(const CTalvexDoc& doc, int frame)
+void CStageRenderer::DrawClippedSeeds(const CTalvexDoc& doc, int frame, const CLoopPasses& loop)
 {
     // Within the scissor box that the movie projection set.
     glEnable(GL_SCISSOR_TEST);
-    DrawSeeds(doc, frame);
+    if (loop.length <= 0) {
+        DrawSeeds(doc, frame);
+    } else {
+        // The earlier moments in front: drawn first where the depth test keeps the first,
+        // last where smooth seeds lie over what was drawn before.
+        const int passes = frame > loop.last ? 1 : (loop.last - frame) / loop.length + 1;
+        std::size_t leftOut = 0;
+        for (int n = 0; n < passes; ++n) {
+            DrawSeeds(doc, frame + (m_edges == EEdges::Exact ? n : passes - 1 - n) * loop.length);
+            leftOut += m_nLeftOutSeeds;
+        }
+        m_nLeftOutSeeds = leftOut;
+    }
     glDisable(GL_SCISSOR_TEST);
 }
 

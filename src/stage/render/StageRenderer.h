@@ -30,6 +30,14 @@ enum class EEdges
     Exact,
 };
 
+// A seamless loop of `length` frames: a movie frame f is shown with f + length,
+// f + 2 length, ... up to `last` drawn together, the later moments behind the earlier.
+struct CLoopPasses
+{
+    int length = 0; // 0: one moment
+    int last = 0;
+};
+
 // Draws one frame of a document into whatever OpenGL context is current. The context
 // must have been prepared once with InitGlState and BuildGlyphLists.
 class CStageRenderer
@@ -70,7 +78,7 @@ public:
 
     // The movie itself: background and seeds only, in a projection the caller has set.
     // A transparent frame leaves out the background and holds premultiplied colours.
-    void RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTransparent = false);
+    void RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTransparent = false, const CLoopPasses& loop = {});
 
     // The seeds the last frame left out to keep within kMaxSeedVerticesPerFrame.
     std::size_t LeftOutSeeds() const { return m_nLeftOutSeeds; }
@@ -90,7 +98,7 @@ public:
 
 private:
     void ClearStage(const CTalvexDoc& doc);
-    void DrawClippedSeeds(const CTalvexDoc& doc, int frame);
+    void DrawClippedSeeds(const CTalvexDoc& doc, int frame, const CLoopPasses& loop);
     // Adds the object's vector seeds to the mesh that DrawSeedMesh draws and empties;
     // a mesh grown past a slice is drawn and flushed at once.
     void AddVectorSeeds(const CTxObject& object, int frame, const CObjectLook& look);
