@@ -93,8 +93,8 @@ std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& requ
     if (request.bTransparent && !info.bCarriesAlpha)
         return std::string(info.name) + " cannot carry a transparent background";
     if (request.loopFrames < 0 || request.loopFrames > request.last - request.first + 1)
-        return "a loop of " + std::to_string(request.loopFrames) + " frames within the " + std::to_string(request.last - request.first + 1)
-               + " frames exported";
+        return "a loop of " + std::to_string(request.loopFrames) + " frames is longer than the "
+               + std::to_string(request.last - request.first + 1) + " frames exported";
     if (request.loopFrames > 0 && info.bVector)
         return "a seamless loop draws several moments of the movie in one picture, which " + std::string(info.name)
                + " cannot: choose a picture format";

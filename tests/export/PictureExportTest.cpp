@@ -329,7 +329,8 @@ TEST(MovieFormat, TargetsNameTheirFormat)
         {"x/a.webp", EMovieFormat::WebP},
         {"a.Mp4", EMovieFormat::Mp4}, {"a.webm", EMovieFormat::WebM}, {"frames", EMovieFormat::PngSequence},
         {"frames.d/", EMovieFormat::PngSequence}, {dir.path().toStdString() + "/", EMovieFormat::PngSequence},
-        {"a.avi", std::nullopt}, {"a.png", std::nullopt}, {"", std::nullopt},
+        {"a.apng", EMovieFormat::Apng}, {"a.MOV", EMovieFormat::ProRes}, {"a.png", EMovieFormat::SpriteSheet},
+        {"a.avi", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& [target, format] : cases)
         EXPECT_EQ(MovieFormatOfTarget(target), format) << target;
