@@ -470,10 +470,7 @@ int CLottieWriter::WriteObjectLayers(std::size_t o, int index, const CTxObject& 
     // flattened layer by all: a translucent object takes its alpha from a matte above it.
     const bool bMatte = object.m_bVectorSeed && !OpaqueThroughout(object, m_nFirst, m_nLast);
     if (bMatte) {
-        const CKeyframeFit opacityFit = StraightFit(kOpacityDecimals, 50.0 / 255);
-        const auto opacity = Fit([&object](int f, double* value) { value[0] = object.GetSeedAlpha(f) * 100.0 / 255; },
-                                 1, opacityFit);
-        const CLottieChannel channel {opacity, 0, 1, kOpacityDecimals, true};
+        const CLottieChannel channel {FitAlpha(object), 0, 1, kOpacityDecimals, true};
         WriteFilledLayer(index++, {1, 1, 1, 1}, &channel);
     }
     // Nothing of an object hidden before its start frame shows until then.

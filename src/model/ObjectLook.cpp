@@ -22,16 +22,3 @@ bool CObjectLook::ShowsSeeds(const CTxObject& object, int frame) const
 {
     return !bHideBefore || frame >= static_cast<long long>(object.m_nStartFrame);
 }
-
-std::string BlendKeyValue(ESeedBlend blend)
-{
-    switch (blend) {
-    case ESeedBlend::Add:
-        return "add";
-    case ESeedBlend::Screen:
-        return "screen";
-    case ESeedBlend::Normal:
-        break;
-    }
-    return "normal";
-}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 class CObjectExtensions;
 class CTxObject;
 
@@ -25,6 +23,3 @@ struct CObjectLook
     // Whether the object's seeds show in movie frame f.
     bool ShowsSeeds(const CTxObject& object, int frame) const;
 };
-
-// The key value of a blend mode, as stored: "normal", "add", "screen".
-std::string BlendKeyValue(ESeedBlend blend);

@@ -593,8 +593,10 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, int frame)
             continue;
         for (auto drawn = m_drawnObjects.rbegin(); drawn != m_drawnObjects.rend(); ++drawn) {
             const CTxObject& object = *drawn->object;
+            if (static_cast<bool>(object.m_bVectorSeed) != bVector)
+                continue;
             const CObjectLook look = CObjectLook::Of(object);
-            if (static_cast<bool>(object.m_bVectorSeed) != bVector || !look.ShowsSeeds(object, frame))
+            if (!look.ShowsSeeds(object, frame))
                 continue;
             object.GetSeedPositions(frame, m_seedX, m_seedY);
             m_seedX.resize(drawn->seeds);
@@ -728,8 +730,7 @@ void CStageRenderer::DrawSmoothTexturedSeeds(const CTxObject& object, int frame,
     // Premultiplied, so that filtering mixes no colour of transparent pixels in; halved
     // while it stays at least as large as drawn, so that a shrunken picture does not
     // flicker; and with a border of nothing, so that its edges fade over a pixel.
-    if (const unsigned char* pixels = SeedPicture(object, true); pixels != m_texture.data())
-        m_texture.assign(pixels, pixels + static_cast<std::size_t>(side) * side * 4);
+    SeedPicture(object, true); // into m_texture: a premultiplied picture is always a copy
     const double drawn = 20 * std::max(std::abs(sx * m_dPixelsX), std::abs(sy * m_dPixelsY));
     while (side >= 2 && side / 2 >= drawn)
         HalvePicture(m_texture, side, m_scratch);
