@@ -12,8 +12,9 @@ namespace {
 constexpr int kSeeds = 1000;
 constexpr int kFrame = 60;
 
-// Objects of 1000 seeds that all explode together, so every seed is in flight.
-std::unique_ptr<CTalvexDoc> MakeScene(int objects)
+// Objects of 1000 seeds that all explode together, so every seed is in flight; with
+// `properties` in their reserved texts.
+std::unique_ptr<CTalvexDoc> MakeScene(int objects, const std::string& properties = {})
 {
     auto doc = std::make_unique<CTalvexDoc>();
     std::mt19937 random(7);
@@ -25,6 +26,7 @@ std::unique_ptr<CTalvexDoc> MakeScene(int objects)
         object->ClearSeeds();
         for (int k = 0; k < kSeeds; ++k)
             object->AddSeed(spread(random), spread(random));
+        object->m_strReserved = properties;
     }
     return doc;
 }
@@ -43,6 +45,25 @@ void EvaluateFrame(benchmark::State& state)
             object->GetSeedPositions(kFrame, xs, ys);
             for (std::size_t k = 0; k < xs.size(); ++k)
                 sum += xs[k] + ys[k];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
+}
+
+// Every seed with its own speed, size, spin, turn, flight-facing turn, and scale and
+// colour by age: the states the renderer asks for, against EvaluateFrame.
+void EvaluateFrameWithMotion(benchmark::State& state)
+{
+    const auto doc = MakeScene(static_cast<int>(state.range(0)),
+                               "talvex:1;life=age;vseed=9;speedvar=40;sizevar=30;spin=4;spinvar=50;angle=random;align=1");
+    CSeedStates states;
+    for (auto _ : state) {
+        double sum = 0;
+        for (const auto& object : doc->m_objects) {
+            object->GetSeedStates(kFrame, states);
+            for (std::size_t k = 0; k < states.Count(); ++k)
+                sum += states.m_x[k] + states.m_y[k];
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -105,6 +126,7 @@ void BareKernel(benchmark::State& state)
 } // namespace
 
 BENCHMARK(EvaluateFrame)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(EvaluateFrameWithMotion)->Arg(10)->Arg(100);
 BENCHMARK(EvaluateFramePerSeed)->Arg(100);
 BENCHMARK(BareKernel)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK_MAIN();

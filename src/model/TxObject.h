@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SeedStates.h"
 #include "model/ObjectExtensions.h"
 #include "model/RasterImage.h"
 #include "model/TxPoint.h"
@@ -140,6 +141,14 @@ public:
     // The positions of the drawn seeds 0 to GetDrawnSeedCount() - 1 in frame f, as
     // GetSeedPosition gives them.
     void GetSeedPositions(int f, std::vector<double>& xs, std::vector<double>& ys) const;
+    // The drawn seeds in frame f with what the object's motion properties (its reserved
+    // text) vary: explode speed, scale, turn, and scale and colour by each seed's age.
+    // Without them the positions are GetSeedPositions' and every seed shows the frame's
+    // scale and colour, unturned.
+    void GetSeedStates(int f, CSeedStates& states) const;
+    // The movie frame whose scale and colour seed k shows in frame f: f itself, or, when
+    // scale and colour follow each seed's age, the start frame plus the seed's age.
+    int GetSeedLifeFrame(int f, int k) const;
     // m_nSeedNumber within 0..kMaxDrawnSeeds: the editors allow up to 1000, and a file
     // asking for billions must not stall or exhaust memory.
     static constexpr int kMaxDrawnSeeds = 100000;

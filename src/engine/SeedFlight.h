@@ -1,0 +1,137 @@
+#pragma once
+// Where a seed stands in a frame: resting in the object's cloud until its launch, then
+// flying under explode, wind and gravity. Pure functions of the frame number, inline
+// because every seed of every frame passes through them.
+#include "model/TxObject.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace seed_flight {
+
+constexpr double kPi = 3.1415926535898;
+constexpr double kDegreesToRadiansFactor = 0.005555555555555556; // 1 / 180
+
+// Direction of seed k inside the explode fan, in degrees.
+inline std::int64_t FlightDegrees(const CTxObject& object, int k)
+{
+    const std::int32_t range = object.m_nExplodeRange;
+    if (range == 0) // no fan: every seed flies along its centre
+        return object.m_nExplodeDirection;
+    // 32-bit division is much faster; 64 bits are needed only for huge seed indices.
+    const std::int64_t spread = k >= 0 && k <= INT32_MAX / 237 ? (237 * k) % range
+                                                                : (237 * static_cast<std::int64_t>(k)) % range;
+    return static_cast<std::int64_t>(object.m_nExplodeDirection) + spread - range / 2;
+}
+
+inline double FlightRadians(const CTxObject& object, int k)
+{
+    return static_cast<double>(FlightDegrees(object, k)) * kPi * kDegreesToRadiansFactor;
+}
+
+// What every seed of an object shares in one frame, looked up once.
+struct CSeedFrame
+{
+    const CTxObject& object;
+    std::int64_t d;    // frames since the object's start frame
+    std::int64_t last; // last frame position, 0 for an empty path
+    double centerX;    // centre of the seed bounding box
+    double centerY;
+    // Seeds fly in whole degrees of the explode fan: the cosines and sines of the fan's
+    // degrees from `fanStart` on, computed once when the seeds outnumber them.
+    std::int64_t fanStart = 0;
+    std::vector<double> fanCos, fanSin;
+
+    CSeedFrame(const CTxObject& o, int f)
+        : object(o), d(static_cast<std::int64_t>(f) - o.m_nStartFrame), last(std::max(o.GetFrameCount() - 1, 0)),
+          centerX(o.GetSeedCenterX()), centerY(o.GetSeedCenterY())
+    {
+    }
+
+    void TabulateFan(std::size_t seeds)
+    {
+        const std::int64_t range = object.m_nExplodeRange;
+        const std::int64_t degrees = std::max<std::int64_t>(std::abs(range), 1);
+        if (static_cast<std::uint64_t>(degrees) > seeds)
+            return;
+        fanStart = FlightDegrees(object, 0); // the fan's first degree
+        fanCos.resize(static_cast<std::size_t>(degrees));
+        fanSin.resize(static_cast<std::size_t>(degrees));
+        for (std::int64_t i = 0; i < degrees; ++i) {
+            const double theta = static_cast<double>(fanStart + i) * kPi * kDegreesToRadiansFactor;
+            fanCos[static_cast<std::size_t>(i)] = std::cos(theta);
+            fanSin[static_cast<std::size_t>(i)] = std::sin(theta);
+        }
+    }
+
+    // The direction of seed k, as cos and sin of FlightRadians to the bit.
+    void Direction(int k, double& cosTheta, double& sinTheta) const
+    {
+        if (fanCos.empty()) {
+            const double theta = FlightRadians(object, k);
+            cosTheta = std::cos(theta);
+            sinTheta = std::sin(theta);
+            return;
+        }
+        const auto i = static_cast<std::size_t>(FlightDegrees(object, k) - fanStart);
+        cosTheta = fanCos[i];
+        sinTheta = fanSin[i];
+    }
+};
+
+// A seed in one frame.
+struct CSeedFlight
+{
+    double x = 0, y = 0;
+    std::int64_t age = 0; // frames in flight; 0 rests
+    // In flight: the direction, the explode distance per square root of 5 age, and that
+    // root.
+    double cosTheta = 0, sinTheta = 0, reach = 0, root = 0;
+};
+
+// Seed k, its explode speed times `speed` (exactly the document's flight for 1).
+// Inlined into each loop over the seeds: a call per seed costs as much as its flight.
+[[gnu::always_inline]] inline CSeedFlight FlySeed(const CSeedFrame& frame, int k, double speed)
+{
+    const CTxObject& object = frame.object;
+    const double baseX = object.GetSeedX(k);
+    const double baseY = object.GetSeedY(k);
+    const double ox = baseX - SHAPE_BIAS;
+    const double oy = baseY - SHAPE_BIAS; // measured downward
+
+    CSeedFlight seed;
+    std::int64_t launch = 0; // frame position the seed rests at, or flies from
+    if (object.m_nSpringExplode <= 0) {
+        // All seeds together (also for a negative count, which no editor produces): the
+        // cloud bursts around the moving object from the start frame on.
+        seed.age = std::max<std::int64_t>(frame.d, 0);
+        launch = std::clamp<std::int64_t>(frame.d, 0, frame.last);
+    } else if (frame.d >= 0) {
+        const std::int64_t launchFrame = k / object.m_nSpringExplode;
+        seed.age = std::max<std::int64_t>(frame.d - launchFrame, 0);
+        launch = std::min(seed.age > 0 ? launchFrame : frame.d, frame.last);
+    }
+
+    seed.x = ox + object.GetFrameX(static_cast<int>(launch));
+    seed.y = object.GetFrameY(static_cast<int>(launch)) - oy;
+    if (seed.age == 0)
+        return seed;
+
+    const double t = static_cast<double>(seed.age);
+    const double drop = object.m_nGravity * t * t * 0.01;
+    const double drift = object.m_nWind * t * 0.3;
+    seed.root = std::sqrt(static_cast<double>(5 * seed.age));
+    const double radius = seed.root * object.m_nExplode * speed;
+    const double dx = baseX - frame.centerX;
+    const double dy = baseY - frame.centerY;
+    const double v = std::sqrt(dx * dx + dy * dy);
+    frame.Direction(k, seed.cosTheta, seed.sinTheta);
+    seed.reach = v * object.m_nExplode * speed * 0.1;
+    seed.x = seed.x - drift + seed.cosTheta * v * radius * 0.1;
+    seed.y = seed.y - drop + seed.sinTheta * v * radius * 0.1;
+    return seed;
+}
+
+} // namespace seed_flight

@@ -1,0 +1,190 @@
+// Seeds with a life of their own: each one's explode speed, scale and turn varied by a
+// generator seeded with the object's variation seed and the seed's index (the same
+// document gives the same movie, and any frame can be drawn alone), spin, a turn that
+// faces the flight, and scale and colour along the records by each seed's age.
+#include "engine/SeedFlight.h"
+#include "model/ObjectMotion.h"
+
+namespace {
+
+using namespace seed_flight;
+
+// Four shares in -1..1 and a turn of seed k, fixed by the variation seed.
+struct CSeedDraw
+{
+    double speed, size, spin, turn;
+
+    CSeedDraw(std::uint32_t variationSeed, int k)
+    {
+        // SplitMix64's finaliser: neighbouring indices draw unrelated values.
+        std::uint64_t z = (static_cast<std::uint64_t>(variationSeed) << 32 | static_cast<std::uint32_t>(k))
+                          + 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        const auto share = [z](int n) { return static_cast<double>((z >> (16 * n)) & 0xFFFF) * (1 / 32767.5) - 1; };
+        speed = share(0);
+        size = share(1);
+        spin = share(2);
+        turn = static_cast<double>(z >> 48) * (360.0 / 65536);
+    }
+};
+
+// atan2 in degrees within 0.001 degrees, at a fraction of the library's cost: every
+// aligned seed of every frame asks for it.
+inline double FastAtan2Degrees(double y, double x)
+{
+    const double ax = std::abs(x), ay = std::abs(y);
+    // Without branches (they defeat prediction over scattered seeds); 0 for (0, 0).
+    const double a = std::min(ax, ay) / (std::max(ax, ay) + 1e-300), s = a * a, s2 = s * s, s4 = s2 * s2;
+    // A minimax polynomial, evaluated in pairs for a short chain of dependent steps.
+    double r = a * ((0.99997726 - 0.33262347 * s) + s2 * (0.19354346 - 0.11643287 * s)
+                    + s4 * (0.05265332 - 0.01172120 * s));
+    const double steep = ay > ax, left = x < 0;
+    r += steep * (kPi / 2 - 2 * r);
+    r += left * (kPi - 2 * r);
+    return std::copysign(r, y) * (180 / kPi);
+}
+
+// The direction a seed flies in, as a vector: where it is headed at its age, or for a
+// resting seed where it will leave to. A cloud that bursts together moves with its
+// object (pathX, pathY a frame).
+void FlightDirection(const CSeedFrame& frame, int k, const CSeedFlight& seed, double speed, double pathX, double pathY,
+                     double& x, double& y)
+{
+    const CTxObject& object = frame.object;
+    const double t = static_cast<double>(seed.age);
+    const double driftX = pathX - object.m_nWind * 0.3, dropY = pathY - object.m_nGravity * 0.02 * t;
+    if (seed.age > 0) {
+        // The velocity times sqrt(5 t): the explode term reach * sqrt(5 t) has the
+        // derivative reach * 2.5 / sqrt(5 t).
+        x = seed.root * driftX + seed.cosTheta * seed.reach * 2.5;
+        y = seed.root * dropY + seed.sinTheta * seed.reach * 2.5;
+        return;
+    }
+    // At launch the explode term's speed is infinite: a resting seed faces the explosion,
+    // or without one, the wind and path, then gravity.
+    const double dx = object.GetSeedX(k) - frame.centerX, dy = object.GetSeedY(k) - frame.centerY;
+    const double reach = std::sqrt(dx * dx + dy * dy) * object.m_nExplode * speed;
+    if (reach != 0) {
+        frame.Direction(k, x, y);
+        x *= reach;
+        y *= reach;
+        return;
+    }
+    x = driftX;
+    y = driftX != 0 || pathY != 0 ? pathY : -object.m_nGravity;
+}
+
+// Scale and colour of one moment of the object's timeline, walked once per age.
+struct CLifeValues
+{
+    int frame = INT_MIN;
+    double scaleX = 0, scaleY = 0;
+    CSeedStates::CColor color {};
+
+    void At(const CTxObject& object, int f)
+    {
+        if (f == frame)
+            return;
+        frame = f;
+        scaleX = object.GetSeedScaleX(f);
+        scaleY = object.GetSeedScaleY(f);
+        color = {object.GetSeedRed(f), object.GetSeedGreen(f), object.GetSeedBlue(f), object.GetSeedAlpha(f)};
+    }
+};
+
+int LifeFrame(const CTxObject& object, const CSeedFrame& frame, const CSeedFlight& seed)
+{
+    // The age lies within the frames since the start, so the sum stays within f.
+    const std::int64_t age = frame.d < 0 ? 0 : std::min(seed.age, frame.last);
+    return static_cast<int>(object.m_nStartFrame + age);
+}
+
+} // namespace
+
+void CSeedStates::Truncate(std::size_t count)
+{
+    for (auto* values : {&m_x, &m_y, &m_scaleX, &m_scaleY, &m_angle}) {
+        if (values->size() > count)
+            values->resize(count);
+    }
+    if (m_color.size() > count)
+        m_color.resize(count);
+}
+
+int CTxObject::GetSeedLifeFrame(int f, int k) const
+{
+    if (!CObjectMotion::Of(*this).bLifeByAge)
+        return f;
+    const CSeedFrame frame(*this, f);
+    return LifeFrame(*this, frame, FlySeed(frame, k, 1.0));
+}
+
+void CTxObject::GetSeedStates(int f, CSeedStates& states) const
+{
+    const CObjectMotion motion = CObjectMotion::Of(*this);
+    const auto count = static_cast<std::size_t>(GetDrawnSeedCount());
+    states.m_frameScaleX = GetSeedScaleX(f);
+    states.m_frameScaleY = GetSeedScaleY(f);
+    states.m_frameColor = {GetSeedRed(f), GetSeedGreen(f), GetSeedBlue(f), GetSeedAlpha(f)};
+    states.m_x.resize(count);
+    states.m_y.resize(count);
+    CSeedFrame frame(*this, f);
+    frame.TabulateFan(count);
+    const bool bUniform = motion.IsUniform();
+    for (auto* values : {&states.m_scaleX, &states.m_scaleY, &states.m_angle})
+        values->resize(bUniform ? 0 : count);
+    states.m_color.resize(bUniform ? 0 : count);
+    if (bUniform && motion.speedVariation == 0) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const CSeedFlight seed = FlySeed(frame, static_cast<int>(k), 1.0);
+            states.m_x[k] = seed.x;
+            states.m_y[k] = seed.y;
+        }
+        return;
+    }
+
+    // A cloud bursting together rides its path while the path lasts.
+    double pathX = 0, pathY = 0;
+    if (motion.bAlign && m_nSpringExplode <= 0 && frame.d >= 0 && frame.d < frame.last) {
+        const int p = static_cast<int>(frame.d);
+        pathX = GetFrameX(p + 1) - GetFrameX(p);
+        pathY = GetFrameY(p + 1) - GetFrameY(p);
+    }
+    CLifeValues life;
+    if (motion.bAlign) {
+        states.m_flightX.resize(count);
+        states.m_flightY.resize(count);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const int index = static_cast<int>(k);
+        const CSeedDraw draw(motion.seed, index);
+        const double speed = 1 + motion.speedVariation * draw.speed;
+        const CSeedFlight seed = FlySeed(frame, index, speed);
+        states.m_x[k] = seed.x;
+        states.m_y[k] = seed.y;
+        if (bUniform)
+            continue;
+        const double size = 1 + motion.sizeVariation * draw.size;
+        if (motion.bLifeByAge) {
+            life.At(*this, LifeFrame(*this, frame, seed));
+            states.m_scaleX[k] = life.scaleX * size;
+            states.m_scaleY[k] = life.scaleY * size;
+            states.m_color[k] = life.color;
+        } else {
+            states.m_scaleX[k] = states.m_frameScaleX * size;
+            states.m_scaleY[k] = states.m_frameScaleY * size;
+            states.m_color[k] = states.m_frameColor;
+        }
+        const double start = motion.bRandomAngle ? draw.turn : 0;
+        states.m_angle[k] = start + motion.spin * (1 + motion.spinVariation * draw.spin) * static_cast<double>(seed.age);
+        if (motion.bAlign)
+            FlightDirection(frame, index, seed, speed, pathX, pathY, states.m_flightX[k], states.m_flightY[k]);
+    }
+    // Apart, the turns towards the flight overlap seed by seed.
+    if (motion.bAlign) {
+        for (std::size_t k = 0; k < count; ++k)
+            states.m_angle[k] += FastAtan2Degrees(states.m_flightY[k], states.m_flightX[k]);
+    }
+}

@@ -1,0 +1,22 @@
+#include "model/ObjectMotion.h"
+
+#include "model/TxObject.h"
+
+CObjectMotion CObjectMotion::Of(const CObjectExtensions& extensions)
+{
+    CObjectMotion motion;
+    motion.seed = static_cast<std::uint32_t>(extensions.Number("vseed"));
+    motion.speedVariation = extensions.Number("speedvar") / 100;
+    motion.sizeVariation = extensions.Number("sizevar") / 100;
+    motion.spin = extensions.Number("spin");
+    motion.spinVariation = extensions.Number("spinvar") / 100;
+    motion.bRandomAngle = extensions.Get("angle") == "random";
+    motion.bAlign = extensions.Flag("align");
+    motion.bLifeByAge = extensions.Get("life") == "age";
+    return motion;
+}
+
+CObjectMotion CObjectMotion::Of(const CTxObject& object)
+{
+    return object.m_strReserved.empty() ? CObjectMotion() : Of(object.GetExtensions());
+}

@@ -1,0 +1,256 @@
+#include "model/TalvexDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+constexpr double kPi = 3.1415926535898;
+
+// A still object (one key) whose seeds lie on a ring around the cloud's centre, so that
+// every seed has the same explode distance.
+std::unique_ptr<CTxObject> RingBurst(int seeds, const std::string& properties)
+{
+    auto object = std::make_unique<CTxObject>();
+    object->BuildPathFromPoints({{0, 0}, {0, 0}});
+    object->m_nSeedNumber = seeds;
+    object->m_nSpringExplode = 0;
+    object->m_nGravity = 0;
+    object->m_nExplodeRange = 360;
+    object->ClearSeeds();
+    for (int k = 0; k < seeds; ++k) {
+        const double a = 2 * kPi * k / seeds;
+        object->AddSeed(static_cast<std::uint32_t>(std::lround(10000 + 40 * std::cos(a))),
+                        static_cast<std::uint32_t>(std::lround(10000 + 40 * std::sin(a))));
+    }
+    object->m_strReserved = properties;
+    return object;
+}
+
+// The default object along a path, with wind and its properties.
+struct CTrail
+{
+    CTalvexDoc doc;
+    CTxObject* object;
+
+    explicit CTrail(const std::string& properties) : object(doc.AddObjectFromPoints({{-200, 0}, {0, 100}, {200, 0}}))
+    {
+        object->m_nWind = 3;
+        object->m_strReserved = properties;
+    }
+    CTxObject* operator->() const { return object; }
+    CTxObject& operator*() const { return *object; }
+};
+
+CSeedStates StatesAt(const CTxObject& object, int f)
+{
+    CSeedStates states;
+    object.GetSeedStates(f, states);
+    return states;
+}
+
+double Spread(const std::vector<double>& values)
+{
+    const double mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+    double squares = 0;
+    for (const double v : values)
+        squares += (v - mean) * (v - mean);
+    return std::sqrt(squares / static_cast<double>(values.size())) / mean;
+}
+
+// Distances from the burst's centre, the mean of its seeds' rest positions.
+std::vector<double> BurstDistances(const CTxObject& object, int f)
+{
+    const CSeedStates rest = StatesAt(object, 0), now = StatesAt(object, f);
+    double cx = 0, cy = 0;
+    for (std::size_t k = 0; k < rest.Count(); ++k)
+        cx += rest.m_x[k] / static_cast<double>(rest.Count()), cy += rest.m_y[k] / static_cast<double>(rest.Count());
+    std::vector<double> distances;
+    for (std::size_t k = 0; k < now.Count(); ++k)
+        distances.push_back(std::hypot(now.m_x[k] - cx, now.m_y[k] - cy));
+    return distances;
+}
+
+double Degrees(double dy, double dx)
+{
+    return std::atan2(dy, dx) * 180 / kPi;
+}
+
+// The difference of two angles in degrees, within -180..180.
+double Turn(double from, double to)
+{
+    return std::remainder(to - from, 360.0);
+}
+
+TEST(SeedStates, WithoutMotionPropertiesEverySeedIsTheDocumentsOwn)
+{
+    // Texts that vary nothing: empty, a variation seed alone, a spin variation of no
+    // spin, other properties.
+    for (const char* text : {"", "talvex:1;vseed=77", "talvex:1;spinvar=150", "talvex:1;blend=add;life=path",
+                             "talvex:1;speedvar=0;sizevar=0;spin=0;angle=zero;align=0"}) {
+        const CTrail object(text);
+        for (const int f : {0, 5, 30, 77, 200}) {
+            const CSeedStates states = StatesAt(*object, f);
+            std::vector<double> xs, ys;
+            object->GetSeedPositions(f, xs, ys);
+            EXPECT_TRUE(states.IsUniform()) << text;
+            EXPECT_EQ(states.m_x, xs) << text << " frame " << f; // to the bit
+            EXPECT_EQ(states.m_y, ys) << text << " frame " << f;
+            EXPECT_EQ(states.m_frameScaleX, object->GetSeedScaleX(f));
+            EXPECT_EQ(states.m_frameScaleY, object->GetSeedScaleY(f));
+            const CSeedStates::CColor color {object->GetSeedRed(f), object->GetSeedGreen(f), object->GetSeedBlue(f),
+                                             object->GetSeedAlpha(f)};
+            EXPECT_EQ(states.Color(3), color);
+            EXPECT_EQ(states.Angle(3), 0.0);
+            EXPECT_EQ(object->GetSeedLifeFrame(f, 3), f);
+        }
+    }
+}
+
+TEST(SeedStates, TheSameVariationSeedGivesTheSameMovieInAnyOrder)
+{
+    const std::string text = "talvex:1;vseed=12345;speedvar=60;sizevar=40;spin=7.5;spinvar=80;angle=random;life=age";
+    const CTrail object(text);
+    std::vector<CSeedStates> forward;
+    for (int f = 0; f < 120; ++f)
+        forward.push_back(StatesAt(*object, f));
+    // Seeking: frames in another order, from another copy of the document.
+    const CTrail copy(text);
+    for (const int f : {119, 3, 64, 0, 88, 64}) {
+        const CSeedStates seek = StatesAt(*copy, f);
+        EXPECT_EQ(seek.m_x, forward[f].m_x) << f;
+        EXPECT_EQ(seek.m_y, forward[f].m_y) << f;
+        EXPECT_EQ(seek.m_scaleX, forward[f].m_scaleX) << f;
+        EXPECT_EQ(seek.m_angle, forward[f].m_angle) << f;
+        EXPECT_EQ(seek.m_color, forward[f].m_color) << f;
+    }
+    // Another variation seed draws another movie.
+    const CTrail other("talvex:1;vseed=12346;speedvar=60;sizevar=40;spin=7.5;spinvar=80;angle=random;life=age");
+    EXPECT_NE(StatesAt(*other, 64).m_x, forward[64].m_x);
+    EXPECT_NE(StatesAt(*other, 64).m_angle, forward[64].m_angle);
+}
+
+TEST(SeedStates, SpeedVariationBreaksTheRing)
+{
+    constexpr int kFrame = 80;
+    const double ring = Spread(BurstDistances(*RingBurst(200, ""), kFrame));
+    EXPECT_LT(ring, 0.08); // the seeds' base offsets only
+    for (const auto& [variation, least, most] : {std::tuple {"25", 0.08, 0.2}, {"50", 0.15, 0.4}, {"100", 0.3, 0.8}}) {
+        const auto object = RingBurst(200, std::string("talvex:1;speedvar=") + variation);
+        const std::vector<double> distances = BurstDistances(*object, kFrame);
+        EXPECT_GT(Spread(distances), least) << variation;
+        EXPECT_LT(Spread(distances), most) << variation;
+        // Each seed keeps its direction: only its speed changes.
+        const CSeedStates plain = StatesAt(*RingBurst(200, ""), kFrame), varied = StatesAt(*object, kFrame);
+        const CSeedStates rest = StatesAt(*object, 0);
+        for (std::size_t k = 0; k < varied.Count(); k += 17)
+            EXPECT_NEAR(Turn(Degrees(plain.m_y[k] - rest.m_y[k], plain.m_x[k] - rest.m_x[k]),
+                             Degrees(varied.m_y[k] - rest.m_y[k], varied.m_x[k] - rest.m_x[k])),
+                        0, 1e-6);
+    }
+}
+
+TEST(SeedStates, SizeVariationScalesEachSeedWithinItsShare)
+{
+    const CTrail object("talvex:1;sizevar=30");
+    const CSeedStates states = StatesAt(*object, 40);
+    ASSERT_FALSE(states.IsUniform());
+    double least = 10, most = 0;
+    for (std::size_t k = 0; k < states.Count(); ++k) {
+        const double share = states.m_scaleX[k] / states.m_frameScaleX;
+        EXPECT_DOUBLE_EQ(states.m_scaleY[k] / states.m_frameScaleY, share);
+        least = std::min(least, share), most = std::max(most, share);
+        EXPECT_EQ(states.m_angle[k], 0);
+        EXPECT_EQ(states.m_color[k], states.m_frameColor);
+    }
+    EXPECT_GE(least, 0.7);
+    EXPECT_LE(most, 1.3);
+    EXPECT_LT(least, 0.8);
+    EXPECT_GT(most, 1.2);
+}
+
+TEST(SeedStates, SpinTurnsLaunchedSeedsEachFrame)
+{
+    // Seed k of the trail leaves at frame k: it turns from the next frame on.
+    struct CCase
+    {
+        const char* text;
+        double least, most; // turn a frame of a launched seed
+        bool bRandomStart;
+    };
+    for (const CCase& c : {CCase {"talvex:1;spin=10", 10, 10, false}, CCase {"talvex:1;spin=-2.5", -2.5, -2.5, false},
+                           CCase {"talvex:1;spin=10;spinvar=50", 5, 15, false},
+                           CCase {"talvex:1;spin=10;spinvar=200", -10, 30, false},
+                           CCase {"talvex:1;angle=random", 0, 0, true}}) {
+        const CTrail object(c.text);
+        const CSeedStates before = StatesAt(*object, 30), after = StatesAt(*object, 31);
+        for (std::size_t k = 0; k < before.Count(); ++k) {
+            const double turn = after.m_angle[k] - before.m_angle[k];
+            if (k >= 30) { // still resting in frame 30
+                EXPECT_EQ(before.m_angle[k], c.bRandomStart ? before.m_angle[k] : 0.0) << c.text;
+                continue;
+            }
+            EXPECT_GE(turn, c.least - 1e-9) << c.text << " seed " << k;
+            EXPECT_LE(turn, c.most + 1e-9) << c.text << " seed " << k;
+        }
+        if (c.bRandomStart) {
+            double least = 360, most = 0;
+            for (const double a : before.m_angle)
+                least = std::min(least, a), most = std::max(most, a);
+            EXPECT_GE(least, 0);
+            EXPECT_LT(most, 360);
+            EXPECT_GT(most - least, 270) << "random turns cover the circle";
+        }
+    }
+}
+
+TEST(SeedStates, AlignedSeedsFaceTheirFlight)
+{
+    // Flight measured between the frames around: launched seeds of a trail under wind
+    // and gravity, and a cloud that bursts together while riding its path.
+    const CTrail trail("talvex:1;align=1"), burst("talvex:1;align=1");
+    burst->m_nSpringExplode = 0;
+    for (const CTxObject* object : {trail.object, burst.object}) {
+        for (const int f : {12, 40, 70}) {
+            const CSeedStates previous = StatesAt(*object, f - 1), now = StatesAt(*object, f),
+                              next = StatesAt(*object, f + 1);
+            for (std::size_t k = 0; k < now.Count(); k += 3) {
+                if (object->m_nSpringExplode > 0 && static_cast<int>(k) >= f - 1)
+                    continue; // not in flight around frame f
+                const double flight = Degrees(next.m_y[k] - previous.m_y[k], next.m_x[k] - previous.m_x[k]);
+                EXPECT_NEAR(Turn(flight, now.m_angle[k]), 0, 1.0) << "frame " << f << " seed " << k;
+            }
+        }
+    }
+    // A resting seed faces the way it will leave: its place in the explode fan.
+    const CSeedStates rest = StatesAt(*trail, 0);
+    const int fan = trail->m_nExplodeDirection + (237 * 5) % trail->m_nExplodeRange - trail->m_nExplodeRange / 2;
+    EXPECT_NEAR(Turn(fan, rest.m_angle[5]), 0, 1e-3); // the wind turns it a little
+}
+
+TEST(SeedStates, LifeByAgeGivesEachSeedTheValuesOfItsOwnAge)
+{
+    CTrail object("talvex:1;life=age");
+    object->m_segments[0]->m_byRed = 255;
+    object->m_segments[1]->m_byRed = 0;
+    object->m_segments[2]->m_byRed = 0;
+    object->m_segments[0]->m_nScaleX = 20;
+    object->m_segments[1]->m_nScaleX = 80;
+    object->m_nStartFrame = 10;
+    const CSeedStates states = StatesAt(*object, 40); // seed k leaves at frame 10 + k
+    // Seeds launched at different frames differ; each shows its own age's values.
+    EXPECT_NE(states.m_color[2], states.m_color[20]);
+    for (const int k : {0, 2, 20, 29, 30, 45}) {
+        const int age = std::max(30 - k, 0); // unlaunched seeds show age 0
+        EXPECT_EQ(object->GetSeedLifeFrame(40, k), 10 + age);
+        EXPECT_EQ(states.m_color[static_cast<std::size_t>(k)][0], object->GetSeedRed(10 + age)) << k;
+        EXPECT_EQ(states.m_scaleX[static_cast<std::size_t>(k)], object->GetSeedScaleX(10 + age)) << k;
+    }
+    // Before the start every seed is at age 0; long after, the last record's.
+    EXPECT_EQ(StatesAt(*object, 0).m_color[7][0], 255);
+    EXPECT_EQ(StatesAt(*object, 500).m_color[7][0], 0);
+}
+
+} // namespace
