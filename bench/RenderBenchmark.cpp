@@ -111,13 +111,13 @@ void OneDrawCallKernel(benchmark::State& state)
     if (!gl)
         return;
     const auto doc = MakeScene(static_cast<int>(state.range(0)), false);
-    std::vector<double> seedX, seedY;
+    CSeedStates seeds;
     CSeedTriangles shape;
     CSeedMesh mesh;
     for (const auto& object : doc->m_objects) {
-        object->GetSeedPositions(kFrame, seedX, seedY);
-        shape.Build(object->m_seedShape, object->GetSeedScaleX(kFrame), object->GetSeedScaleY(kFrame));
-        mesh.Append(shape, seedX, seedY, {255, 0, 0, 255});
+        object->GetSeedStates(kFrame, seeds);
+        shape.Build(object->m_seedShape, seeds.m_frameScaleX, seeds.m_frameScaleY);
+        mesh.Append(shape, seeds, false);
     }
     std::vector<float> triangles;
     for (const std::uint32_t i : mesh.m_indices)

@@ -263,3 +263,69 @@ TEST_F(SeedLook, TintedPictureTakesTheSegmentColourAndAlpha)
                   0);
     }
 }
+
+namespace {
+
+// The direction of the long axis of the red in a picture, in degrees counter-clockwise
+// (scene y up), from its second moments.
+double LongAxisDegrees(const QImage& image)
+{
+    double sum = 0, mx = 0, my = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const double w = qRed(image.pixel(x, y));
+            sum += w, mx += w * x, my += w * -y;
+        }
+    mx /= sum, my /= sum;
+    double xx = 0, yy = 0, xy = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const double w = qRed(image.pixel(x, y)), dx = x - mx, dy = -y - my;
+            xx += w * dx * dx, yy += w * dy * dy, xy += w * dx * dy;
+        }
+    return 0.5 * std::atan2(2 * xy, xx - yy) * 180 / 3.14159265358979;
+}
+
+} // namespace
+
+TEST_F(SeedLook, SpinningSeedsTurnByTheirSpinEachFrame)
+{
+    // A bar of a rectangle, and a picture whose top rows are a bar, each resting on its
+    // seed's position (no explosion, wind or gravity) while it turns 10 degrees a frame.
+    struct Case
+    {
+        const char* name;
+        std::function<void(CTxObject&)> make;
+    };
+    const Case cases[] = {
+        {"rectangle",
+         [](CTxObject& object) {
+             object.m_seedShape.RemoveAllElements();
+             object.m_seedShape.AddRectangle({SHAPE_BIAS - 15, SHAPE_BIAS - 3}, {SHAPE_BIAS + 15, SHAPE_BIAS + 3});
+         }},
+        {"picture",
+         [](CTxObject& object) {
+             object.m_bVectorSeed = 0;
+             object.m_nImageSize = 8;
+             object.m_pImageBits.assign(8 * 8 * 4, 0);
+             for (std::size_t p = 0; p < 8 * 2 * 4; p += 4) // two rows of eight: opaque red
+                 object.m_pImageBits[p] = object.m_pImageBits[p + 3] = 255;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const EEdges edges : {EEdges::Exact, EEdges::Smooth}) {
+            m_doc.DeleteAllObjects();
+            CTxObject* object = AddSeed({0, 0}, qRgb(255, 0, 0));
+            object->m_nGravity = 0;
+            c.make(*object);
+            const double still = LongAxisDegrees(Render(edges, 4));
+            EXPECT_NEAR(still, 0, 0.5) << c.name;
+            SetKey(*object, "spin", "10");
+            for (const int frame : {1, 4, 7}) {
+                const double turned = LongAxisDegrees(Render(edges, frame));
+                EXPECT_NEAR(std::remainder(turned - 10.0 * frame, 180), 0, 1.5)
+                    << c.name << (edges == EEdges::Smooth ? " smooth" : " exact") << " frame " << frame;
+            }
+        }
+    }
+}

@@ -6,19 +6,21 @@
 
 namespace {
 
-// p: pixels from the centre. The distance to an ellipse, to first order, is its implicit
-// function over the function's gradient; exact for circles. A seed smaller than a pixel
-// covers as much of its pixel as its area.
+// q: the point in units of the ellipse's radii (1 on the ellipse), from the square's
+// texture coordinates. Its derivatives give the distance to the ellipse in pixels, to
+// first order (exact for circles), however the square is scaled or turned; a seed
+// smaller than a pixel covers as much of its pixel as its area.
 constexpr const char* kEllipseSource = R"(#version 120
-uniform float side;
-uniform vec2 radius;
+uniform vec2 stretch;
 void main()
 {
-    vec2 p = (gl_TexCoord[0].st - 0.5) * side;
-    vec2 q = p / radius;
+    vec2 q = (gl_TexCoord[0].st - 0.5) * stretch;
+    vec2 qx = dFdx(q), qy = dFdy(q);
     float k = length(q);
-    float outside = k < 0.5 ? -1.0 : (k - 1.0) * k / length(q / radius);
-    gl_FragColor = gl_Color * (clamp(0.5 - outside, 0.0, 1.0) * min(1.0, 3.14159265 * radius.x * radius.y));
+    vec2 n = q / max(k, 1e-6);
+    float outside = (k - 1.0) / max(length(vec2(dot(n, qx), dot(n, qy))), 1e-9);
+    float area = 3.14159265 / max(abs(qx.x * qy.y - qx.y * qy.x), 1e-12);
+    gl_FragColor = gl_Color * (clamp(0.5 - outside, 0.0, 1.0) * min(1.0, area));
 }
 )";
 
@@ -62,8 +64,7 @@ bool CSeedSpriteProgram::Prepare()
     m_mask = LinkFragmentProgram(kMaskSource);
     if (m_ellipse == 0 || m_mask == 0)
         return false;
-    m_nSide = glGetUniformLocation(m_ellipse, "side");
-    m_nRadius = glGetUniformLocation(m_ellipse, "radius");
+    m_nStretch = glGetUniformLocation(m_ellipse, "stretch");
     glUseProgram(m_mask);
     glUniform1i(glGetUniformLocation(m_mask, "mask"), 0);
     glUseProgram(0);
@@ -84,11 +85,10 @@ void CSeedSpriteProgram::Delete()
     m_ellipse = m_mask = 0;
 }
 
-void CSeedSpriteProgram::UseEllipse(float side, float rx, float ry) const
+void CSeedSpriteProgram::UseEllipse(float stretchX, float stretchY) const
 {
     glUseProgram(m_ellipse);
-    glUniform1f(m_nSide, side);
-    glUniform2f(m_nRadius, rx, ry);
+    glUniform2f(m_nStretch, stretchX, stretchY);
 }
 
 void CSeedSpriteProgram::UseMask() const

@@ -2,8 +2,9 @@
 
 // The fragment programs of smooth vector seeds: each seed is one square (a point sprite,
 // or a quad when larger than the points the driver draws) whose texture coordinates run
-// from 0 to 1. Its coverage comes from an ellipse computed per pixel, with an edge one
-// pixel wide, or from the bound mask texture; the colour is premultiplied.
+// from 0 to 1 (on beyond them around a turned square). Its coverage comes from an ellipse
+// computed per pixel, with an edge one pixel wide, or from the bound mask texture; the
+// colour is premultiplied.
 class CSeedSpriteProgram
 {
 public:
@@ -14,13 +15,13 @@ public:
     // Deletes the programs; the context that made them must be current.
     void Delete();
 
-    // An ellipse with radii (rx, ry) in pixels around the square's centre, in a square
-    // of `side` pixels.
-    void UseEllipse(float side, float rx, float ry) const;
+    // An ellipse around the square's centre whose radii are the square's side over
+    // stretchX and stretchY.
+    void UseEllipse(float stretchX, float stretchY) const;
     // The coverage of the mask texture on texture unit 0.
     void UseMask() const;
 
 private:
     unsigned m_ellipse = 0, m_mask = 0;
-    int m_nSide = -1, m_nRadius = -1;
+    int m_nStretch = -1;
 };

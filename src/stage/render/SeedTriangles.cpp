@@ -1,11 +1,13 @@
 #include "stage/render/SeedTriangles.h"
 
+#include "engine/SeedStates.h"
 #include "model/ShapeGeometry.h"
 #include "model/TxShape.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 constexpr double kElementZ = 0.12;
@@ -85,6 +87,13 @@ void CSeedTriangles::Build(const CTxShape& shape, double sx, double sy)
     }
 }
 
+std::array<std::uint8_t, 4> PremultipliedColor(std::array<std::uint8_t, 4> rgba)
+{
+    for (int c = 0; c < 3; ++c)
+        rgba[c] = static_cast<std::uint8_t>((rgba[c] * rgba[3] + 127) / 255);
+    return rgba;
+}
+
 void CSeedMesh::Clear()
 {
     m_vertices.clear();
@@ -92,32 +101,48 @@ void CSeedMesh::Clear()
     m_indices.clear();
 }
 
-void CSeedMesh::Append(const CSeedTriangles& shape, const std::vector<double>& seedX, const std::vector<double>& seedY,
-                       std::array<std::uint8_t, 4> rgba)
+void CSeedMesh::Append(const CSeedTriangles& shape, const CSeedStates& seeds, bool bPremultiplied)
 {
     const std::size_t vertices = shape.VertexCount();
     const std::size_t first = VertexCount();
+    const std::size_t count = seeds.Count();
     // Indices are 32 bits: a mesh that would outgrow them takes no more seeds.
-    if (first + seedX.size() * vertices > std::numeric_limits<std::uint32_t>::max())
+    if (first + count * vertices > std::numeric_limits<std::uint32_t>::max())
         return;
-    m_vertices.resize((first + seedX.size() * vertices) * 3);
+    m_vertices.resize((first + count * vertices) * 3);
     float* out = m_vertices.data() + first * 3;
-    for (std::size_t k = 0; k < seedX.size(); ++k) {
-        const double px = seedX[k];
-        const double py = seedY[k];
+    for (std::size_t k = 0; k < count; ++k) {
+        const double px = seeds.m_x[k];
+        const double py = seeds.m_y[k];
+        if (seeds.IsUniform()) {
+            for (std::size_t v = 0; v < vertices; ++v) {
+                *out++ = static_cast<float>(px + shape.m_ax[v] + shape.m_bx[v]);
+                *out++ = static_cast<float>(py - shape.m_c[v]);
+                *out++ = shape.m_z[v];
+            }
+            continue;
+        }
+        const double sx = seeds.m_scaleX[k], sy = seeds.m_scaleY[k];
+        const double radians = seeds.m_angle[k] * (std::numbers::pi / 180);
+        const double cosA = std::cos(radians), sinA = std::sin(radians);
         for (std::size_t v = 0; v < vertices; ++v) {
-            *out++ = static_cast<float>(px + shape.m_ax[v] + shape.m_bx[v]);
-            *out++ = static_cast<float>(py - shape.m_c[v]);
+            const double x = (shape.m_ax[v] + shape.m_bx[v]) * sx, y = -shape.m_c[v] * sy;
+            *out++ = static_cast<float>(px + x * cosA - y * sinA);
+            *out++ = static_cast<float>(py + x * sinA + y * cosA);
             *out++ = shape.m_z[v];
         }
     }
     m_colors.resize(VertexCount() * 4);
-    for (std::size_t v = first; v < VertexCount(); ++v)
-        std::copy(rgba.begin(), rgba.end(), &m_colors[v * 4]);
+    std::uint8_t* color = m_colors.data() + first * 4;
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto rgba = bPremultiplied ? PremultipliedColor(seeds.Color(k)) : seeds.Color(k);
+        for (std::size_t v = 0; v < vertices; ++v, color += 4)
+            std::copy(rgba.begin(), rgba.end(), color);
+    }
     const std::size_t start = m_indices.size();
-    m_indices.resize(start + seedX.size() * shape.m_indices.size());
+    m_indices.resize(start + count * shape.m_indices.size());
     std::uint32_t* index = m_indices.data() + start;
-    for (std::size_t k = 0; k < seedX.size(); ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         const auto base = static_cast<std::uint32_t>(first + k * vertices);
         for (const std::uint32_t i : shape.m_indices)
             *index++ = base + i;

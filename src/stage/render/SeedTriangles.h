@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+struct CSeedStates;
+
 class CTxShape;
 
 // A vector seed shape as triangles at one frame's scale, placed at a seed by
@@ -26,8 +28,11 @@ private:
     void AddFan(std::uint32_t first, std::uint32_t count);
 };
 
-// The triangles of many seeds, of one or more objects, with each object's colour at
-// its vertices: one draw call shows them all.
+// A colour times its alpha, rounded.
+std::array<std::uint8_t, 4> PremultipliedColor(std::array<std::uint8_t, 4> rgba);
+
+// The triangles of many seeds, of one or more objects, with each seed's colour at its
+// vertices: one draw call shows them all.
 class CSeedMesh
 {
 public:
@@ -36,7 +41,8 @@ public:
     std::vector<std::uint32_t> m_indices;  // three per triangle
 
     void Clear();
-    void Append(const CSeedTriangles& shape, const std::vector<double>& seedX, const std::vector<double>& seedY,
-                std::array<std::uint8_t, 4> rgba);
+    // The shape at every seed: built at the frame's scale for uniform seeds, at scale 1
+    // for seeds that each have their own scale and turn.
+    void Append(const CSeedTriangles& shape, const CSeedStates& seeds, bool bPremultiplied);
     std::size_t VertexCount() const { return m_vertices.size() / 3; }
 };

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace {
 
@@ -330,16 +331,16 @@ void CStageRenderer::DrawSeeds(const CTalvexDoc& doc, int frame)
         const CObjectLook look = CObjectLook::Of(object);
         if (!look.ShowsSeeds(object, frame))
             continue;
-        object.GetSeedPositions(frame, m_seedX, m_seedY);
+        object.GetSeedStates(frame, m_states);
         if (!object.m_bVectorSeed) {
             DrawSeedMesh();
-            DrawTexturedSeeds(object, frame, look);
+            DrawTexturedSeeds(object, look);
         } else if (look.blend == ESeedBlend::Normal) {
-            AddVectorSeeds(object, frame, look);
+            AddVectorSeeds(object, look);
         } else {
             // Seeds that add up must not hide each other: no depth written.
             DrawSeedMesh();
-            AddVectorSeeds(object, frame, look);
+            AddVectorSeeds(object, look);
             glDepthMask(GL_FALSE);
             SetBlend(look.blend, look.blend == ESeedBlend::Screen);
             DrawSeedMesh();
@@ -355,38 +356,22 @@ void CStageRenderer::FitSeedsInFrame(std::size_t verticesPerSeed)
     if (verticesPerSeed == 0)
         return;
     const std::size_t fit = (kMaxSeedVerticesPerFrame - m_nFrameVertices) / verticesPerSeed;
-    if (fit < m_seedX.size()) {
-        m_nLeftOutSeeds += m_seedX.size() - fit;
-        m_seedX.resize(fit);
-        m_seedY.resize(fit);
+    if (fit < m_states.Count()) {
+        m_nLeftOutSeeds += m_states.Count() - fit;
+        m_states.Truncate(fit);
     }
-    m_nFrameVertices += m_seedX.size() * verticesPerSeed;
+    m_nFrameVertices += m_states.Count() * verticesPerSeed;
 }
 
-namespace {
-
-std::array<std::uint8_t, 4> PremultipliedColor(std::array<std::uint8_t, 4> rgba)
+void CStageRenderer::AddVectorSeeds(const CTxObject& object, const CObjectLook& look)
 {
-    for (int c = 0; c < 3; ++c)
-        rgba[c] = static_cast<std::uint8_t>((rgba[c] * rgba[3] + 127) / 255);
-    return rgba;
-}
-
-std::array<std::uint8_t, 4> SeedColor(const CTxObject& object, int frame)
-{
-    return {object.GetSeedRed(frame), object.GetSeedGreen(frame), object.GetSeedBlue(frame),
-            object.GetSeedAlpha(frame)};
-}
-
-} // namespace
-
-void CStageRenderer::AddVectorSeeds(const CTxObject& object, int frame, const CObjectLook& look)
-{
-    m_shapeTriangles.Build(object.m_seedShape, object.GetSeedScaleX(frame), object.GetSeedScaleY(frame));
+    // Seeds of their own scale and turn place the shape at scale 1 each.
+    if (m_states.IsUniform())
+        m_shapeTriangles.Build(object.m_seedShape, m_states.m_frameScaleX, m_states.m_frameScaleY);
+    else
+        m_shapeTriangles.Build(object.m_seedShape, 1, 1);
     FitSeedsInFrame(m_shapeTriangles.VertexCount());
-    const auto color = SeedColor(object, frame);
-    m_seedMesh.Append(m_shapeTriangles, m_seedX, m_seedY,
-                      look.blend == ESeedBlend::Screen ? PremultipliedColor(color) : color);
+    m_seedMesh.Append(m_shapeTriangles, m_states, look.blend == ESeedBlend::Screen);
     if (m_seedMesh.m_indices.size() > kSliceIndices) {
         DrawSeedMesh();
         glFlush();
@@ -487,41 +472,53 @@ void PadPicture(const std::vector<unsigned char>& rgba, int side, std::vector<un
 
 } // namespace
 
-void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, int frame, const CObjectLook& look)
+void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, const CObjectLook& look)
 {
-    const double sx = object.GetSeedScaleX(frame);
-    const double sy = object.GetSeedScaleY(frame);
     // One upload per object and frame; every seed of the object shows the same picture.
     const bool bPremultiplied = look.blend == ESeedBlend::Screen;
     const int side = std::max(object.m_nImageSize, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, SeedPicture(object, bPremultiplied));
 
-    // One quad per seed, hanging below its position; later seeds lie nearer.
+    // One quad per seed, hanging below its position (turned about it); later seeds lie
+    // nearer.
     FitSeedsInFrame(4);
+    const std::size_t count = m_states.Count();
+    const bool bSeedColors = look.bTint && !m_states.IsUniform();
     constexpr float kCorners[4][2] = {{0, 0}, {0, -1}, {1, -1}, {1, 0}};
-    m_quadVertices.resize(m_seedX.size() * 4 * 3);
-    m_quadTexCoords.resize(m_seedX.size() * 4 * 2);
+    m_quadVertices.resize(count * 4 * 3);
+    m_quadTexCoords.resize(count * 4 * 2);
+    m_quadColors.resize(bSeedColors ? count * 4 * 4 : 0);
     float* vertex = m_quadVertices.data();
     float* texCoord = m_quadTexCoords.data();
-    for (std::size_t k = 0; k < m_seedX.size(); ++k) {
-        const double px = m_seedX[k];
-        const double py = m_seedY[k];
+    float* color = m_quadColors.data();
+    for (std::size_t k = 0; k < count; ++k) {
+        const double px = m_states.m_x[k];
+        const double py = m_states.m_y[k];
+        const double w = 20 * m_states.ScaleX(k), h = 20 * m_states.ScaleY(k);
         const float z = -static_cast<float>(k) * 0.1f;
-        const double xs[4] = {px, px, px + 20 * sx, px + 20 * sx};
-        const double ys[4] = {py - 20 * sy, py, py, py - 20 * sy};
+        const double xs[4] = {0, 0, w, w};
+        const double ys[4] = {-h, 0, 0, -h};
+        const double radians = m_states.Angle(k) * (std::numbers::pi / 180);
+        const double cosA = m_states.IsUniform() ? 1 : std::cos(radians), sinA = m_states.IsUniform() ? 0 : std::sin(radians);
+        const auto shown = bSeedColors ? (bPremultiplied ? PremultipliedColor(m_states.m_color[k]) : m_states.m_color[k])
+                                       : m_states.m_frameColor;
         for (int c = 0; c < 4; ++c) {
-            *vertex++ = static_cast<float>(xs[c]);
-            *vertex++ = static_cast<float>(ys[c]);
+            *vertex++ = static_cast<float>(px + (xs[c] * cosA - ys[c] * sinA));
+            *vertex++ = static_cast<float>(py + (xs[c] * sinA + ys[c] * cosA));
             *vertex++ = z;
             *texCoord++ = kCorners[c][0];
             *texCoord++ = kCorners[c][1];
+            for (int i = 0; bSeedColors && i < 4; ++i)
+                *color++ = shown[i] / 255.0f;
         }
     }
 
     // Untinted, the light makes the quad opaque white: the picture shows its own colours.
-    if (look.bTint) {
-        const auto color = SeedColor(object, frame);
-        const auto shown = bPremultiplied ? PremultipliedColor(color) : color;
+    if (bSeedColors) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, 0, m_quadColors.data());
+    } else if (look.bTint) {
+        const auto shown = bPremultiplied ? PremultipliedColor(m_states.m_frameColor) : m_states.m_frameColor;
         glColor4ub(shown[0], shown[1], shown[2], shown[3]);
     } else {
         glEnable(GL_LIGHTING);
@@ -537,7 +534,8 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, int frame, const
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, m_quadVertices.data());
     glTexCoordPointer(2, GL_FLOAT, 0, m_quadTexCoords.data());
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(m_seedX.size() * 4));
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(count * 4));
+    glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_TEXTURE_2D);
@@ -598,14 +596,13 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, int frame)
             const CObjectLook look = CObjectLook::Of(object);
             if (!look.ShowsSeeds(object, frame))
                 continue;
-            object.GetSeedPositions(frame, m_seedX, m_seedY);
-            m_seedX.resize(drawn->seeds);
-            m_seedY.resize(drawn->seeds);
+            object.GetSeedStates(frame, m_states);
+            m_states.Truncate(drawn->seeds);
             SetBlend(look.blend, true);
             if (bVector)
-                DrawSmoothVectorSeeds(object, frame);
+                DrawSmoothVectorSeeds(object);
             else
-                DrawSmoothTexturedSeeds(object, frame, look);
+                DrawSmoothTexturedSeeds(object, look);
         }
         CSeedSpriteProgram::Release();
     }
@@ -625,9 +622,13 @@ void SetPremultipliedColor(std::array<std::uint8_t, 4> rgba)
 
 } // namespace
 
-void CStageRenderer::DrawSeedSquares(const CSeedSquare& square, bool bFirstInFront)
+void CStageRenderer::DrawSeedSquares(const CSeedSquare& square, bool bFirstInFront, bool bSeedColors)
 {
-    const std::size_t count = m_seedX.size();
+    if (!m_states.IsUniform()) {
+        DrawTurnedSeedSquares(square, bFirstInFront, bSeedColors);
+        return;
+    }
+    const std::size_t count = m_states.Count();
     const auto seed = [&](std::size_t n) { return bFirstInFront ? count - 1 - n : n; };
     const double pixels = 2 * std::abs(square.halfX) * m_dPixelsX;
     const bool bPoints = square.halfX * m_dPixelsX == std::abs(square.halfY) * m_dPixelsY && pixels <= m_dMaxPointSize;
@@ -638,7 +639,7 @@ void CStageRenderer::DrawSeedSquares(const CSeedSquare& square, bool bFirstInFro
     m_quadTexCoords.clear();
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t k = seed(n);
-        const double x = m_seedX[k] + square.middleX, y = m_seedY[k] + square.middleY;
+        const double x = m_states.m_x[k] + square.middleX, y = m_states.m_y[k] + square.middleY;
         if (bPoints && x >= m_visibleLeft && x <= m_visibleRight && y >= m_visibleBottom && y <= m_visibleTop) {
             m_pointVertices.push_back(static_cast<float>(x));
             m_pointVertices.push_back(static_cast<float>(y));
@@ -674,6 +675,70 @@ void CStageRenderer::DrawSeedSquares(const CSeedSquare& square, bool bFirstInFro
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+void CStageRenderer::DrawTurnedSeedSquares(const CSeedSquare& square, bool bFirstInFront, bool bSeedColors)
+{
+    const std::size_t count = m_states.Count();
+    // A pixel more on every side, so that a smaller seed keeps its soft edge; the texture
+    // coordinates run on beyond 0 and 1 into what clamps to nothing.
+    const double margin = std::max(1 / m_dPixelsX, 1 / m_dPixelsY);
+    m_quadVertices.clear();
+    m_quadTexCoords.clear();
+    m_quadColors.clear();
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t k = bFirstInFront ? count - 1 - n : n;
+        const double ratioX = m_states.m_scaleX[k] / square.scaleX, ratioY = m_states.m_scaleY[k] / square.scaleY;
+        const double halfX = square.halfX * ratioX, halfY = square.halfY * ratioY;
+        if (!(std::abs(halfX) > 0 && std::abs(halfY) > 0 && std::abs(halfX) + std::abs(halfY) < 1e12))
+            continue; // nothing to see, or not a number
+        const double growX = 1 + margin / std::abs(halfX), growY = 1 + margin / std::abs(halfY);
+        const double middleX = square.middleX * ratioX, middleY = square.middleY * ratioY;
+        const double radians = m_states.m_angle[k] * (std::numbers::pi / 180);
+        const double cosA = std::cos(radians), sinA = std::sin(radians);
+        constexpr double kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& corner : kCorners) {
+            const double x = middleX + corner[0] * halfX * growX, y = middleY + corner[1] * halfY * growY;
+            m_quadVertices.push_back(static_cast<float>(m_states.m_x[k] + x * cosA - y * sinA));
+            m_quadVertices.push_back(static_cast<float>(m_states.m_y[k] + x * sinA + y * cosA));
+            m_quadTexCoords.push_back(static_cast<float>(0.5 + 0.5 * corner[0] * growX));
+            m_quadTexCoords.push_back(static_cast<float>(0.5 + 0.5 * corner[1] * growY));
+            if (!bSeedColors)
+                continue;
+            const auto& rgba = m_states.m_color[k];
+            const float alpha = rgba[3] / 255.0f;
+            for (int c = 0; c < 3; ++c)
+                m_quadColors.push_back(rgba[c] / 255.0f * alpha);
+            m_quadColors.push_back(alpha);
+        }
+    }
+    if (m_quadVertices.empty())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (bSeedColors) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, 0, m_quadColors.data());
+    }
+    glVertexPointer(2, GL_FLOAT, 0, m_quadVertices.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, m_quadTexCoords.data());
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(m_quadVertices.size() / 2));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void CStageRenderer::LargestSeedScale(double& sx, double& sy) const
+{
+    sx = std::abs(m_states.m_frameScaleX);
+    sy = std::abs(m_states.m_frameScaleY);
+    if (m_states.IsUniform())
+        return;
+    sx = sy = 0;
+    for (std::size_t k = 0; k < m_states.Count(); ++k) {
+        sx = std::max(sx, std::abs(m_states.m_scaleX[k]));
+        sy = std::max(sy, std::abs(m_states.m_scaleY[k]));
+    }
+}
+
 namespace {
 
 // The one ellipse of a shape that holds nothing else that is drawn: most seeds are one
@@ -687,21 +752,24 @@ const CTxShape* SingleEllipse(const CTxShape& shape)
 
 } // namespace
 
-void CStageRenderer::DrawSmoothVectorSeeds(const CTxObject& object, int frame)
+void CStageRenderer::DrawSmoothVectorSeeds(const CTxObject& object)
 {
-    const double sx = object.GetSeedScaleX(frame), sy = object.GetSeedScaleY(frame);
+    // Uniform seeds at the frame's scale; varied ones from the square of the largest.
+    double sx = m_states.m_frameScaleX, sy = m_states.m_frameScaleY;
+    if (!m_states.IsUniform())
+        LargestSeedScale(sx, sy);
     double middleX = 0, middleY = 0, side = 0; // the square's middle and side, in scene units
     if (const CTxShape* ellipse = SingleEllipse(object.m_seedShape)) {
         const double x1 = ellipse->m_ellipseX1[0], x2 = ellipse->m_ellipseX2[0];
         const double y1 = ellipse->m_ellipseY1[0], y2 = ellipse->m_ellipseY2[0];
         const double rx = std::abs((x2 - x1) * sx) * 0.5 * m_dPixelsX, ry = std::abs((y2 - y1) * sy) * 0.5 * m_dPixelsY;
         const double pixels = std::ceil(2 * std::max(rx, ry)) + 2;
-        if (!(pixels < 1e7)) // not a number, or beyond any view
+        if (!(pixels < 1e7) || rx == 0 || ry == 0) // nothing to see, not a number, or beyond any view
             return;
         middleX = (x1 + x2 - 2.0 * SHAPE_BIAS) * sx * 0.5;
         middleY = -(y1 + y2 - 2.0 * SHAPE_BIAS) * sy * 0.5;
         side = pixels / m_dPixelsX;
-        m_spriteProgram.UseEllipse(static_cast<float>(pixels), static_cast<float>(rx), static_cast<float>(ry));
+        m_spriteProgram.UseEllipse(static_cast<float>(pixels / rx), static_cast<float>(pixels / ry));
     } else {
         m_shapeTriangles.Build(object.m_seedShape, sx, sy);
         m_mask.Build(m_shapeTriangles, m_dPixelsX, m_dPixelsY);
@@ -716,17 +784,19 @@ void CStageRenderer::DrawSmoothVectorSeeds(const CTxObject& object, int frame)
         side = m_mask.Right() - m_mask.Left();
         m_spriteProgram.UseMask();
     }
-    SetPremultipliedColor(SeedColor(object, frame));
+    SetPremultipliedColor(m_states.m_frameColor);
     // The first seed lies in front: drawn last.
-    DrawSeedSquares({middleX, middleY, side / 2, side / 2}, true);
+    DrawSeedSquares({middleX, middleY, side / 2, side / 2, sx, sy}, true, true);
 }
 
-void CStageRenderer::DrawSmoothTexturedSeeds(const CTxObject& object, int frame, const CObjectLook& look)
+void CStageRenderer::DrawSmoothTexturedSeeds(const CTxObject& object, const CObjectLook& look)
 {
     int side = std::max(object.m_nImageSize, 0);
     if (side == 0)
         return;
-    const double sx = object.GetSeedScaleX(frame), sy = object.GetSeedScaleY(frame);
+    double sx = m_states.m_frameScaleX, sy = m_states.m_frameScaleY;
+    if (!m_states.IsUniform())
+        LargestSeedScale(sx, sy);
     // Premultiplied, so that filtering mixes no colour of transparent pixels in; halved
     // while it stays at least as large as drawn, so that a shrunken picture does not
     // flicker; and with a border of nothing, so that its edges fade over a pixel.
@@ -738,12 +808,12 @@ void CStageRenderer::DrawSmoothTexturedSeeds(const CTxObject& object, int frame,
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side + 2, side + 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_scratch.data());
     const double texelX = 20 * sx / side, texelY = 20 * sy / side;
     if (look.bTint)
-        SetPremultipliedColor(SeedColor(object, frame));
+        SetPremultipliedColor(m_states.m_frameColor);
     else
         glColor4f(1, 1, 1, 1);
     // Later seeds lie in front. The picture's first row lies along the top edge.
     const double halfX = 10 * sx + texelX, halfY = 10 * sy + texelY;
-    DrawSeedSquares({10 * sx, -10 * sy, halfX, -halfY}, false);
+    DrawSeedSquares({10 * sx, -10 * sy, halfX, -halfY, sx, sy}, false, look.bTint);
 }
 
 void CStageRenderer::DrawNewPath(const CStageViewState& view)

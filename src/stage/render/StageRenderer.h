@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MovieFit.h"
+#include "engine/SeedStates.h"
 #include "model/ObjectLook.h"
 #include "stage/render/LineBatch.h"
 #include "stage/render/SeedMask.h"
@@ -101,21 +102,30 @@ private:
     void DrawClippedSeeds(const CTalvexDoc& doc, int frame, const CLoopPasses& loop);
     // Adds the object's vector seeds to the mesh that DrawSeedMesh draws and empties;
     // a mesh grown past a slice is drawn and flushed at once.
-    void AddVectorSeeds(const CTxObject& object, int frame, const CObjectLook& look);
+    void AddVectorSeeds(const CTxObject& object, const CObjectLook& look);
     // Keeps the seeds of the frame within kMaxSeedVerticesPerFrame, the last ones
     // left out first.
     void FitSeedsInFrame(std::size_t verticesPerSeed);
     void DrawSeedMesh();
     void DrawSmoothSeeds(const CTalvexDoc& doc, int frame);
-    void DrawSmoothVectorSeeds(const CTxObject& object, int frame);
-    void DrawSmoothTexturedSeeds(const CTxObject& object, int frame, const CObjectLook& look);
+    // The seeds in m_states.
+    void DrawSmoothVectorSeeds(const CTxObject& object);
+    void DrawSmoothTexturedSeeds(const CTxObject& object, const CObjectLook& look);
     // A square around each seed, textured from its corner at (-halfX, -halfY) to the
-    // opposite one; a negative halfY runs the texture's rows downward.
+    // opposite one; a negative halfY runs the texture's rows downward. It is made for
+    // seeds of scale (scaleX, scaleY): a seed of its own scale and turn shows it scaled
+    // and turned, with a pixel more around it for its edge.
     struct CSeedSquare
     {
         double middleX, middleY, halfX, halfY;
+        double scaleX = 1, scaleY = 1;
     };
-    void DrawSeedSquares(const CSeedSquare& square, bool bFirstInFront);
+    // bSeedColors: each seed of a varied object in its own colour (premultiplied), where
+    // uniform seeds take the current colour.
+    void DrawSeedSquares(const CSeedSquare& square, bool bFirstInFront, bool bSeedColors);
+    void DrawTurnedSeedSquares(const CSeedSquare& square, bool bFirstInFront, bool bSeedColors);
+    // The scale a varied object's squares and masks are made at: its largest seeds'.
+    void LargestSeedScale(double& sx, double& sy) const;
     // The blend functions of a look; premultiplied sources carry colour times alpha.
     void SetBlend(ESeedBlend blend, bool bPremultiplied) const;
     void RestoreBlend() const;
@@ -125,7 +135,7 @@ private:
     // Outlines of a frame marker and an anchor key, into the line batch.
     void AddSquare(double x, double y, double d);
     void AddDiamond(double x, double y, double r);
-    void DrawTexturedSeeds(const CTxObject& object, int frame, const CObjectLook& look);
+    void DrawTexturedSeeds(const CTxObject& object, const CObjectLook& look);
 
     EEdges m_edges = EEdges::Exact;
     bool m_bTransparent = false;        // the frame being drawn is over nothing
@@ -133,14 +143,14 @@ private:
     double m_visibleLeft = 0, m_visibleRight = 0, m_visibleBottom = 0, m_visibleTop = 0; // scene units
 
     // Reused between frames so that drawing allocates nothing.
-    std::vector<double> m_seedX, m_seedY;
+    CSeedStates m_states;
     std::vector<unsigned char> m_texture, m_scratch;
     CSeedTriangles m_shapeTriangles;
     CSeedMesh m_seedMesh;
     std::size_t m_nFrameVertices = 0; // of vector seeds in the frame being drawn
     std::size_t m_nLeftOutSeeds = 0;
     CLineBatch m_lines;
-    std::vector<float> m_quadVertices, m_quadTexCoords, m_pointVertices;
+    std::vector<float> m_quadVertices, m_quadTexCoords, m_quadColors, m_pointVertices;
     CSeedMask m_mask;
     CSeedSpriteProgram m_spriteProgram;
     double m_dMaxPointSize = 1;
