@@ -1,12 +1,16 @@
 #include "app/FrameExport.h"
 
 #include "export/JsonWriter.h"
+#include "model/ObjectMotion.h"
 #include "model/TalvexDoc.h"
 
 namespace {
 
 void WriteObjectFrame(CJsonWriter& json, const CTxObject& object, int f)
 {
+    CSeedStates seeds;
+    if (object.HasTimeline())
+        object.GetSeedStates(f, seeds);
     json.BeginObject();
     json.Field("scaleX", object.GetSeedScaleX(f));
     json.Field("scaleY", object.GetSeedScaleY(f));
@@ -14,11 +18,24 @@ void WriteObjectFrame(CJsonWriter& json, const CTxObject& object, int f)
     json.Field("green", object.GetSeedGreen(f));
     json.Field("blue", object.GetSeedBlue(f));
     json.Field("alpha", object.GetSeedAlpha(f));
-    std::vector<double> xs, ys;
-    if (object.HasTimeline())
-        object.GetSeedPositions(f, xs, ys);
-    json.Array("seedX", xs);
-    json.Array("seedY", ys);
+    json.Array("seedX", seeds.m_x);
+    json.Array("seedY", seeds.m_y);
+    // Each seed's own scale and turn; its own colour only where seeds age on their own.
+    std::vector<double> scaleX(seeds.Count()), scaleY(seeds.Count()), angle(seeds.Count());
+    for (std::size_t k = 0; k < seeds.Count(); ++k)
+        scaleX[k] = seeds.ScaleX(k), scaleY[k] = seeds.ScaleY(k), angle[k] = seeds.Angle(k);
+    json.Array("seedScaleX", scaleX);
+    json.Array("seedScaleY", scaleY);
+    json.Array("seedAngle", angle);
+    if (CObjectMotion::Of(object).bLifeByAge) {
+        const char* names[4] = {"seedRed", "seedGreen", "seedBlue", "seedAlpha"};
+        for (std::size_t c = 0; c < 4; ++c) {
+            std::vector<std::uint8_t> channel(seeds.Count());
+            for (std::size_t k = 0; k < seeds.Count(); ++k)
+                channel[k] = seeds.Color(k)[c];
+            json.Array(names[c], channel);
+        }
+    }
     json.EndObject();
 }
 

@@ -51,6 +51,48 @@ TEST(FrameExport, WritesEveryObjectAndSeedOfEachFrame)
     EXPECT_NE(json.find("\"red\":255,\"green\":0,\"blue\":0,\"alpha\":255"), std::string::npos);
 }
 
+// The numbers of array `key` in the text from `from` on.
+std::vector<double> JsonArray(const std::string& json, const std::string& key, std::size_t from = 0)
+{
+    std::vector<double> values;
+    const std::size_t at = json.find("\"" + key + "\":[", from);
+    if (at == std::string::npos)
+        return values;
+    const char* p = json.c_str() + at + key.size() + 4;
+    while (*p != ']') {
+        char* end = nullptr;
+        values.push_back(std::strtod(p, &end));
+        p = *end == ',' ? end + 1 : end;
+    }
+    return values;
+}
+
+TEST(FrameExport, WritesEachSeedsScaleTurnAndAgedColour)
+{
+    CTalvexDoc doc;
+    CTxObject* object = doc.AddObjectFromPoints({{0, 0}, {100, 0}});
+    object->m_nSeedNumber = 3;
+    object->m_strReserved = "talvex:1;spin=10;sizevar=20;life=age";
+    std::ostringstream out;
+    WriteFramesJson(doc, {20, 21}, out);
+    const std::string json = out.str();
+    const std::size_t second = json.find("\"frame\":21");
+    // Seed 1 leaves in frame 1: 19 and 20 frames of spin.
+    EXPECT_DOUBLE_EQ(JsonArray(json, "seedAngle")[1], 190);
+    EXPECT_DOUBLE_EQ(JsonArray(json, "seedAngle", second)[1], 200);
+    CSeedStates seeds;
+    object->GetSeedStates(20, seeds);
+    EXPECT_EQ(JsonArray(json, "seedScaleX"), seeds.m_scaleX);
+    EXPECT_EQ(JsonArray(json, "seedRed").size(), 3u);
+    // Without the properties: the frame's scale, no turn, and no colour per seed.
+    object->m_strReserved.clear();
+    std::ostringstream plain;
+    WriteFramesJson(doc, {20, 20}, plain);
+    EXPECT_EQ(JsonArray(plain.str(), "seedAngle"), std::vector<double>(3, 0.0));
+    EXPECT_EQ(JsonArray(plain.str(), "seedScaleY"), std::vector<double>(3, object->GetSeedScaleY(20)));
+    EXPECT_EQ(plain.str().find("seedRed"), std::string::npos);
+}
+
 TEST(CliValues, RatesScalesAndSizesParseWhole)
 {
     struct RateCase { const char* text; bool ok; int numerator; int denominator; };
