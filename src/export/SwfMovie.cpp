@@ -3,6 +3,7 @@
 #include "export/SwfRecords.h"
 #include "export/SwfShapes.h"
 #include "model/ObjectLook.h"
+#include "model/ObjectMotion.h"
 #include "model/TalvexDoc.h"
 
 #include <zlib.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -19,11 +21,19 @@ constexpr std::uint32_t kMaxId = 65535;
 constexpr int kMaxDepth = 65535;
 constexpr int kSeedsPerSprite = kMaxDepth;
 
-// Where a seed stands in one frame: 16.16 scale, translation in twips.
+// Where a seed stands in one frame: 16.16 scale and rotation, translation in twips.
 struct CPlacement
 {
-    std::int32_t scaleX, scaleY, x, y;
+    std::int32_t scaleX, scaleY, x, y, rotate0 = 0, rotate1 = 0;
     bool operator==(const CPlacement&) const = default;
+};
+
+// A colour transform: 8.8 multipliers and additions for red, green, blue and alpha.
+struct CColorTransform
+{
+    std::int32_t mult[4];
+    std::int32_t add[4];
+    bool operator==(const CColorTransform&) const = default;
 };
 
 // One sprite: a run of one object's seeds, with its own timeline.
@@ -36,6 +46,7 @@ struct CSeedSprite
     std::uint16_t depth = 0; // on the main timeline
     CSwfRecords timeline;
     std::vector<CPlacement> placed;
+    std::vector<CColorTransform> colored; // seeds of their own colour
 };
 
 struct CDrawnObject
@@ -49,6 +60,8 @@ struct CDrawnObject
     // Placed with a colour transform: vector seeds take their colour from it, tinted
     // pictures are multiplied by it, and it hides an object before its start frame.
     bool bColored = false;
+    // Each seed placed with a colour transform of its own, for seeds that age on their own.
+    bool bSeedColors = false;
 };
 
 std::int32_t Fixed16(double value)
@@ -56,30 +69,31 @@ std::int32_t Fixed16(double value)
     return static_cast<std::int32_t>(std::lround(std::clamp(value, -32767.0, 32767.0) * 65536.0));
 }
 
-// A colour transform: 8.8 multipliers and additions for red, green, blue and alpha.
-struct CColorTransform
+// Vector seeds take a colour and alpha (their shape is white and opaque); a tinted picture
+// is multiplied by them.
+CColorTransform SeedColor(const CDrawnObject& drawn, const CSeedStates::CColor& rgba)
 {
-    std::int32_t mult[4];
-    std::int32_t add[4];
-    bool operator==(const CColorTransform&) const = default;
-};
-
-// Vector seeds take the object's colour and alpha (their shape is white and opaque); a
-// tinted picture is multiplied by them; an object hidden before its start shows nothing.
-CColorTransform ObjectColor(const CDrawnObject& drawn, int frame)
-{
-    const CTxObject& object = *drawn.object;
-    if (!drawn.look.ShowsSeeds(object, frame))
-        return {{256, 256, 256, 0}, {0, 0, 0, 0}};
-    const std::int32_t color[4] = {object.GetSeedRed(frame), object.GetSeedGreen(frame), object.GetSeedBlue(frame),
-                                   object.GetSeedAlpha(frame)};
-    if (object.m_bVectorSeed)
+    const std::int32_t color[4] = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    if (drawn.object->m_bVectorSeed)
         return {{0, 0, 0, 256}, {color[0], color[1], color[2], color[3] - 255}};
     if (drawn.look.bTint) {
         const auto times = [](std::int32_t c) { return static_cast<std::int32_t>(std::lround(c * 256.0 / 255)); };
         return {{times(color[0]), times(color[1]), times(color[2]), times(color[3])}, {0, 0, 0, 0}};
     }
     return {{256, 256, 256, 256}, {0, 0, 0, 0}};
+}
+
+// The colour of an object's sprites: the seeds' colour, unless each seed has its own; an
+// object hidden before its start shows nothing.
+CColorTransform ObjectColor(const CDrawnObject& drawn, int frame)
+{
+    const CTxObject& object = *drawn.object;
+    if (!drawn.look.ShowsSeeds(object, frame))
+        return {{256, 256, 256, 0}, {0, 0, 0, 0}};
+    if (drawn.bSeedColors)
+        return {{256, 256, 256, 256}, {0, 0, 0, 0}};
+    return SeedColor(drawn, {object.GetSeedRed(frame), object.GetSeedGreen(frame), object.GetSeedBlue(frame),
+                             object.GetSeedAlpha(frame)});
 }
 
 // The blend mode byte of a placement: add and screen; 0 for normal.
@@ -139,7 +153,8 @@ void WritePlaceObject(CSwfRecords& out, std::uint16_t depth, std::uint16_t chara
     if (character != 0)
         out.U16(character);
     if (placement)
-        out.Matrix(placement->scaleX, placement->scaleY, placement->x, placement->y);
+        out.Matrix(placement->scaleX, placement->scaleY, placement->x, placement->y, placement->rotate0,
+                   placement->rotate1);
     if (color)
         out.ColorTransform(color->mult, color->add);
     if (blendMode != 0)
@@ -172,8 +187,7 @@ public:
     std::optional<std::vector<std::uint8_t>> Assemble(std::string& error);
 
 private:
-    void RecordSeeds(CSeedSprite& sprite, const CDrawnObject& drawn, int frameIndex, std::int32_t scaleX,
-                     std::int32_t scaleY);
+    void RecordSeeds(CSeedSprite& sprite, const CDrawnObject& drawn, int frameIndex);
 
     const CTalvexDoc& m_doc;
     int m_nFirst;
@@ -188,7 +202,7 @@ private:
     std::vector<std::unique_ptr<CSeedSprite>> m_sprites; // in the order of the objects
     std::vector<CSeedSprite*> m_stack;                   // from the bottom
     CSwfRecords m_root;                                  // the main timeline's frames
-    std::vector<double> m_xs, m_ys;
+    CSeedStates m_states; // of the object being recorded
 };
 
 bool CSwfMovieBuilder::Plan(std::string& error)
@@ -218,8 +232,10 @@ bool CSwfMovieBuilder::Plan(std::string& error)
         drawn.object = &object;
         drawn.scale = LargestSeedScale(object, m_nFirst, m_nFirst + m_nFrames - 1);
         drawn.look = CObjectLook::Of(object);
-        // Seeds that add up or screen each other must not be flattened first.
-        drawn.bFlatten = object.m_bVectorSeed && drawn.look.blend == ESeedBlend::Normal
+        drawn.bSeedColors = CObjectMotion::Of(object).bLifeByAge && (object.m_bVectorSeed || drawn.look.bTint);
+        // Seeds that add up or screen each other must not be flattened first, nor seeds
+        // of colours of their own, which no one colour transform after flattening gives.
+        drawn.bFlatten = object.m_bVectorSeed && drawn.look.blend == ESeedBlend::Normal && !drawn.bSeedColors
                          && !OpaqueThroughout(object, m_nFirst, m_nFirst + m_nFrames - 1);
         drawn.bColored = object.m_bVectorSeed || drawn.look.bTint || drawn.look.bHideBefore;
         if (!object.m_bVectorSeed && object.m_nImageSize > 0)
@@ -259,25 +275,40 @@ bool CSwfMovieBuilder::Plan(std::string& error)
     return true;
 }
 
-void CSwfMovieBuilder::RecordSeeds(CSeedSprite& sprite, const CDrawnObject& drawn, int frameIndex,
-                                   std::int32_t scaleX, std::int32_t scaleY)
+void CSwfMovieBuilder::RecordSeeds(CSeedSprite& sprite, const CDrawnObject& drawn, int frameIndex)
 {
     const double halfWidth = m_doc.m_nWidth * 0.5, halfHeight = m_doc.m_nHeight * 0.5;
     sprite.placed.resize(static_cast<std::size_t>(sprite.seedCount));
+    if (drawn.bSeedColors)
+        sprite.colored.resize(static_cast<std::size_t>(sprite.seedCount));
     for (int k = 0; k < sprite.seedCount; ++k) {
         const auto seed = static_cast<std::size_t>(sprite.firstSeed + k);
-        const CPlacement placement {scaleX, scaleY, SwfTwips(m_xs[seed] + halfWidth), SwfTwips(halfHeight - m_ys[seed])};
+        // Turned counter-clockwise on the stage, which is clockwise in the file's y-down
+        // coordinates.
+        const double sx = m_states.ScaleX(seed) / drawn.scale, sy = m_states.ScaleY(seed) / drawn.scale;
+        const double radians = m_states.Angle(seed) * (std::numbers::pi / 180);
+        const double cosA = m_states.IsUniform() ? 1 : std::cos(radians), sinA = m_states.IsUniform() ? 0 : std::sin(radians);
+        const CPlacement placement {Fixed16(cosA * sx),
+                                    Fixed16(cosA * sy),
+                                    SwfTwips(m_states.m_x[seed] + halfWidth),
+                                    SwfTwips(halfHeight - m_states.m_y[seed]),
+                                    Fixed16(-sinA * sx),
+                                    Fixed16(sinA * sy)};
         CPlacement& placed = sprite.placed[static_cast<std::size_t>(k)];
-        // A seed that stays where it was costs nothing.
-        if (frameIndex > 0 && placement == placed)
+        const CColorTransform color = drawn.bSeedColors ? SeedColor(drawn, m_states.Color(seed)) : CColorTransform {};
+        // A seed that stays where it was, in its colour, costs nothing.
+        const bool bRecolored = drawn.bSeedColors && (frameIndex == 0 || color != sprite.colored[static_cast<std::size_t>(k)]);
+        if (frameIndex > 0 && placement == placed && !bRecolored)
             continue;
         placed = placement;
+        if (drawn.bSeedColors)
+            sprite.colored[static_cast<std::size_t>(k)] = color;
         const auto depth = static_cast<std::uint16_t>(LaterSeedsNearer(*drawn.object) ? k + 1 : sprite.seedCount - k);
         if (frameIndex == 0)
-            WritePlaceObject(sprite.timeline, depth, drawn.shapeId, &placement, nullptr, EComposite::Plain,
-                             SwfBlendMode(drawn.look.blend));
+            WritePlaceObject(sprite.timeline, depth, drawn.shapeId, &placement, drawn.bSeedColors ? &color : nullptr,
+                             EComposite::Plain, SwfBlendMode(drawn.look.blend));
         else
-            WritePlaceObject(sprite.timeline, depth, 0, &placement, nullptr);
+            WritePlaceObject(sprite.timeline, depth, 0, &placement, bRecolored ? &color : nullptr);
     }
     WriteShowFrame(sprite.timeline);
 }
@@ -291,12 +322,10 @@ bool CSwfMovieBuilder::RecordFrames(const FExportProgress& progress)
         for (std::size_t o = 0; o < m_objects.size(); ++o) {
             const CDrawnObject& drawn = m_objects[o];
             const CTxObject& object = *drawn.object;
-            object.GetSeedPositions(f, m_xs, m_ys);
-            const std::int32_t scaleX = Fixed16(object.GetSeedScaleX(f) / drawn.scale);
-            const std::int32_t scaleY = Fixed16(object.GetSeedScaleY(f) / drawn.scale);
+            object.GetSeedStates(f, m_states);
             const auto firstSprite = sprite;
             for (; sprite != m_sprites.end() && (*sprite)->object == o; ++sprite)
-                RecordSeeds(**sprite, drawn, i, scaleX, scaleY);
+                RecordSeeds(**sprite, drawn, i);
             // The first frame places the sprites in their colour; later ones recolour.
             const CColorTransform color = ObjectColor(drawn, f);
             if (i > 0 && drawn.bColored && color != colors[o]) {

@@ -76,7 +76,8 @@ void CSwfRecords::Rect(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin, 
     Align();
 }
 
-void CSwfRecords::Matrix(std::int32_t scaleX, std::int32_t scaleY, std::int32_t translateX, std::int32_t translateY)
+void CSwfRecords::Matrix(std::int32_t scaleX, std::int32_t scaleY, std::int32_t translateX, std::int32_t translateY,
+                         std::int32_t rotate0, std::int32_t rotate1)
 {
     Align();
     const bool bScale = scaleX != 0x10000 || scaleY != 0x10000;
@@ -87,7 +88,14 @@ void CSwfRecords::Matrix(std::int32_t scaleX, std::int32_t scaleY, std::int32_t 
         SB(scaleX, bits);
         SB(scaleY, bits);
     }
-    UB(0, 1); // no rotation
+    const bool bRotate = rotate0 != 0 || rotate1 != 0;
+    UB(bRotate ? 1 : 0, 1);
+    if (bRotate) {
+        const int bits = SignedBits({rotate0, rotate1});
+        UB(static_cast<std::uint32_t>(bits), 5);
+        SB(rotate0, bits);
+        SB(rotate1, bits);
+    }
     const int bits = translateX == 0 && translateY == 0 ? 0 : SignedBits({translateX, translateY});
     UB(static_cast<std::uint32_t>(bits), 5);
     SB(translateX, bits);

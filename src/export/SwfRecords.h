@@ -27,7 +27,10 @@ public:
 
     void Rect(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin, std::int32_t yMax);
     // A matrix of scale (16.16 fixed point; none when both are 1) and translation (twips).
-    void Matrix(std::int32_t scaleX, std::int32_t scaleY, std::int32_t translateX, std::int32_t translateY);
+    // x' = scaleX x + rotate1 y + translateX, y' = rotate0 x + scaleY y + translateY;
+    // scales and rotations 16.16, translations in twips.
+    void Matrix(std::int32_t scaleX, std::int32_t scaleY, std::int32_t translateX, std::int32_t translateY,
+                std::int32_t rotate0 = 0, std::int32_t rotate1 = 0);
     // A colour transform with alpha: channel' = channel * mult / 256 + add.
     void ColorTransform(const std::int32_t (&mult)[4], const std::int32_t (&add)[4]);
 

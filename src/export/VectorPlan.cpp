@@ -1,5 +1,6 @@
 #include "export/VectorPlan.h"
 
+#include "model/ObjectMotion.h"
 #include "model/ShapeGeometry.h"
 #include "model/TalvexDoc.h"
 
@@ -92,9 +93,24 @@ bool LaterSeedsNearer(const CTxObject& object)
     return !object.m_bVectorSeed;
 }
 
+namespace {
+
+// The frames whose scale and colour the seeds show in frames first..last: those frames,
+// or for seeds that age on their own, the start frame plus every age they reach.
+std::pair<int, int> ValueFrames(const CTxObject& object, const CObjectMotion& motion, int first, int last)
+{
+    if (!motion.bLifeByAge)
+        return {first, last};
+    const std::int64_t end = std::min<std::int64_t>(object.GetPathEndFrame(), last);
+    return {object.m_nStartFrame, static_cast<int>(std::max<std::int64_t>(end, object.m_nStartFrame))};
+}
+
+} // namespace
+
 bool OpaqueThroughout(const CTxObject& object, int first, int last)
 {
-    for (int f = first; f <= last; ++f) {
+    const auto [from, to] = ValueFrames(object, CObjectMotion::Of(object), first, last);
+    for (int f = from; f <= to; ++f) {
         if (object.GetSeedAlpha(f) < 255)
             return false;
     }
@@ -103,9 +119,12 @@ bool OpaqueThroughout(const CTxObject& object, int first, int last)
 
 double LargestSeedScale(const CTxObject& object, int first, int last)
 {
+    const CObjectMotion motion = CObjectMotion::Of(object);
+    const auto [from, to] = ValueFrames(object, motion, first, last);
     double largest = 0;
-    for (int f = first; f <= last; ++f)
+    for (int f = from; f <= to; ++f)
         largest = std::max({largest, std::abs(object.GetSeedScaleX(f)), std::abs(object.GetSeedScaleY(f))});
+    largest *= 1 + motion.sizeVariation;
     return largest > 0 && std::isfinite(largest) ? largest : 1.0;
 }
 

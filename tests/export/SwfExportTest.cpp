@@ -2,6 +2,7 @@
 
 #include "export/SwfMovie.h"
 #include "export/SwfShapes.h"
+#include "export/VectorPlan.h"
 #include "model/TalvexDoc.h"
 
 #include <gtest/gtest.h>
@@ -286,4 +287,48 @@ TEST(SwfExport, CarriesBlendTintAndHiddenBeforeStart)
     EXPECT_EQ(tinted.mult[1], 129);
     EXPECT_EQ(tinted.mult[2], 0);
     EXPECT_EQ(tinted.mult[3], 51);
+}
+
+TEST(SwfExport, SeedsOfTheirOwnScaleTurnAndAgeArePlacedSoEach)
+{
+    CTalvexDoc doc;
+    MakeScene(doc);
+    CTxObject& object = *doc.m_objects[0];
+    object.m_segments.front()->m_byRed = 255;
+    object.m_segments.back()->m_byRed = 0;
+    object.m_strReserved = "talvex:1;spin=10;sizevar=20;angle=random;life=age";
+    const int first = 2, shown = 9; // movie frame 11
+    const int f = first + shown;
+    const CSwfFile file = BuildAndRead(doc, first, 19, false);
+    CSeedStates states;
+    object.GetSeedStates(f, states);
+    const double largest = LargestSeedScale(object, first, 19);
+
+    const auto root = DisplayListAt(file.tags, shown);
+    for (const CSwfTag* tag : TagsOf(file, SWF_DEFINE_SPRITE)) {
+        const auto [id, tags] = ReadSprite(*tag);
+        const auto seeds = DisplayListAt(tags, shown);
+        if (seeds.size() != static_cast<std::size_t>(object.GetDrawnSeedCount()))
+            continue; // the other object
+        // Seeds of their own colour: the sprite is neither flattened nor coloured.
+        for (const auto& [depth, sprite] : root) {
+            if (sprite.character == id) {
+                EXPECT_EQ(sprite.bitmapCache, 0u);
+                EXPECT_EQ(sprite.mult[3], 256);
+            }
+        }
+        for (const int k : {0, 3, 10, 29}) {
+            const CPlacement& seed = seeds.at(static_cast<std::uint32_t>(object.GetDrawnSeedCount() - k));
+            const auto at = static_cast<std::size_t>(k);
+            // Counter-clockwise on the stage: the file's y runs down.
+            const double angle = std::atan2(-seed.rotate0, seed.scaleX) * 180 / 3.14159265358979;
+            EXPECT_NEAR(std::remainder(angle - states.m_angle[at], 360), 0, 0.01) << k;
+            EXPECT_NEAR(std::hypot(seed.scaleX, seed.rotate0) / 65536.0 * largest, states.m_scaleX[at], 1e-4) << k;
+            EXPECT_NEAR(std::hypot(seed.scaleY, seed.rotate1) / 65536.0 * largest, states.m_scaleY[at], 1e-4) << k;
+            EXPECT_EQ(seed.add[0], states.m_color[at][0]) << k;
+        }
+        EXPECT_NE(seeds.at(30).add[0], seeds.at(1).add[0]) << "the first and last seed differ in age";
+        return;
+    }
+    ADD_FAILURE() << "no sprite of the object's seeds";
 }

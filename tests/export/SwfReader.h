@@ -128,7 +128,7 @@ struct CPlacement
     std::uint32_t flags = 0;
     std::uint32_t depth = 0;
     std::uint32_t character = 0;
-    std::int32_t scaleX = 0x10000, scaleY = 0x10000, x = 0, y = 0;
+    std::int32_t scaleX = 0x10000, scaleY = 0x10000, rotate0 = 0, rotate1 = 0, x = 0, y = 0;
     std::int32_t mult[4] = {256, 256, 256, 256};
     std::int32_t add[4] = {0, 0, 0, 0};
     std::uint32_t blendMode = 0;   // none written
@@ -155,8 +155,8 @@ inline CPlacement ReadPlaceObject(const std::vector<std::uint8_t>& body, bool bV
         }
         if (in.UB(1)) {
             const int bits = static_cast<int>(in.UB(5));
-            in.SB(bits);
-            in.SB(bits);
+            place.rotate0 = in.SB(bits);
+            place.rotate1 = in.SB(bits);
         }
         const int bits = static_cast<int>(in.UB(5));
         place.x = in.SB(bits);
@@ -202,6 +202,8 @@ inline std::map<std::uint32_t, CPlacement> DisplayListAt(const std::vector<CSwfT
         if (place.flags & 0x04) {
             entry.scaleX = place.scaleX;
             entry.scaleY = place.scaleY;
+            entry.rotate0 = place.rotate0;
+            entry.rotate1 = place.rotate1;
             entry.x = place.x;
             entry.y = place.y;
         }
