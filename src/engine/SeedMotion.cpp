@@ -22,13 +22,15 @@ void CTxObject::GetSeedPositions(int f, std::vector<double>& xs, std::vector<dou
     }
 }
 
+std::int64_t CTxObject::GetSeedLaunchFrame(int k) const
+{
+    // Seed k rests at frame position k / m_nSpringExplode, and flies from the next frame.
+    return m_nSpringExplode <= 0 ? m_nStartFrame : m_nStartFrame + static_cast<std::int64_t>(k) / m_nSpringExplode;
+}
+
 std::int64_t CTxObject::GetLastLaunchFrame() const
 {
-    const std::int64_t seeds = GetDrawnSeedCount();
-    if (m_nSpringExplode <= 0 || seeds == 0)
-        return m_nStartFrame;
-    // Seed k rests at frame position k / m_nSpringExplode, and flies from the next frame.
-    return m_nStartFrame + (seeds - 1) / m_nSpringExplode;
+    return GetSeedLaunchFrame(std::max(GetDrawnSeedCount() - 1, 0));
 }
 
 std::int64_t CTxObject::GetPathEndFrame() const

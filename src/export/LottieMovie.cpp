@@ -5,6 +5,7 @@
 #include "export/VectorPlan.h"
 #include "export/ZipArchive.h"
 #include "model/ObjectLook.h"
+#include "model/ObjectMotion.h"
 #include "model/TalvexDoc.h"
 
 #include <QBuffer>
@@ -14,6 +15,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <numbers>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -25,6 +28,7 @@ constexpr int kPositionDecimals = 2;
 constexpr int kScaleDecimals = 3;
 constexpr int kColorDecimals = 4;
 constexpr int kOpacityDecimals = 2;
+constexpr int kTurnDecimals = 2;
 // Players fill with anti-aliasing: a seed's picture gets this margin inside its clip.
 constexpr double kClipMargin = 2;
 // Seeds sampled at once: bounds the memory of an object with many seeds and frames.
@@ -44,6 +48,13 @@ struct CSeedLook
     double originX = 0, originY = 0; // the seed's position within the precomposition
     int width = 1, height = 1;       // the precomposition, which players clip to
     double extent = 1;               // the farthest point from the seed's position, in pixels
+    // Seeds of their own scale and turn: their layers carry both, the look stays at its
+    // largest scale.
+    bool bSeedScale = false;
+    // Seeds that age on their own in colour: the look of a group of seeds launched alike
+    // shows the scale-free values of its first seed's age; -1 for the object's values.
+    int lifeSeed = -1;
+    std::string id;                  // of the look's asset
 };
 
 class CLottieWriter
@@ -59,9 +70,17 @@ public:
 
 private:
     CSeedLook Look(const CTxObject& object) const;
+    // The looks of an object's seeds: one, or one per group of seeds that age alike; and
+    // for each seed the index of its look.
+    std::vector<CSeedLook> Looks(std::size_t o, const CTxObject& object, std::vector<std::size_t>& lookOfSeed) const;
     void WriteLookAsset(std::size_t o, const CTxObject& object, const CSeedLook& look);
-    bool WriteSeedsAsset(std::size_t o, const CTxObject& object, const CSeedLook& look,
-                         const FExportProgress& progress);
+    bool WriteSeedsAsset(std::size_t o, const CTxObject& object, const std::vector<CSeedLook>& looks,
+                         const std::vector<std::size_t>& lookOfSeed, const FExportProgress& progress);
+    // The frame whose scale and colour a look shows in movie frame f.
+    static int ValueFrame(const CTxObject& object, const CSeedLook& look, int f)
+    {
+        return look.lifeSeed < 0 ? f : object.GetSeedLifeFrame(f, look.lifeSeed);
+    }
     // The object's layer, after the matte that gives it its alpha when it is translucent;
     // the next free index.
     int WriteObjectLayers(std::size_t o, int index, const CTxObject& object);
@@ -84,7 +103,7 @@ private:
     // The look's placement about the seed's position at the object's scale, with an
     // opacity when given.
     void WriteLookTransform(const CTxObject& object, const CSeedLook& look, const CLottieChannel* opacity);
-    std::vector<CKeyframe> FitAlpha(const CTxObject& object) const;
+    std::vector<CKeyframe> FitAlpha(const CTxObject& object, const CSeedLook& look) const;
     bool Report(const FExportProgress& progress);
 
     const CTalvexDoc& m_doc;
@@ -147,6 +166,7 @@ CSeedLook CLottieWriter::Look(const CTxObject& object) const
     look.scale = LargestSeedScale(object, m_nFirst, m_nLast);
     look.bImage = !object.m_bVectorSeed && object.m_nImageSize > 0;
     look.drawing = CObjectLook::Of(object);
+    look.bSeedScale = !CObjectMotion::Of(object).IsUniform();
     if (look.bImage && look.drawing.bTint) {
         for (const auto& segment : object.m_segments)
             look.tints.push_back({segment->m_byRed, segment->m_byGreen, segment->m_byBlue});
@@ -233,10 +253,10 @@ void CLottieWriter::WriteImageAsset(const std::string& id, const CTxObject& obje
     m_json.EndObject();
 }
 
-std::vector<CKeyframe> CLottieWriter::FitAlpha(const CTxObject& object) const
+std::vector<CKeyframe> CLottieWriter::FitAlpha(const CTxObject& object, const CSeedLook& look) const
 {
-    return Fit([&object](int f, double* value) { value[0] = object.GetSeedAlpha(f) * 100.0 / 255; }, 1,
-               StraightFit(kOpacityDecimals, 50.0 / 255));
+    return Fit([&](int f, double* value) { value[0] = object.GetSeedAlpha(ValueFrame(object, look, f)) * 100.0 / 255; },
+               1, StraightFit(kOpacityDecimals, 50.0 / 255));
 }
 
 void CLottieWriter::WriteLookTransform(const CTxObject& object, const CSeedLook& look, const CLottieChannel* opacity)
@@ -245,6 +265,13 @@ void CLottieWriter::WriteLookTransform(const CTxObject& object, const CSeedLook&
     m_json.BeginObject();
     WriteStatic("a", {0, 0});
     WriteStatic("p", {look.originX, look.originY});
+    if (look.bSeedScale) {
+        WriteStatic("s", {look.unitPercent, look.unitPercent});
+        if (opacity)
+            WriteProperty("o", *opacity);
+        m_json.EndObject();
+        return;
+    }
     const CKeyframeFit scaleFit
         = StraightFit(kScaleDecimals, kLottiePositionTolerance / look.extent * look.unitPercent);
     const auto scales = Fit(
@@ -261,12 +288,14 @@ void CLottieWriter::WriteLookTransform(const CTxObject& object, const CSeedLook&
 
 void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const CSeedLook& look)
 {
-    if (look.bImage && look.tints.empty())
+    // Pictures once per object, with the object's first look.
+    const bool bFirstLook = look.id == AssetId("l", o);
+    if (bFirstLook && look.bImage && look.tints.empty())
         WriteImageAsset(AssetId("p", o), object, nullptr);
-    for (std::size_t k = 0; k < look.tints.size(); ++k)
+    for (std::size_t k = 0; bFirstLook && k < look.tints.size(); ++k)
         WriteImageAsset(AssetId("p", o) + "t" + std::to_string(k), object, &look.tints[k]);
     m_json.BeginObject();
-    m_json.Field("id", AssetId("l", o));
+    m_json.Field("id", look.id);
     m_json.Key("layers");
     m_json.BeginArray();
     // A tinted picture: the copies of the two records its colour lies between, the later
@@ -275,16 +304,17 @@ void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const
     // mix leans a little to the earlier colour (a matte would make it exact, but
     // players lose alpha all over the picture with a matted layer of varying opacity).
     for (std::size_t k = look.tints.size(); k-- > 0;) {
-        const auto opacity = [&object, k](int f, double* value) {
-            const double position = object.GetColorPosition(f), alpha = object.GetSeedAlpha(f) / 255.0;
+        const auto opacity = [&object, &look, k](int f, double* value) {
+            const int shown = ValueFrame(object, look, f);
+            const double position = object.GetColorPosition(shown), alpha = object.GetSeedAlpha(shown) / 255.0;
             const double share = position - std::floor(position);
             const auto record = static_cast<std::size_t>(position);
-            double shown = 0;
+            double visible = 0;
             if (k == record + 1)
-                shown = alpha * share;
+                visible = alpha * share;
             else if (k == record && alpha * share < 1)
-                shown = alpha * (1 - share) / (1 - alpha * share);
-            value[0] = std::clamp(shown, 0.0, 1.0) * 100;
+                visible = alpha * (1 - share) / (1 - alpha * share);
+            value[0] = std::clamp(visible, 0.0, 1.0) * 100;
         };
         const CLottieChannel channel {Fit(opacity, 1, StraightFit(kOpacityDecimals, 50.0 / 255)), 0, 1,
                                       kOpacityDecimals, true};
@@ -301,9 +331,10 @@ void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const
     BeginLayer(look.bImage ? 2 : 4, 1);
     if (look.bImage)
         m_json.Field("refId", AssetId("p", o));
-    // A tinted raster seed without a picture is a square in the seeds' colour and alpha.
-    if (!object.m_bVectorSeed && look.drawing.bTint) {
-        const CLottieChannel alpha {FitAlpha(object), 0, 1, kOpacityDecimals, true};
+    // A tinted raster seed without a picture is a square in the seeds' colour and alpha;
+    // vector seeds of their own age carry their alpha in their look.
+    if ((!object.m_bVectorSeed && look.drawing.bTint) || (object.m_bVectorSeed && look.lifeSeed >= 0)) {
+        const CLottieChannel alpha {FitAlpha(object, look), 0, 1, kOpacityDecimals, true};
         WriteLookTransform(object, look, &alpha);
     } else {
         WriteLookTransform(object, look, nullptr);
@@ -347,7 +378,8 @@ void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const
         const CKeyframeFit colorFit = StraightFit(kColorDecimals, 1.0 / 255);
         const bool bColored = object.m_bVectorSeed || look.drawing.bTint;
         const auto colors = Fit(
-            [&object, bColored](int f, double* value) {
+            [&object, &look, bColored](int frame, double* value) {
+                const int f = ValueFrame(object, look, frame);
                 value[0] = bColored ? LottieColor(object.GetSeedRed(f)) : 1.0;
                 value[1] = bColored ? LottieColor(object.GetSeedGreen(f)) : 1.0;
                 value[2] = bColored ? LottieColor(object.GetSeedBlue(f)) : 1.0;
@@ -383,54 +415,120 @@ bool CLottieWriter::Report(const FExportProgress& progress)
     return progress(done, frames);
 }
 
-bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, const CSeedLook& look,
-                                    const FExportProgress& progress)
+std::vector<CSeedLook> CLottieWriter::Looks(std::size_t o, const CTxObject& object,
+                                            std::vector<std::size_t>& lookOfSeed) const
 {
+    CSeedLook look = Look(object);
+    look.id = AssetId("l", o);
+    lookOfSeed.assign(static_cast<std::size_t>(object.GetDrawnSeedCount()), 0);
+    const bool bAgedColors = CObjectMotion::Of(object).bLifeByAge && (object.m_bVectorSeed || look.drawing.bTint);
+    if (!bAgedColors)
+        return {look};
+    // Seeds launched in the same frame age alike, and so do seeds that show age 0, or the
+    // last record's values, in every exported frame.
+    const std::int64_t lastPosition = object.GetPathEndFrame() - object.m_nStartFrame;
+    std::map<std::int64_t, std::size_t> groups;
+    std::vector<CSeedLook> looks;
+    for (std::size_t k = 0; k < lookOfSeed.size(); ++k) {
+        const std::int64_t launch = std::clamp(object.GetSeedLaunchFrame(static_cast<int>(k)),
+                                               std::int64_t {m_nFirst} - lastPosition, std::int64_t {m_nLast});
+        const auto [group, bNew] = groups.emplace(launch, looks.size());
+        if (bNew) {
+            CSeedLook aged = look;
+            aged.lifeSeed = static_cast<int>(k);
+            if (!looks.empty())
+                aged.id += "g" + std::to_string(looks.size());
+            looks.push_back(std::move(aged));
+        }
+        lookOfSeed[k] = group->second;
+    }
+    return looks;
+}
+
+namespace {
+
+// Turns one after another that differ by less than half a turn: a seed that faces its
+// flight crosses from 180 to -180 degrees without a spin.
+void UnwrapTurns(std::span<double> turns, std::size_t stride)
+{
+    for (std::size_t i = stride; i < turns.size(); i += stride)
+        turns[i] -= 360 * std::round((turns[i] - turns[i - stride]) / 360);
+}
+
+} // namespace
+
+bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, const std::vector<CSeedLook>& looks,
+                                    const std::vector<std::size_t>& lookOfSeed, const FExportProgress& progress)
+{
+    const CSeedLook& look = looks.front(); // the size and scale of every look of the object
     m_json.BeginObject();
     m_json.Field("id", AssetId("s", o));
     m_json.Key("layers");
     m_json.BeginArray();
     const auto seeds = static_cast<std::size_t>(object.GetDrawnSeedCount());
     const auto frames = static_cast<std::size_t>(m_nLast - m_nFirst + 1);
-    const std::size_t block = std::max<std::size_t>(1, kSampleBudget / frames);
+    // Per frame: x and y, and for seeds of their own scale and turn, both scales and the
+    // turn (clockwise, as players turn).
+    const std::size_t dims = look.bSeedScale ? 5 : 2;
+    const std::size_t block = std::max<std::size_t>(1, kSampleBudget * 2 / (frames * dims));
     const double halfWidth = m_doc.m_nWidth * 0.5, halfHeight = m_doc.m_nHeight * 0.5;
     CKeyframeFit positionFit;
     // Players interpolate in single precision: a little of the tolerance is theirs.
     positionFit.tolerance = kLottiePositionTolerance * 0.96;
     positionFit.valueDecimals = kPositionDecimals;
-    std::vector<double> xs, ys, samples;
+    // Scales and turns within the same tolerance at the look's farthest point.
+    const CKeyframeFit scaleFit = StraightFit(kScaleDecimals, positionFit.tolerance / look.extent * 100);
+    CKeyframeFit turnFit;
+    turnFit.tolerance = positionFit.tolerance / look.extent * (180 / std::numbers::pi);
+    turnFit.valueDecimals = kTurnDecimals;
+    CSeedStates states;
+    std::vector<double> samples, turns;
     // Layers list the front first: for a vector object its first seed, for a raster
     // object its last.
     const bool bReversed = LaterSeedsNearer(object);
     const auto seedAt = [&](std::size_t n) { return bReversed ? seeds - 1 - n : n; };
-    // A vector seed that stands exactly where one in front of it stands, in every frame,
-    // adds nothing to the flattened object (seeds that ride the path together).
+    // A vector seed that stands exactly where one in front of it stands, in every frame
+    // and look, adds nothing to the flattened object (seeds that ride the path together).
     std::unordered_set<std::string> placedPaths;
     for (std::size_t start = 0; start < seeds; start += block) {
         const std::size_t count = std::min(block, seeds - start);
         samples.assign(count * frames * 2, 0);
+        turns.assign(look.bSeedScale ? count * frames * 3 : 0, 0);
         for (std::size_t i = 0; i < frames; ++i) {
-            object.GetSeedPositions(m_nFirst + static_cast<int>(i), xs, ys);
+            object.GetSeedStates(m_nFirst + static_cast<int>(i), states);
             for (std::size_t k = 0; k < count; ++k) {
-                samples[(k * frames + i) * 2] = xs[seedAt(start + k)] + halfWidth;
-                samples[(k * frames + i) * 2 + 1] = halfHeight - ys[seedAt(start + k)];
+                const std::size_t seed = seedAt(start + k);
+                samples[(k * frames + i) * 2] = states.m_x[seed] + halfWidth;
+                samples[(k * frames + i) * 2 + 1] = halfHeight - states.m_y[seed];
+                if (!look.bSeedScale)
+                    continue;
+                double* turn = &turns[(k * frames + i) * 3];
+                turn[0] = states.ScaleX(seed) / look.scale * 100;
+                turn[1] = states.ScaleY(seed) / look.scale * 100;
+                turn[2] = -states.Angle(seed);
             }
         }
         for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t seed = seedAt(start + k);
+            const CSeedLook& seedLook = looks[lookOfSeed[seed]];
             const std::span path = std::span(samples).subspan(k * frames * 2, frames * 2);
+            const std::span turn = look.bSeedScale ? std::span(turns).subspan(k * frames * 3, frames * 3)
+                                                   : std::span<double>();
+            if (!turn.empty())
+                UnwrapTurns(turn.subspan(2), 3);
             const auto shown = ShownFrames(path, look.originX, m_doc.m_nWidth, m_doc.m_nHeight);
-            const bool bHidden = object.m_bVectorSeed
-                                 && !placedPaths
-                                         .emplace(reinterpret_cast<const char*>(path.data()), path.size_bytes())
-                                         .second;
+            std::string placed(reinterpret_cast<const char*>(path.data()), path.size_bytes());
+            placed.append(reinterpret_cast<const char*>(turn.data()), turn.size_bytes());
+            placed += seedLook.id;
+            const bool bHidden = object.m_bVectorSeed && !placedPaths.emplace(std::move(placed)).second;
             if (shown && !bHidden) {
                 const auto [from, to] = *shown;
                 const auto fitted = FitKeyframes(path.subspan(from * 2, (to - from + 1) * 2), 2,
                                                  m_nFirst + static_cast<int>(from), positionFit);
                 // A layer's index names its seed.
-                BeginLayer(0, static_cast<int>(seedAt(start + k) + 1), m_nFirst + static_cast<int>(from),
+                BeginLayer(0, static_cast<int>(seed + 1), m_nFirst + static_cast<int>(from),
                            m_nFirst + static_cast<int>(to));
-                m_json.Field("refId", AssetId("l", o));
+                m_json.Field("refId", seedLook.id);
                 // Seed by seed, as the stage adds or screens them (and the object's layer
                 // once more, onto what lies behind it).
                 if (const int mode = LottieBlendMode(look.drawing.blend); mode != 0)
@@ -448,6 +546,22 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
                 WriteProperty("x", {fitted, 0, 1, kPositionDecimals, true});
                 WriteProperty("y", {fitted, 1, 1, kPositionDecimals, true});
                 m_json.EndObject();
+                if (!turn.empty()) {
+                    const int first = m_nFirst + static_cast<int>(from);
+                    const std::span shownTurn = turn.subspan(from * 3, (to - from + 1) * 3);
+                    std::vector<double> scale, angle;
+                    for (std::size_t i = 0; i < shownTurn.size(); i += 3) {
+                        scale.insert(scale.end(), {shownTurn[i], shownTurn[i + 1]});
+                        angle.push_back(shownTurn[i + 2]);
+                    }
+                    const auto scales = FitKeyframes(scale, 2, first, scaleFit);
+                    const auto angles = FitKeyframes(angle, 1, first, turnFit);
+                    WriteProperty("s", {scales, 0, 2, kScaleDecimals});
+                    // "r" is the format's turn of a flat layer; rlottie reads only "rz"
+                    // (measured), which the others ignore without a 3-D layer.
+                    for (const char* name : {"r", "rz"})
+                        WriteProperty(name, {angles, 0, 1, kTurnDecimals, true});
+                }
                 m_json.EndObject();
                 m_json.EndObject();
             }
@@ -468,9 +582,11 @@ int CLottieWriter::WriteObjectLayers(std::size_t o, int index, const CTxObject& 
     // flattened first, so that overlapping seeds show one alpha. A layer's opacity is
     // applied to each seed by some players (lottie-web's canvas), an alpha matte to the
     // flattened layer by all: a translucent object takes its alpha from a matte above it.
-    const bool bMatte = object.m_bVectorSeed && !OpaqueThroughout(object, m_nFirst, m_nLast);
+    // (Seeds that age on their own carry their alpha in their looks.)
+    const bool bMatte = object.m_bVectorSeed && !CObjectMotion::Of(object).bLifeByAge
+                        && !OpaqueThroughout(object, m_nFirst, m_nLast);
     if (bMatte) {
-        const CLottieChannel channel {FitAlpha(object), 0, 1, kOpacityDecimals, true};
+        const CLottieChannel channel {FitAlpha(object, CSeedLook {}), 0, 1, kOpacityDecimals, true};
         WriteFilledLayer(index++, {1, 1, 1, 1}, &channel);
     }
     // Nothing of an object hidden before its start frame shows until then.
@@ -545,9 +661,11 @@ bool CLottieWriter::Write(const FExportProgress& progress)
     m_json.Key("assets");
     m_json.BeginArray();
     for (std::size_t o = 0; o < objects.size(); ++o) {
-        const CSeedLook look = Look(*objects[o]);
-        WriteLookAsset(o, *objects[o], look);
-        if (!WriteSeedsAsset(o, *objects[o], look, progress))
+        std::vector<std::size_t> lookOfSeed;
+        const std::vector<CSeedLook> looks = Looks(o, *objects[o], lookOfSeed);
+        for (const CSeedLook& look : looks)
+            WriteLookAsset(o, *objects[o], look);
+        if (!WriteSeedsAsset(o, *objects[o], looks, lookOfSeed, progress))
             return false;
     }
     m_json.EndArray();

@@ -136,6 +136,8 @@ public:
     // The movie frame in which the last drawn seed still rests on the path: seeds leave
     // m_nSpringExplode a frame, or all in the start frame for 0 or less.
     std::int64_t GetLastLaunchFrame() const;
+    // The movie frame in which seed k still rests on the path, the last before it flies.
+    std::int64_t GetSeedLaunchFrame(int k) const;
     // The movie frame of the path's last position (the start frame for an empty path).
     std::int64_t GetPathEndFrame() const;
     // The positions of the drawn seeds 0 to GetDrawnSeedCount() - 1 in frame f, as

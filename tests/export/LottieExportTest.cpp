@@ -187,8 +187,8 @@ TEST(LottieExport, KeysKeepEverySeedWithinAQuarterPixel)
         EXPECT_DOUBLE_EQ(movie["fr"].toDouble(), 50.0 / 3);
         EXPECT_EQ(movie["op"].toInt(), doc->m_nLength);
         const double halfWidth = doc->m_nWidth * 0.5, halfHeight = doc->m_nHeight * 0.5;
-        double farthest = 0;
-        int layers = 0;
+        double farthest = 0, farthestTurn = 0;
+        int layers = 0, turnedFrames = 0;
         for (std::size_t o = 0; o < doc->m_objects.size(); ++o) {
             const CTxObject& object = *doc->m_objects[o];
             QJsonArray seeds;
@@ -196,9 +196,13 @@ TEST(LottieExport, KeysKeepEverySeedWithinAQuarterPixel)
                 if (asset["id"].toString() == "s" + QString::number(o))
                     seeds = asset["layers"].toArray();
             }
-            std::vector<std::vector<double>> xs(static_cast<std::size_t>(doc->m_nLength)), ys(xs.size());
-            for (std::size_t f = 0; f < xs.size(); ++f)
-                object.GetSeedPositions(static_cast<int>(f), xs[f], ys[f]);
+            std::vector<CSeedStates> states(static_cast<std::size_t>(doc->m_nLength));
+            std::vector<std::vector<double>> xs(states.size()), ys(states.size());
+            for (std::size_t f = 0; f < xs.size(); ++f) {
+                object.GetSeedStates(static_cast<int>(f), states[f]);
+                xs[f] = states[f].m_x;
+                ys[f] = states[f].m_y;
+            }
             std::vector<bool> placed(static_cast<std::size_t>(object.GetDrawnSeedCount()));
             for (const QJsonValue& value : seeds) {
                 const QJsonObject layer = value.toObject();
@@ -216,6 +220,16 @@ TEST(LottieExport, KeysKeepEverySeedWithinAQuarterPixel)
                         const double off = std::hypot(Evaluate(position["x"].toObject(), f) - x,
                                                       Evaluate(position["y"].toObject(), f) - y);
                         farthest = std::max(farthest, off);
+                        // A seed's own turn, clockwise in the file, moves the look's
+                        // farthest point (less than half the layer's side) as little.
+                        const CSeedStates& seedStates = states[static_cast<std::size_t>(f)];
+                        const auto k = static_cast<std::size_t>(seed);
+                        if (!seedStates.IsUniform()) {
+                            const double reach = layer["w"].toDouble() / 2 - 3;
+                            const double turn = std::remainder(Evaluate(transform["r"].toObject(), f) + seedStates.m_angle[k], 360);
+                            farthestTurn = std::max(farthestTurn, std::abs(turn) * 3.14159265358979 / 180 * reach);
+                            ++turnedFrames;
+                        }
                         continue;
                     }
                     // Outside the layer's frames nothing of the seed can show.
@@ -248,6 +262,10 @@ TEST(LottieExport, KeysKeepEverySeedWithinAQuarterPixel)
         }
         EXPECT_GT(layers, 0);
         EXPECT_LE(farthest, kLottiePositionTolerance);
+        EXPECT_LE(farthestTurn, kLottiePositionTolerance);
+        const bool bTurning = doc->m_objects.size() == 3 && doc->m_objects[0]->m_strReserved.find("spin") != std::string::npos;
+        if (bTurning)
+            EXPECT_GT(turnedFrames, 1000) << "confetti turns";
     }
 }
 
@@ -267,6 +285,15 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
     cases.back().doc->m_nHeight = 247;
     cases.push_back({"sparkles", LoadSample("sparkles.tlvx"), false});
     cases.push_back({"riders sharing layers", RidersOnAPath(), false});
+    // Sparks that cool by their own age and fly at speeds of their own (not added up:
+    // the player ignores blend modes), launched over many frames.
+    cases.push_back({"ageing sparks", LoadSample("fireworks.tlvx"), false});
+    for (const auto& object : cases.back().doc->m_objects) {
+        CObjectExtensions extensions = object->GetExtensions();
+        extensions.Set("blend", "normal");
+        object->SetExtensions(extensions);
+        object->m_nSpringExplode = 8;
+    }
 
     // The stage fills without anti-aliasing and samples a raster seed's nearest texel;
     // players smooth both. On the stage a translucent object also hides the objects
@@ -291,6 +318,8 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
         if (c.bTransparent) {
             EXPECT_EQ(qAlpha(RenderWithPlayer(json, 0).pixel(0, 0)), 0);
         }
+        if (c.name[0] == 'a') // each group of seeds launched together has a look of its own
+            EXPECT_NE(json.find("\"id\":\"l0g19\""), std::string::npos);
     }
 }
 

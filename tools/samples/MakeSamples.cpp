@@ -103,9 +103,14 @@ void Fireworks(CTalvexDoc& doc)
         rocket.m_nGravity = 3;
         PlaceSeeds(rocket, Disc(160, 5, 11 + i));
         Paint(rocket, 35, 14, 8, colours[i], {colours[i].r, colours[i].g, colours[i].b, 0});
-        // Each rocket appears when it is launched, and its sparks add up to light.
+        // Each rocket appears when it is launched, and its sparks add up to light; they
+        // fly at speeds and sizes of their own, and cool by their own age.
         SetLook(rocket, "before", "hide");
         SetLook(rocket, "blend", "add");
+        SetLook(rocket, "life", "age");
+        SetLook(rocket, "vseed", std::to_string(101 + i).c_str());
+        SetLook(rocket, "speedvar", "45");
+        SetLook(rocket, "sizevar", "30");
     }
 }
 
@@ -121,6 +126,10 @@ void Snowfall(CTalvexDoc& doc)
     cloud.m_nWind = -2;
     PlaceSeeds(cloud, Disc(600, 40, 7));
     Paint(cloud, 100, 10, 16, {255, 255, 255, 230}, {235, 245, 255, 255});
+    // Flakes of many sizes, drifting at speeds of their own.
+    SetLook(cloud, "vseed", "7");
+    SetLook(cloud, "sizevar", "60");
+    SetLook(cloud, "speedvar", "40");
 }
 
 void Confetti(CTalvexDoc& doc)
@@ -146,6 +155,13 @@ void Confetti(CTalvexDoc& doc)
         object.m_nWind = i - 1;
         PlaceSeeds(object, Disc(300, 25, 20 + i));
         Paint(object, 60, 22, 22, colours[i][0], colours[i][1]);
+        // Each piece tumbles from a turn of its own, at a speed of its own.
+        SetLook(object, "vseed", std::to_string(20 + i).c_str());
+        SetLook(object, "angle", "random");
+        SetLook(object, "spin", "12");
+        SetLook(object, "spinvar", "80");
+        SetLook(object, "speedvar", "40");
+        SetLook(object, "sizevar", "25");
     }
 }
 
