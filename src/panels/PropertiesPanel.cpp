@@ -18,9 +18,12 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -89,6 +92,29 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CSelection& selection, CDocu
     AddExtensionChoice(look, "Blend", "blend", {{"Normal", "normal"}, {"Add (glow)", "add"}, {"Screen", "screen"}});
     AddExtensionSwitch(look, "Tint pictures with the segment color", "tint", "1");
     AddExtensionSwitch(look, "Hide before the start frame", "before", "hide");
+
+    // Each seed's own speed, size, turn and age.
+    auto* motion = new QFormLayout(m_pMotionSection = AddSection("Motion", nullptr));
+    AddExtensionRow(motion, "Speed variation %", "speedvar");
+    AddExtensionRow(motion, "Size variation %", "sizevar");
+    AddExtensionRow(motion, "Spin (degrees per frame)", "spin");
+    AddExtensionRow(motion, "Spin variation %", "spinvar");
+    AddExtensionChoice(motion, "Start angle", "angle", {{"Zero", "zero"}, {"Random", "random"}});
+    AddExtensionSwitch(motion, "Face the direction of flight", "align", "1");
+    AddExtensionChoice(motion, "Size and color follow", "life",
+                       {{"The object's path", "path"}, {"Each seed's age", "age"}});
+    auto* variation = new QPushButton("New variation", this);
+    variation->setObjectName("NewVariation");
+    variation->setAccessibleName("New variation");
+    variation->setToolTip("Draw each seed's speed, size, spin and start angle anew");
+    motion->addRow(variation);
+    connect(variation, &QPushButton::clicked, this, [this] {
+        const auto current = static_cast<std::uint32_t>(Object()->GetExtensions().Number("vseed"));
+        std::uint32_t seed = current;
+        while (seed == current)
+            seed = QRandomGenerator::global()->generate();
+        SetExtension("New variation", "vseed", QString::number(seed));
+    });
 
     m_pSegmentSection = AddSection("Segment", &m_pSegmentHint);
     auto* segment = new QFormLayout(m_pSegmentSection);
@@ -181,6 +207,21 @@ void CPropertiesPanel::AddExtensionSwitch(QFormLayout* form, const QString& text
     m_extensionViews.push_back([this, check, key, on] {
         const CTxObject* object = Object();
         check->setChecked(object && object->GetExtensions().Get(key) == on);
+    });
+}
+
+void CPropertiesPanel::AddExtensionRow(QFormLayout* form, const QString& name, const char* key)
+{
+    // Whole numbers within the key's own range: the table of keys holds the limits.
+    const CExtensionKey& known = *FindExtensionKey(key);
+    const CValueLimit limit {static_cast<std::int32_t>(known.lo), static_cast<std::int32_t>(known.hi)};
+    const auto value = [this, key] { return std::llround(Object()->GetExtensions().Number(key)); };
+    AddRow(form, ETarget::Object, name, limit, value, [this, key, limit, value](const CValueEdit& edit) {
+        auto number = static_cast<std::int32_t>(value());
+        ApplyValueEdit(number, edit, limit);
+        CObjectExtensions extensions = Object()->GetExtensions();
+        if (extensions.Set(key, std::to_string(number)))
+            Object()->SetExtensions(extensions);
     });
 }
 
@@ -369,6 +410,7 @@ void CPropertiesPanel::Refresh()
     CTxObject* object = Object();
     m_pObjectSection->setEnabled(object);
     m_pLookSection->setEnabled(object);
+    m_pMotionSection->setEnabled(object);
     for (const auto& show : m_extensionViews)
         show();
     m_pObjectHint->setVisible(!object);

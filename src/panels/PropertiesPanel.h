@@ -72,6 +72,8 @@ private:
     void AddExtensionChoice(QFormLayout* form, const QString& name, const char* key,
                             const std::vector<std::pair<QString, QString>>& choices);
     void AddExtensionSwitch(QFormLayout* form, const QString& text, const char* key, const char* on);
+    // A whole number of a property beyond the document format, as the other rows are.
+    void AddExtensionRow(QFormLayout* form, const QString& name, const char* key);
     void SetExtension(const QString& name, const char* key, const QString& value);
     QPushButton* AddColorButton(QFormLayout* form, ETarget target, const QString& name, std::function<QColor()> get,
                                 std::function<void(const QColor&)> set);
@@ -97,6 +99,7 @@ private:
     QWidget* m_pObjectSection = nullptr;
     QWidget* m_pSegmentSection = nullptr;
     QWidget* m_pLookSection = nullptr;
+    QWidget* m_pMotionSection = nullptr;
     std::vector<std::function<void()>> m_extensionViews; // each shows its property
     QLabel* m_pObjectHint = nullptr;
     QLabel* m_pSegmentHint = nullptr;

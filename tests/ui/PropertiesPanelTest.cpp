@@ -451,3 +451,42 @@ TEST_F(PropertiesPanel, LookPropertiesAreStoredInTheObjectAndOneUndoStepEach)
     EXPECT_EQ(blend->currentText(), "Normal");
     EXPECT_FALSE(tint->isChecked());
 }
+
+TEST_F(PropertiesPanel, MotionPropertiesAreTypedSteppedScrubbedAndOneUndoStepEach)
+{
+    PickKey(-100, 0);
+    const QString meaning = Panel().findChild<QLabel*>("objectMeaning")->text();
+    const std::size_t steps = History().Steps().StepCount();
+    Type(Field("Speedvariation%"), "50");
+    Type(Field("Sizevariation%"), "250"); // held within 0..100
+    QTest::keyClick(Field("Spin(degreesperframe)"), Qt::Key_Down);
+    Scrub(Label("Spin variation %"), 30);
+    QTest::keyClick(Panel().findChild<QComboBox*>("Startangle"), Qt::Key_Down);
+    QCheckBox* align = nullptr;
+    for (QCheckBox* check : Panel().findChildren<QCheckBox*>())
+        align = check->text() == "Face the direction of flight" ? check : align;
+    ASSERT_NE(align, nullptr);
+    QTest::mouseClick(align, Qt::LeftButton);
+    QTest::keyClick(Panel().findChild<QComboBox*>("Sizeandcolorfollow"), Qt::Key_Down);
+    EXPECT_EQ(History().Steps().StepCount(), steps + 7);
+    const CObjectExtensions set = Object().GetExtensions();
+    EXPECT_EQ(set.Get("speedvar"), "50");
+    EXPECT_EQ(set.Get("sizevar"), "100");
+    EXPECT_EQ(set.Get("spin"), "-1");
+    EXPECT_GT(set.Number("spinvar"), 0);
+    EXPECT_EQ(Object().m_strReserved.rfind("talvex:1;life=age;speedvar=50;sizevar=100;spin=-1;spinvar=", 0), 0u);
+    EXPECT_TRUE(Object().m_strReserved.ends_with(";angle=random;align=1"));
+    // The launch times the hint tells of stay as they were.
+    EXPECT_EQ(Panel().findChild<QLabel*>("objectMeaning")->text(), meaning);
+
+    // A new variation draws another seed, in one step of its own.
+    QTest::mouseClick(Panel().findChild<QPushButton*>("NewVariation"), Qt::LeftButton);
+    EXPECT_NE(Object().GetExtensions().Get("vseed"), "0");
+    EXPECT_EQ(History().Steps().StepCount(), steps + 8);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Object().GetExtensions().Get("vseed"), "0");
+    for (int i = 0; i < 7; ++i)
+        Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Object().m_strReserved, "");
+    EXPECT_EQ(Field("Speedvariation%")->text(), "0");
+}
