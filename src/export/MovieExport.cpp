@@ -161,11 +161,15 @@ EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, 
     const std::unique_ptr<CFrameSink> sink = CreateFrameSink(request.format);
     const bool bFolder = request.format == EMovieFormat::PngSequence;
     const CMovieFit fit = request.Fit(doc);
-    CSinkSettings settings {fit.width, fit.height, request.bTransparent, request.quality, request.rate};
-    settings.target = request.target;
-    settings.background = qRgb(doc.m_byBgRed, doc.m_byBgGreen, doc.m_byBgBlue);
-    settings.frames = static_cast<int>(request.rate.FramesCovering(request.OutputLast() - request.first + 1));
-    settings.sheet = request.sheet;
+    const CSinkSettings settings {fit.width,
+                                  fit.height,
+                                  request.bTransparent,
+                                  request.quality,
+                                  request.rate,
+                                  request.target,
+                                  qRgb(doc.m_byBgRed, doc.m_byBgGreen, doc.m_byBgBlue),
+                                  static_cast<int>(request.rate.FramesCovering(request.OutputLast() - request.first + 1)),
+                                  request.sheet};
     if (!sink->Open(bFolder ? request.target : file.Path(), settings)) {
         error = sink->Error();
         return EExportResult::Failed;

@@ -22,6 +22,8 @@ foreach(scene IN LISTS effects)
   set(frame 40)
   if(name STREQUAL "effect-explode")
     set(frame 16)
+  elseif(name MATCHES "^motion-(ring|varied|align)$")
+    set(frame 10)
   endif()
   # The whole movie with a margin around it, at half the pixels.
   run_or_fail(${TALVEX} --snapshot ${OUT}/${name}.png --frame ${frame} --size 560x420 --scale 0.5 ${scene})

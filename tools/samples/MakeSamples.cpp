@@ -321,6 +321,59 @@ std::function<void(CTalvexDoc&)> LookScene(const std::function<void(CTxObject&)>
     };
 }
 
+// `count` seeds evenly on a circle of `radius`: all fly out at one speed.
+std::vector<std::pair<double, double>> Ring(int count, double radius)
+{
+    std::vector<std::pair<double, double>> offsets;
+    for (int k = 0; k < count; ++k)
+        offsets.emplace_back(radius * std::cos(2 * kPi * k / count), radius * std::sin(2 * kPi * k / count));
+    return offsets;
+}
+
+// A burst of bright sparks in the middle of a dark movie, changed by `adjust`.
+std::function<void(CTalvexDoc&)> MotionScene(const std::function<void(CTxObject&)>& adjust)
+{
+    return [adjust](CTalvexDoc& doc) {
+        NewScene(doc, {16, 18, 36, 255}, 100);
+        doc.m_nWidth = 400;
+        doc.m_nHeight = 300;
+        CTxObject& object = *doc.AddObjectFromPoints({{0, 0}, {0, 0.001}});
+        object.m_nSpringExplode = 0;
+        object.m_nExplode = 6;
+        object.m_nExplodeRange = 359;
+        object.m_nGravity = 1;
+        PlaceSeeds(object, Ring(160, 40));
+        Paint(object, 60, 25, 25, {255, 230, 150, 255}, {255, 120, 60, 255});
+        adjust(object);
+    };
+}
+
+// Streaks: thin rectangles.
+void Streak(CTxObject& object)
+{
+    object.m_seedShape.RemoveAllElements();
+    object.m_seedShape.AddRectangle({SHAPE_BIAS - 12, SHAPE_BIAS - 2}, {SHAPE_BIAS + 12, SHAPE_BIAS + 2});
+}
+
+// A trail across a dark movie that leaves sparks along the way, from a large white to a
+// small, fading red, changed by `adjust`.
+std::function<void(CTalvexDoc&)> TrailScene(const std::function<void(CTxObject&)>& adjust)
+{
+    return [adjust](CTalvexDoc& doc) {
+        NewScene(doc, {16, 18, 36, 255}, 100);
+        doc.m_nWidth = 400;
+        doc.m_nHeight = 300;
+        CTxObject& object = *doc.AddObjectFromPoints({{-160, -20}, {160, 20}});
+        object.m_nSpringExplode = 2;
+        object.m_nExplode = 10;
+        object.m_nExplodeRange = 359;
+        object.m_nGravity = 2;
+        PlaceSeeds(object, Disc(120, 4, 5));
+        Paint(object, 60, 40, 12, {255, 250, 210, 255}, {220, 40, 20, 60});
+        adjust(object);
+    };
+}
+
 using CScenes = std::vector<std::pair<const char*, std::function<void(CTalvexDoc&)>>>;
 
 CScenes Samples()
@@ -359,6 +412,22 @@ CScenes ManualScenes()
              Paint(o, 60, 60, 30, {255, 220, 120, 255}, {255, 120, 30, 60});
              SetLook(o, "tint", "1");
          })},
+        // A perfect ring, and the same burst with speeds and sizes of their own; streaks
+        // that face their flight; sparks that cool along the path, or each by its age.
+        {"motion-ring", MotionScene([](CTxObject&) {})},
+        {"motion-varied", MotionScene([](CTxObject& o) {
+             SetLook(o, "vseed", "3");
+             SetLook(o, "speedvar", "50");
+             SetLook(o, "sizevar", "50");
+         })},
+        {"motion-align", MotionScene([](CTxObject& o) {
+             Streak(o);
+             o.m_nGravity = 3;
+             SetLook(o, "align", "1");
+             SetLook(o, "speedvar", "30");
+         })},
+        {"motion-life-path", TrailScene([](CTxObject&) {})},
+        {"motion-life-age", TrailScene([](CTxObject& o) { SetLook(o, "life", "age"); })},
     };
 }
 
