@@ -80,22 +80,18 @@ void CSwfRecords::Matrix(std::int32_t scaleX, std::int32_t scaleY, std::int32_t 
                          std::int32_t rotate0, std::int32_t rotate1)
 {
     Align();
-    const bool bScale = scaleX != 0x10000 || scaleY != 0x10000;
-    UB(bScale ? 1 : 0, 1);
-    if (bScale) {
-        const int bits = SignedBits({scaleX, scaleY});
+    // Scale and rotation: each a flag, then its pair in as few bits as it needs.
+    const auto optionalPair = [this](bool bPresent, std::int32_t a, std::int32_t b) {
+        UB(bPresent ? 1 : 0, 1);
+        if (!bPresent)
+            return;
+        const int bits = SignedBits({a, b});
         UB(static_cast<std::uint32_t>(bits), 5);
-        SB(scaleX, bits);
-        SB(scaleY, bits);
-    }
-    const bool bRotate = rotate0 != 0 || rotate1 != 0;
-    UB(bRotate ? 1 : 0, 1);
-    if (bRotate) {
-        const int bits = SignedBits({rotate0, rotate1});
-        UB(static_cast<std::uint32_t>(bits), 5);
-        SB(rotate0, bits);
-        SB(rotate1, bits);
-    }
+        SB(a, bits);
+        SB(b, bits);
+    };
+    optionalPair(scaleX != 0x10000 || scaleY != 0x10000, scaleX, scaleY);
+    optionalPair(rotate0 != 0 || rotate1 != 0, rotate0, rotate1);
     const int bits = translateX == 0 && translateY == 0 ? 0 : SignedBits({translateX, translateY});
     UB(static_cast<std::uint32_t>(bits), 5);
     SB(translateX, bits);
