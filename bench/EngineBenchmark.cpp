@@ -55,8 +55,9 @@ void EvaluateFrame(benchmark::State& state)
 // colour by age: the states the renderer asks for, against EvaluateFrame.
 void EvaluateFrameWithMotion(benchmark::State& state)
 {
-    const auto doc = MakeScene(static_cast<int>(state.range(0)),
-                               "talvex:1;life=age;vseed=9;speedvar=40;sizevar=30;spin=4;spinvar=50;angle=random;align=1");
+    const auto doc = MakeScene(
+        static_cast<int>(state.range(0)),
+        "talvex:1;life=age;vseed=9;speedvar=40;sizevar=30;spin=4;spinvar=50;angle=random;align=1");
     CSeedStates states;
     for (auto _ : state) {
         double sum = 0;

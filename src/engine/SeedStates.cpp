@@ -103,6 +103,17 @@ int LifeFrame(const CTxObject& object, const CSeedFrame& frame, const CSeedFligh
 
 } // namespace
 
+void CSeedStates::Turn(std::size_t k, double& cosA, double& sinA) const
+{
+    if (IsUniform()) {
+        cosA = 1, sinA = 0;
+        return;
+    }
+    const double radians = m_angle[k] * (kPi / 180);
+    cosA = std::cos(radians);
+    sinA = std::sin(radians);
+}
+
 void CSeedStates::Truncate(std::size_t count)
 {
     for (auto* values : {&m_x, &m_y, &m_scaleX, &m_scaleY, &m_angle}) {
@@ -178,7 +189,8 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
             states.m_color[k] = states.m_frameColor;
         }
         const double start = motion.bRandomAngle ? draw.turn : 0;
-        states.m_angle[k] = start + motion.spin * (1 + motion.spinVariation * draw.spin) * static_cast<double>(seed.age);
+        const double spin = motion.spin * (1 + motion.spinVariation * draw.spin);
+        states.m_angle[k] = start + spin * static_cast<double>(seed.age);
         if (motion.bAlign)
             FlightDirection(frame, index, seed, speed, pathX, pathY, states.m_flightX[k], states.m_flightY[k]);
     }

@@ -29,6 +29,8 @@ struct CSeedStates
     double ScaleY(std::size_t k) const { return IsUniform() ? m_frameScaleY : m_scaleY[k]; }
     double Angle(std::size_t k) const { return IsUniform() ? 0.0 : m_angle[k]; }
     const CColor& Color(std::size_t k) const { return IsUniform() ? m_frameColor : m_color[k]; }
+    // The cosine and sine of seed k's turn.
+    void Turn(std::size_t k, double& cosA, double& sinA) const;
     // Keeps the first `count` seeds.
     void Truncate(std::size_t count);
 };

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 namespace {
 
@@ -286,8 +285,8 @@ void CSwfMovieBuilder::RecordSeeds(CSeedSprite& sprite, const CDrawnObject& draw
         // Turned counter-clockwise on the stage, which is clockwise in the file's y-down
         // coordinates.
         const double sx = m_states.ScaleX(seed) / drawn.scale, sy = m_states.ScaleY(seed) / drawn.scale;
-        const double radians = m_states.Angle(seed) * (std::numbers::pi / 180);
-        const double cosA = m_states.IsUniform() ? 1 : std::cos(radians), sinA = m_states.IsUniform() ? 0 : std::sin(radians);
+        double cosA = 1, sinA = 0;
+        m_states.Turn(seed, cosA, sinA);
         const CPlacement placement {Fixed16(cosA * sx),
                                     Fixed16(cosA * sy),
                                     SwfTwips(m_states.m_x[seed] + halfWidth),
@@ -297,7 +296,8 @@ void CSwfMovieBuilder::RecordSeeds(CSeedSprite& sprite, const CDrawnObject& draw
         CPlacement& placed = sprite.placed[static_cast<std::size_t>(k)];
         const CColorTransform color = drawn.bSeedColors ? SeedColor(drawn, m_states.Color(seed)) : CColorTransform {};
         // A seed that stays where it was, in its colour, costs nothing.
-        const bool bRecolored = drawn.bSeedColors && (frameIndex == 0 || color != sprite.colored[static_cast<std::size_t>(k)]);
+        const bool bRecolored
+            = drawn.bSeedColors && (frameIndex == 0 || color != sprite.colored[static_cast<std::size_t>(k)]);
         if (frameIndex > 0 && placement == placed && !bRecolored)
             continue;
         placed = placement;

@@ -226,7 +226,8 @@ TEST(LottieExport, KeysKeepEverySeedWithinAQuarterPixel)
                         const auto k = static_cast<std::size_t>(seed);
                         if (!seedStates.IsUniform()) {
                             const double reach = layer["w"].toDouble() / 2 - 3;
-                            const double turn = std::remainder(Evaluate(transform["r"].toObject(), f) + seedStates.m_angle[k], 360);
+                            const double turn
+                                = std::remainder(Evaluate(transform["r"].toObject(), f) + seedStates.m_angle[k], 360);
                             farthestTurn = std::max(farthestTurn, std::abs(turn) * 3.14159265358979 / 180 * reach);
                             ++turnedFrames;
                         }
@@ -263,9 +264,11 @@ TEST(LottieExport, KeysKeepEverySeedWithinAQuarterPixel)
         EXPECT_GT(layers, 0);
         EXPECT_LE(farthest, kLottiePositionTolerance);
         EXPECT_LE(farthestTurn, kLottiePositionTolerance);
-        const bool bTurning = doc->m_objects.size() == 3 && doc->m_objects[0]->m_strReserved.find("spin") != std::string::npos;
-        if (bTurning)
+        const bool bTurning
+            = doc->m_objects.size() == 3 && doc->m_objects[0]->m_strReserved.find("spin") != std::string::npos;
+        if (bTurning) {
             EXPECT_GT(turnedFrames, 1000) << "confetti turns";
+        }
     }
 }
 
@@ -318,8 +321,9 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
         if (c.bTransparent) {
             EXPECT_EQ(qAlpha(RenderWithPlayer(json, 0).pixel(0, 0)), 0);
         }
-        if (c.name[0] == 'a') // each group of seeds launched together has a look of its own
+        if (c.name[0] == 'a') { // each group of seeds launched together has a look of its own
             EXPECT_NE(json.find("\"id\":\"l0g19\""), std::string::npos);
+        }
     }
 }
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace {
 constexpr double kElementZ = 0.12;
@@ -123,8 +122,8 @@ void CSeedMesh::Append(const CSeedTriangles& shape, const CSeedStates& seeds, bo
             continue;
         }
         const double sx = seeds.m_scaleX[k], sy = seeds.m_scaleY[k];
-        const double radians = seeds.m_angle[k] * (std::numbers::pi / 180);
-        const double cosA = std::cos(radians), sinA = std::sin(radians);
+        double cosA = 1, sinA = 0;
+        seeds.Turn(k, cosA, sinA);
         for (std::size_t v = 0; v < vertices; ++v) {
             const double x = (shape.m_ax[v] + shape.m_bx[v]) * sx, y = -shape.m_c[v] * sy;
             *out++ = static_cast<float>(px + x * cosA - y * sinA);

@@ -10,7 +10,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
 namespace {
 
@@ -490,7 +489,7 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, const CObjectLoo
     m_quadColors.resize(bSeedColors ? count * 4 * 4 : 0);
     float* vertex = m_quadVertices.data();
     float* texCoord = m_quadTexCoords.data();
-    float* color = m_quadColors.data();
+    float* seedColor = m_quadColors.data();
     for (std::size_t k = 0; k < count; ++k) {
         const double px = m_states.m_x[k];
         const double py = m_states.m_y[k];
@@ -498,10 +497,10 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, const CObjectLoo
         const float z = -static_cast<float>(k) * 0.1f;
         const double xs[4] = {0, 0, w, w};
         const double ys[4] = {-h, 0, 0, -h};
-        const double radians = m_states.Angle(k) * (std::numbers::pi / 180);
-        const double cosA = m_states.IsUniform() ? 1 : std::cos(radians), sinA = m_states.IsUniform() ? 0 : std::sin(radians);
-        const auto shown = bSeedColors ? (bPremultiplied ? PremultipliedColor(m_states.m_color[k]) : m_states.m_color[k])
-                                       : m_states.m_frameColor;
+        double cosA = 1, sinA = 0;
+        m_states.Turn(k, cosA, sinA);
+        const auto& color = m_states.Color(k);
+        const auto shown = bPremultiplied ? PremultipliedColor(color) : color;
         for (int c = 0; c < 4; ++c) {
             *vertex++ = static_cast<float>(px + (xs[c] * cosA - ys[c] * sinA));
             *vertex++ = static_cast<float>(py + (xs[c] * sinA + ys[c] * cosA));
@@ -509,7 +508,7 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, const CObjectLoo
             *texCoord++ = kCorners[c][0];
             *texCoord++ = kCorners[c][1];
             for (int i = 0; bSeedColors && i < 4; ++i)
-                *color++ = shown[i] / 255.0f;
+                *seedColor++ = shown[i] / 255.0f;
         }
     }
 
@@ -692,8 +691,8 @@ void CStageRenderer::DrawTurnedSeedSquares(const CSeedSquare& square, bool bFirs
             continue; // nothing to see, or not a number
         const double growX = 1 + margin / std::abs(halfX), growY = 1 + margin / std::abs(halfY);
         const double middleX = square.middleX * ratioX, middleY = square.middleY * ratioY;
-        const double radians = m_states.m_angle[k] * (std::numbers::pi / 180);
-        const double cosA = std::cos(radians), sinA = std::sin(radians);
+        double cosA = 1, sinA = 0;
+        m_states.Turn(k, cosA, sinA);
         constexpr double kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (const auto& corner : kCorners) {
             const double x = middleX + corner[0] * halfX * growX, y = middleY + corner[1] * halfY * growY;
