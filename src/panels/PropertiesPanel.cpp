@@ -97,12 +97,11 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CSelection& selection, CDocu
     auto* motion = new QFormLayout(m_pMotionSection = AddSection("Motion", nullptr));
     AddExtensionRow(motion, "Speed variation %", "speedvar");
     AddExtensionRow(motion, "Size variation %", "sizevar");
-    AddExtensionRow(motion, "Spin (degrees per frame)", "spin");
+    AddExtensionRow(motion, "Spin (°/frame)", "spin");
     AddExtensionRow(motion, "Spin variation %", "spinvar");
     AddExtensionChoice(motion, "Start angle", "angle", {{"Zero", "zero"}, {"Random", "random"}});
     AddExtensionSwitch(motion, "Face the direction of flight", "align", "1");
-    AddExtensionChoice(motion, "Size and color follow", "life",
-                       {{"The object's path", "path"}, {"Each seed's age", "age"}});
+    AddExtensionChoice(motion, "Size and color by", "life", {{"Path", "path"}, {"Seed age", "age"}});
     auto* variation = new QPushButton("New variation", this);
     variation->setObjectName("NewVariation");
     variation->setAccessibleName("New variation");

@@ -459,7 +459,7 @@ TEST_F(PropertiesPanel, MotionPropertiesAreTypedSteppedScrubbedAndOneUndoStepEac
     const std::size_t steps = History().Steps().StepCount();
     Type(Field("Speedvariation%"), "50");
     Type(Field("Sizevariation%"), "250"); // held within 0..100
-    QTest::keyClick(Field("Spin(degreesperframe)"), Qt::Key_Down);
+    QTest::keyClick(Field("Spin(°/frame)"), Qt::Key_Down);
     Scrub(Label("Spin variation %"), 30);
     QTest::keyClick(Panel().findChild<QComboBox*>("Startangle"), Qt::Key_Down);
     QCheckBox* align = nullptr;
@@ -467,7 +467,7 @@ TEST_F(PropertiesPanel, MotionPropertiesAreTypedSteppedScrubbedAndOneUndoStepEac
         align = check->text() == "Face the direction of flight" ? check : align;
     ASSERT_NE(align, nullptr);
     QTest::mouseClick(align, Qt::LeftButton);
-    QTest::keyClick(Panel().findChild<QComboBox*>("Sizeandcolorfollow"), Qt::Key_Down);
+    QTest::keyClick(Panel().findChild<QComboBox*>("Sizeandcolorby"), Qt::Key_Down);
     EXPECT_EQ(History().Steps().StepCount(), steps + 7);
     const CObjectExtensions set = Object().GetExtensions();
     EXPECT_EQ(set.Get("speedvar"), "50");
