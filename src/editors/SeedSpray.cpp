@@ -45,8 +45,6 @@ void CShapeCanvas::DrawSprayProgress(int counter)
 // counter is drawn before every element and in a colour that is not the fill colour, so
 // its text never changes which pixels accept a seed: one such picture serves every
 // placement after the first, and the screen is refreshed only every few milliseconds.
-// Only while texts are still drawn in the fill colour (before any seed marks) does each
-// placement need a picture of its own.
 bool CShapeCanvas::SpraySeeds(std::uint32_t generatorSeed)
 {
     if (!m_pShape || !m_pShape->HasAnyElement()) {
@@ -57,13 +55,12 @@ bool CShapeCanvas::SpraySeeds(std::uint32_t generatorSeed)
         return false;
     const int outerWidth = width(), outerHeight = height();
     const int count = m_pObject->GetDrawnSeedCount();
-    const bool bOnePicture = m_textColor != kFill;
 
     // The first seed lands on the picture as it was last drawn, seed marks included; the
     // later ones on the picture of the spray.
     const CSprayTargets firstTargets = SprayTargets(Picture());
     DrawSprayProgress(0);
-    CSprayTargets targets = SprayTargets(Picture());
+    const CSprayTargets targets = SprayTargets(Picture());
 
     CSprayRandom random(generatorSeed);
     std::vector<CSeedPoint> seeds;
@@ -82,17 +79,14 @@ bool CShapeCanvas::SpraySeeds(std::uint32_t generatorSeed)
             if (bRoom)
                 seeds.push_back(CanvasToStored({x, y}, outerWidth, outerHeight));
         }
-        if (!bOnePicture && i > 0) {
-            DrawSprayProgress(i);
-            targets = SprayTargets(Picture());
-        } else if (progress.elapsed() >= kProgressMs) {
+        if (progress.elapsed() >= kProgressMs) {
             DrawSprayProgress(i);
             progress.restart();
         }
     }
     if (!bRoom && count > 0) {
-        m_prompts.Notify("The seeds cannot be sprayed: the shapes leave no room for them. Draw filled shapes "
-                         "(texts alone take no seeds). The seeds stay as they were.");
+        m_prompts.Notify("The seeds cannot be sprayed: the shapes leave no room for them within the drawing "
+                         "area. The seeds stay as they were.");
         return false;
     }
     m_pObject->ClearSeeds();

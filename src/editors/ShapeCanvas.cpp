@@ -23,8 +23,7 @@ const QColor CShapeCanvas::kFill(127, 127, 127);
 const QColor CShapeCanvas::kHandle(255, 127, 127);
 const QColor CShapeCanvas::kPreview(127, 127, 127);
 const QColor CShapeCanvas::kSeedMark(0, 0, 0);
-const QColor CShapeCanvas::kTextBeforeSeeds(127, 127, 127);
-const QColor CShapeCanvas::kTextAfterSeeds(32, 32, 32);
+const QColor CShapeCanvas::kCounter(32, 32, 32);
 
 namespace {
 
@@ -113,7 +112,7 @@ void CShapeCanvas::DrawGrid(QPainter& painter, int w, int h) const
 void CShapeCanvas::DrawElements(QPainter& painter) const
 {
     if (m_bShowCounter && m_pObject) {
-        painter.setPen(m_textColor);
+        painter.setPen(kCounter);
         painter.drawText(QRect(0, 0, 1000, 100), Qt::AlignLeft | Qt::AlignTop,
                          QString("Current:%1/Total:%2").arg(m_nCounter).arg(m_pObject->m_nSeedNumber));
     }
@@ -164,7 +163,8 @@ void CShapeCanvas::DrawElements(QPainter& painter) const
         drawHandle(at);
         painter.save();
         painter.setFont(QFontFromDesc(shape.m_fonts[e]));
-        painter.setPen(m_textColor);
+        // Texts are areas: their glyphs in the fill colour take seeds.
+        painter.setPen(kFill);
         painter.drawText(QRect(at, QSize(100000, 100000)), Qt::AlignLeft | Qt::AlignTop,
                          TextFromStored(shape.m_texts[e]).left(kMaxDrawnTextLength));
         painter.restore();
@@ -209,7 +209,7 @@ void CShapeCanvas::DrawPreview(QPainter& painter) const
     }
 }
 
-void CShapeCanvas::DrawSeedMarks(QPainter& painter)
+void CShapeCanvas::DrawSeedMarks(QPainter& painter) const
 {
     painter.setPen(QPen(kSeedMark, 1));
     painter.setBrush(Qt::NoBrush);
@@ -218,8 +218,6 @@ void CShapeCanvas::DrawSeedMarks(QPainter& painter)
         const int y = StoredToCanvas(m_pObject->GetSeedY(i), height());
         painter.drawRect(x - 1, y - 1, 2, 2);
     }
-    // Texts are drawn dark from now on.
-    m_textColor = kTextAfterSeeds;
 }
 
 CCanvasPoint CShapeCanvas::CanvasPoint(const QMouseEvent* event) const

@@ -51,8 +51,8 @@ public:
     // Draws everything and shows it at once.
     void RedrawCanvas() { Redraw(); }
 
-    // Places each of the object's seeds on a random pixel of the element fill colour, as
-    // the canvas picture shows them, with the spray generator seeded by `generatorSeed`,
+    // Places each of the object's seeds on a random pixel of the element fill colour (the
+    // inside of shapes, and the glyphs of texts), as the canvas picture shows them, with the spray generator seeded by `generatorSeed`,
     // and makes these the object's seed positions. Says so and changes nothing when there
     // is no element, or when the seeds find no room within a bounded number of draws.
     bool SpraySeeds(std::uint32_t generatorSeed);
@@ -61,7 +61,8 @@ public:
 
     // The colours of the canvas.
     static const QColor kBackground, kGrid, kAxes, kOutline, kFill, kHandle, kPreview, kSeedMark;
-    static const QColor kTextBeforeSeeds, kTextAfterSeeds;
+    // The spray's counter: not the fill colour, so that it takes no seeds.
+    static const QColor kCounter;
 
 protected:
     void DrawPicture(QImage& picture) override;
@@ -103,8 +104,7 @@ private:
     void DrawGrid(QPainter& painter, int w, int h) const;
     void DrawElements(QPainter& painter) const;
     void DrawPreview(QPainter& painter) const;
-    void DrawSeedMarks(QPainter& painter);
+    void DrawSeedMarks(QPainter& painter) const;
 
     CUserPrompts& m_prompts;
-    QColor m_textColor = kTextBeforeSeeds;
 };

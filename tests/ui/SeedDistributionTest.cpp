@@ -86,6 +86,32 @@ TEST_F(SeedDistribution, RectangleOutlinesTakeNoSeeds)
     }
 }
 
+TEST_F(SeedDistribution, ATextAloneTakesEverySeedInItsGlyphs)
+{
+    Shape().RemoveAllElements();
+    CTxFontDesc font;
+    font.SetFaceName("DejaVu Sans");
+    font.lfHeight = -60;
+    font.lfWeight = 700;
+    Shape().AddText("Hi", Offset(-40, -30), font);
+    m_object.m_nSeedNumber = 400;
+    CShapeCanvas& canvas = *m_dialog.Canvas();
+    canvas.RedrawCanvas();
+    Press(m_dialog, 1046);
+    EXPECT_TRUE(m_prompts.m_notices.empty());
+    ASSERT_EQ(m_object.GetSeedCount(), 400);
+    // The canvas's own picture of the text, without seed marks: every seed on a glyph.
+    canvas.m_bShowSeeds = false;
+    canvas.RedrawCanvas();
+    const QImage glyphs = canvas.Picture();
+    canvas.m_bShowSeeds = true;
+    const int w = canvas.width(), h = canvas.height();
+    for (const CSeedPoint& seed : SeedsOf(m_object)) {
+        const int x = static_cast<int>(seed.x) - SHAPE_BIAS + w / 2, y = static_cast<int>(seed.y) - SHAPE_BIAS + h / 2;
+        EXPECT_EQ(glyphs.pixelColor(x, y), CShapeCanvas::kFill) << x << "," << y;
+    }
+}
+
 TEST_F(SeedDistribution, FastSprayMatchesTheLiteralOne)
 {
     struct Case { const char* name; std::function<void(CTxShape&)> draw; int seeds; std::uint32_t generatorSeed; };
@@ -151,11 +177,9 @@ TEST_F(SeedDistribution, NothingToSprayIntoKeepsTheSeeds)
     EXPECT_EQ(m_prompts.m_notices, std::vector<std::string> {"Please draw some shapes to distribute object seeds."});
     EXPECT_EQ(SeedsOf(m_object), before);
 
-    // Texts alone take no seeds: a message, in bounded time, and the seeds stay.
-    CTxFontDesc font;
-    font.SetFaceName("DejaVu Sans");
-    font.lfHeight = -30;
-    Shape().AddText("Only words", Offset(-80, -15), font);
+    // A shape wholly outside the drawing area takes no seeds: a message, in bounded
+    // time, and the seeds stay.
+    Shape().AddRectangle(Offset(5000, 5000), Offset(5100, 5100));
     m_dialog.Canvas()->RedrawCanvas();
     Press(m_dialog, 1046);
     ASSERT_EQ(m_prompts.m_notices.size(), 2u);

@@ -270,16 +270,17 @@ TEST_F(ShapeCanvas, TextsAndSeedMarks)
     ASSERT_EQ(m_shape.GetElementCount(EShapeElement::Text), 1);
     EXPECT_EQ(m_shape.m_texts[0], "Жук 蟲");
     EXPECT_EQ(m_shape.m_fonts[0].lfHeight, -20);
-    const auto darkPixels = [this] {
+    // Texts are areas: their glyphs are filled as shapes are, before seed marks and after.
+    const auto glyphPixels = [this] {
         int count = 0;
         for (int y = 20; y < 50; ++y)
             for (int x = 20; x < 120; ++x)
-                count += Pixel(x, y) == CShapeCanvas::kTextAfterSeeds;
+                count += Pixel(x, y) == CShapeCanvas::kFill;
         return count;
     };
-    EXPECT_EQ(darkPixels(), 0);
+    EXPECT_GT(glyphPixels(), 20);
+    const int glyphs = glyphPixels();
 
-    // Once seed marks have been drawn, texts are drawn dark.
     CTxObject object;
     object.ClearSeeds();
     object.AddSeed(SHAPE_BIAS, SHAPE_BIAS);
@@ -291,5 +292,5 @@ TEST_F(ShapeCanvas, TextsAndSeedMarks)
     EXPECT_EQ(Pixel(152, 102), CShapeCanvas::kSeedMark);
     EXPECT_EQ(Pixel(151, 101), CShapeCanvas::kBackground);
     m_canvas.RedrawCanvas();
-    EXPECT_GT(darkPixels(), 20);
+    EXPECT_EQ(glyphPixels(), glyphs);
 }
