@@ -39,14 +39,15 @@ struct CSeedFrame
     std::int64_t last; // last frame position, 0 for an empty path
     double centerX;    // centre of the seed bounding box
     double centerY;
+    bool bGather;      // the explosion played backwards
     // Seeds fly in whole degrees of the explode fan: the cosines and sines of the fan's
     // degrees from `fanStart` on, computed once when the seeds outnumber them.
     std::int64_t fanStart = 0;
     std::vector<double> fanCos, fanSin;
 
-    CSeedFrame(const CTxObject& o, int f)
+    CSeedFrame(const CTxObject& o, int f, bool bGatherSeeds = false)
         : object(o), d(static_cast<std::int64_t>(f) - o.m_nStartFrame), last(std::max(o.GetFrameCount() - 1, 0)),
-          centerX(o.GetSeedCenterX()), centerY(o.GetSeedCenterY())
+          centerX(o.GetSeedCenterX()), centerY(o.GetSeedCenterY()), bGather(bGatherSeeds)
     {
     }
 
@@ -103,7 +104,13 @@ struct CSeedFlight
 
     CSeedFlight seed;
     std::int64_t launch = 0; // frame position the seed rests at, or flies from
-    if (object.m_nSpringExplode <= 0) {
+    if (frame.bGather) {
+        // Played backwards: a seed flies in as far as it would have flown out, comes to
+        // rest at its launch, and rides the path from then on. Its age counts down.
+        const std::int64_t launchFrame = object.m_nSpringExplode <= 0 ? 0 : k / object.m_nSpringExplode;
+        seed.age = std::max<std::int64_t>(launchFrame - frame.d, 0);
+        launch = std::clamp<std::int64_t>(seed.age > 0 ? launchFrame : frame.d, 0, frame.last);
+    } else if (object.m_nSpringExplode <= 0) {
         // All seeds together (also for a negative count, which no editor produces): the
         // cloud bursts around the moving object from the start frame on.
         seed.age = std::max<std::int64_t>(frame.d, 0);

@@ -49,8 +49,8 @@ inline double FastAtan2Degrees(double y, double x)
 // The direction a seed flies in, as a vector: where it is headed at its age, or for a
 // resting seed where it will leave to. A cloud that bursts together moves with its
 // object (pathX, pathY a frame).
-void FlightDirection(const CSeedFrame& frame, int k, const CSeedFlight& seed, double speed, double pathX, double pathY,
-                     double& x, double& y)
+void ExplodeDirection(const CSeedFrame& frame, int k, const CSeedFlight& seed, double speed, double pathX,
+                      double pathY, double& x, double& y)
 {
     const CTxObject& object = frame.object;
     const double t = static_cast<double>(seed.age);
@@ -74,6 +74,16 @@ void FlightDirection(const CSeedFrame& frame, int k, const CSeedFlight& seed, do
     }
     x = driftX;
     y = driftX != 0 || pathY != 0 ? pathY : -object.m_nGravity;
+}
+
+// The direction of flight: the explosion's, or backwards for seeds that gather (which
+// come to rest facing the way they came).
+void FlightDirection(const CSeedFrame& frame, int k, const CSeedFlight& seed, double speed, double pathX, double pathY,
+                     double& x, double& y)
+{
+    ExplodeDirection(frame, k, seed, speed, pathX, pathY, x, y);
+    if (frame.bGather)
+        x = -x, y = -y;
 }
 
 // Scale and colour of one moment of the object's timeline, walked once per age.
@@ -128,7 +138,7 @@ int CTxObject::GetSeedLifeFrame(int f, int k) const
 {
     if (!CObjectMotion::Of(*this).bLifeByAge)
         return f;
-    const CSeedFrame frame(*this, f);
+    const CSeedFrame frame(*this, f, CObjectMotion::Of(*this).bGather);
     return LifeFrame(*this, frame, FlySeed(frame, k, 1.0));
 }
 
@@ -141,7 +151,7 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
     states.m_frameColor = {GetSeedRed(f), GetSeedGreen(f), GetSeedBlue(f), GetSeedAlpha(f)};
     states.m_x.resize(count);
     states.m_y.resize(count);
-    CSeedFrame frame(*this, f);
+    CSeedFrame frame(*this, f, motion.bGather);
     frame.TabulateFan(count);
     const bool bUniform = motion.IsUniform();
     for (auto* values : {&states.m_scaleX, &states.m_scaleY, &states.m_angle})

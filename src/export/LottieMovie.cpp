@@ -421,17 +421,20 @@ std::vector<CSeedLook> CLottieWriter::Looks(std::size_t o, const CTxObject& obje
     CSeedLook look = Look(object);
     look.id = AssetId("l", o);
     lookOfSeed.assign(static_cast<std::size_t>(object.GetDrawnSeedCount()), 0);
-    const bool bAgedColors = CObjectMotion::Of(object).bLifeByAge && (object.m_bVectorSeed || look.drawing.bTint);
+    const CObjectMotion motion = CObjectMotion::Of(object);
+    const bool bAgedColors = motion.bLifeByAge && (object.m_bVectorSeed || look.drawing.bTint);
     if (!bAgedColors)
         return {look};
     // Seeds launched in the same frame age alike, and so do seeds that show age 0, or the
-    // last record's values, in every exported frame.
+    // last record's values, in every exported frame (ages count up after the launch, or
+    // down to it for seeds that gather).
     const std::int64_t lastPosition = object.GetPathEndFrame() - object.m_nStartFrame;
+    const std::int64_t earliest = motion.bGather ? m_nFirst : m_nFirst - lastPosition;
+    const std::int64_t latest = motion.bGather ? m_nLast + lastPosition : m_nLast;
     std::map<std::int64_t, std::size_t> groups;
     std::vector<CSeedLook> looks;
     for (std::size_t k = 0; k < lookOfSeed.size(); ++k) {
-        const std::int64_t launch = std::clamp(object.GetSeedLaunchFrame(static_cast<int>(k)),
-                                               std::int64_t {m_nFirst} - lastPosition, std::int64_t {m_nLast});
+        const std::int64_t launch = std::clamp(object.GetSeedLaunchFrame(static_cast<int>(k)), earliest, latest);
         const auto [group, bNew] = groups.emplace(launch, looks.size());
         if (bNew) {
             CSeedLook aged = look;

@@ -5,6 +5,7 @@
 #include "model/TalvexDoc.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -96,13 +97,13 @@ bool LaterSeedsNearer(const CTxObject& object)
 namespace {
 
 // The frames whose scale and colour the seeds show in frames first..last: those frames,
-// or for seeds that age on their own, the start frame plus every age they reach.
+// or for seeds that age on their own, any age along the path.
 std::pair<int, int> ValueFrames(const CTxObject& object, const CObjectMotion& motion, int first, int last)
 {
     if (!motion.bLifeByAge)
         return {first, last};
-    const std::int64_t end = std::min<std::int64_t>(object.GetPathEndFrame(), last);
-    return {object.m_nStartFrame, static_cast<int>(std::max<std::int64_t>(end, object.m_nStartFrame))};
+    const std::int64_t end = std::min<std::int64_t>(object.GetPathEndFrame(), INT32_MAX);
+    return {object.m_nStartFrame, static_cast<int>(end)};
 }
 
 } // namespace

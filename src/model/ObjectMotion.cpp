@@ -13,6 +13,7 @@ CObjectMotion CObjectMotion::Of(const CObjectExtensions& extensions)
     motion.bRandomAngle = extensions.Get("angle") == "random";
     motion.bAlign = extensions.Flag("align");
     motion.bLifeByAge = extensions.Get("life") == "age";
+    motion.bGather = extensions.Flag("gather");
     return motion;
 }
 

@@ -16,6 +16,7 @@ struct CObjectMotion
     bool bRandomAngle = false;   // each seed starts at a turn of its own
     bool bAlign = false;         // a seed faces its direction of flight
     bool bLifeByAge = false;     // scale and colour follow each seed's age
+    bool bGather = false;        // seeds fly in and come to rest at their launch
 
     static CObjectMotion Of(const CObjectExtensions& extensions);
     static CObjectMotion Of(const CTxObject& object);

@@ -2,6 +2,7 @@
 
 #include "dialogs/ExplodeIndicator.h"
 #include "dialogs/SegmentPropertyDlg.h"
+#include "model/ObjectMotion.h"
 #include "model/TalvexDoc.h"
 #include "toolkit/DataExchange.h"
 #include "toolkit/DocumentHistory.h"
@@ -101,6 +102,7 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CSelection& selection, CDocu
     AddExtensionRow(motion, "Spin variation %", "spinvar");
     AddExtensionChoice(motion, "Start angle", "angle", {{"Zero", "zero"}, {"Random", "random"}});
     AddExtensionSwitch(motion, "Face the direction of flight", "align", "1");
+    AddExtensionSwitch(motion, "Gather: fly in and settle", "gather", "1");
     AddExtensionChoice(motion, "Size and color by", "life", {{"Path", "path"}, {"Seed age", "age"}});
     auto* variation = new QPushButton("New variation", this);
     variation->setObjectName("NewVariation");
@@ -376,6 +378,14 @@ CTxSegInfo* CPropertiesPanel::Segment() const
 QString CPropertiesPanel::MeaningOf(const CTxObject& object) const
 {
     const QString path = QString("the path ends at frame %1.").arg(object.GetPathEndFrame());
+    // Gathering seeds come to rest at their launch frames.
+    if (CObjectMotion::Of(object).bGather)
+        return QString("%1 seeds, %2: seeds arrive until frame %3; %4")
+            .arg(object.GetDrawnSeedCount())
+            .arg(object.m_nSpringExplode <= 0 ? QString("all together")
+                                              : QString("%1 settling per frame").arg(object.m_nSpringExplode))
+            .arg(object.GetLastLaunchFrame())
+            .arg(path);
     if (object.m_nSpringExplode <= 0)
         return QString("%1 seeds, all launched at frame %2; %3")
             .arg(object.GetDrawnSeedCount())

@@ -89,7 +89,7 @@ TEST(SeedStates, WithoutMotionPropertiesEverySeedIsTheDocumentsOwn)
     // Texts that vary nothing: empty, a variation seed alone, a spin variation of no
     // spin, other properties.
     for (const char* text : {"", "talvex:1;vseed=77", "talvex:1;spinvar=150", "talvex:1;blend=add;life=path",
-                             "talvex:1;speedvar=0;sizevar=0;spin=0;angle=zero;align=0"}) {
+                             "talvex:1;speedvar=0;sizevar=0;spin=0;angle=zero;align=0;gather=0"}) {
         const CTrail object(text);
         for (const int f : {0, 5, 30, 77, 200}) {
             const CSeedStates states = StatesAt(*object, f);
@@ -254,3 +254,37 @@ TEST(SeedStates, LifeByAgeGivesEachSeedTheValuesOfItsOwnAge)
 }
 
 } // namespace
+
+TEST(SeedStates, GatheringSeedsPlayTheExplosionBackwards)
+{
+    // A still object (one place), seeds launched two a frame from frame 10 on, and the same
+    // cloud bursting together: d frames before its launch a gathering seed stands where
+    // the exploding one stands d frames after; from its launch on it rests.
+    for (const int spring : {2, 0}) {
+        const auto plain = RingBurst(40, "");
+        const auto gather = RingBurst(40, "talvex:1;gather=1");
+        for (CTxObject* object : {plain.get(), gather.get()}) {
+            object->m_nSpringExplode = spring;
+            object->m_nStartFrame = 10;
+            object->m_nGravity = 4;
+            object->m_nWind = 2;
+        }
+        const CSeedStates rest = StatesAt(*plain, 0);
+        for (const int k : {0, 7, 39}) {
+            const int launch = 10 + (spring > 0 ? k / spring : 0);
+            const auto seed = static_cast<std::size_t>(k);
+            for (const int d : {1, 5, 30}) {
+                if (launch - d < 0)
+                    continue;
+                const CSeedStates before = StatesAt(*gather, launch - d), after = StatesAt(*plain, launch + d);
+                EXPECT_NEAR(before.m_x[seed], after.m_x[seed], 1e-9) << spring << " seed " << k << " d " << d;
+                EXPECT_NEAR(before.m_y[seed], after.m_y[seed], 1e-9) << spring << " seed " << k << " d " << d;
+            }
+            for (const int d : {0, 1, 50}) {
+                const CSeedStates settled = StatesAt(*gather, launch + d);
+                EXPECT_EQ(settled.m_x[seed], rest.m_x[seed]) << spring << " seed " << k << " d " << d;
+                EXPECT_EQ(settled.m_y[seed], rest.m_y[seed]) << spring << " seed " << k << " d " << d;
+            }
+        }
+    }
+}

@@ -490,3 +490,21 @@ TEST_F(PropertiesPanel, MotionPropertiesAreTypedSteppedScrubbedAndOneUndoStepEac
     EXPECT_EQ(Object().m_strReserved, "");
     EXPECT_EQ(Field("Speedvariation%")->text(), "0");
 }
+
+TEST_F(PropertiesPanel, GatherSaysUntilWhenSeedsArrive)
+{
+    PickKey(-100, 0);
+    QCheckBox* gather = nullptr;
+    for (QCheckBox* check : Panel().findChildren<QCheckBox*>())
+        gather = check->text() == "Gather: fly in and settle" ? check : gather;
+    ASSERT_NE(gather, nullptr);
+    QTest::mouseClick(gather, Qt::LeftButton);
+    EXPECT_EQ(Object().m_strReserved, "talvex:1;gather=1");
+    EXPECT_EQ(Panel().findChild<QLabel*>("objectMeaning")->text(),
+              QString("%1 seeds, 1 settling per frame: seeds arrive until frame %2; the path ends at frame %3.")
+                  .arg(Object().GetDrawnSeedCount())
+                  .arg(Object().GetLastLaunchFrame())
+                  .arg(Object().GetPathEndFrame()));
+    Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(Panel().findChild<QLabel*>("objectMeaning")->text().contains("the last leaves at frame"));
+}
