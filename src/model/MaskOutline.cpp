@@ -1,0 +1,166 @@
+#include "model/MaskOutline.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <map>
+
+namespace {
+
+// An edge between a set pixel and an unset one (or the border), walked with the set pixel
+// on its right (y downward): outlines turn clockwise on the screen, holes the other way.
+struct CEdge
+{
+    CGridPoint from, to;
+    std::size_t pixel; // the set pixel beside it
+    bool bUsed = false;
+};
+
+// Pieces of 4-connected set pixels: a label per pixel, -1 where unset.
+std::vector<int> LabelPieces(const std::vector<std::uint8_t>& mask, int width, int height)
+{
+    std::vector<int> label(mask.size(), -1);
+    std::vector<std::size_t> stack;
+    int pieces = 0;
+    for (std::size_t start = 0; start < mask.size(); ++start) {
+        if (!mask[start] || label[start] >= 0)
+            continue;
+        label[start] = pieces;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const std::size_t p = stack.back();
+            stack.pop_back();
+            const int x = static_cast<int>(p % static_cast<std::size_t>(width)), y = static_cast<int>(p / static_cast<std::size_t>(width));
+            const auto visit = [&](int nx, int ny) {
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                    return;
+                const std::size_t q = static_cast<std::size_t>(ny) * static_cast<std::size_t>(width) + static_cast<std::size_t>(nx);
+                if (mask[q] && label[q] < 0) {
+                    label[q] = pieces;
+                    stack.push_back(q);
+                }
+            };
+            visit(x - 1, y), visit(x + 1, y), visit(x, y - 1), visit(x, y + 1);
+        }
+        ++pieces;
+    }
+    return label;
+}
+
+// Which way an edge runs: 0 right, 1 down, 2 left, 3 up.
+int Heading(const CEdge& edge)
+{
+    if (edge.to.x > edge.from.x)
+        return 0;
+    if (edge.to.y > edge.from.y)
+        return 1;
+    return edge.to.x < edge.from.x ? 2 : 3;
+}
+
+long long TwiceArea(const std::vector<CGridPoint>& ring)
+{
+    long long area = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const CGridPoint& a = ring[i];
+        const CGridPoint& b = ring[(i + 1) % ring.size()];
+        area += static_cast<long long>(a.x) * b.y - static_cast<long long>(b.x) * a.y;
+    }
+    return area;
+}
+
+// The ring with a hole joined at the ring's corner nearest the hole's first: there and
+// back along the same bridge, which even-odd filling leaves out.
+void JoinHole(std::vector<CGridPoint>& ring, const std::vector<CGridPoint>& hole)
+{
+    std::size_t nearest = 0;
+    long long best = std::numeric_limits<long long>::max();
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const long long dx = ring[i].x - hole.front().x, dy = ring[i].y - hole.front().y;
+        if (dx * dx + dy * dy < best)
+            best = dx * dx + dy * dy, nearest = i;
+    }
+    std::vector<CGridPoint> joined(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(nearest) + 1);
+    joined.insert(joined.end(), hole.begin(), hole.end());
+    joined.push_back(hole.front());
+    joined.insert(joined.end(), ring.begin() + static_cast<std::ptrdiff_t>(nearest), ring.end());
+    ring.swap(joined);
+}
+
+} // namespace
+
+std::vector<std::vector<CGridPoint>> OutlineMask(const std::vector<std::uint8_t>& mask, int width, int height)
+{
+    if (width <= 0 || height <= 0 || mask.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return {};
+    const auto set = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height
+               && mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    };
+    std::vector<CEdge> edges;
+    std::map<std::pair<int, int>, std::vector<std::size_t>> leaving; // edges by their start corner
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!set(x, y))
+                continue;
+            const std::size_t pixel = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            const auto add = [&](CGridPoint from, CGridPoint to) {
+                leaving[{from.x, from.y}].push_back(edges.size());
+                edges.push_back({from, to, pixel});
+            };
+            if (!set(x, y - 1))
+                add({x, y}, {x + 1, y});
+            if (!set(x + 1, y))
+                add({x + 1, y}, {x + 1, y + 1});
+            if (!set(x, y + 1))
+                add({x + 1, y + 1}, {x, y + 1});
+            if (!set(x - 1, y))
+                add({x, y + 1}, {x, y});
+        }
+    }
+
+    // Rings: from each unused edge, on to the edge that turns right where two leave one
+    // corner (pixels that touch only at a corner are pieces apart).
+    const std::vector<int> label = LabelPieces(mask, width, height);
+    std::map<int, std::vector<CGridPoint>> outlines;
+    std::map<int, std::vector<std::vector<CGridPoint>>> holes;
+    for (std::size_t first = 0; first < edges.size(); ++first) {
+        if (edges[first].bUsed)
+            continue;
+        std::vector<CGridPoint> ring;
+        std::size_t at = first;
+        for (;;) {
+            CEdge& edge = edges[at];
+            edge.bUsed = true;
+            const int heading = Heading(edge);
+            std::size_t next = at;
+            int bestRank = 4;
+            for (const std::size_t candidate : leaving[{edge.to.x, edge.to.y}]) {
+                const int turn = (Heading(edges[candidate]) - heading + 4) % 4; // 1 right, 0 straight, 3 left
+                const int rank = turn == 1 ? 0 : turn == 0 ? 1 : 2;
+                if (rank < bestRank)
+                    bestRank = rank, next = candidate;
+            }
+            // A corner only where the heading changes.
+            if (Heading(edges[next]) != heading)
+                ring.push_back(edge.to);
+            if (edges[next].bUsed) // back at the start
+                break;
+            at = next;
+        }
+        if (ring.size() < 4)
+            continue;
+        const int piece = label[edges[first].pixel];
+        if (TwiceArea(ring) > 0)
+            outlines[piece] = std::move(ring);
+        else
+            holes[piece].push_back(std::move(ring));
+    }
+
+    std::vector<std::vector<CGridPoint>> polygons;
+    for (auto& [piece, ring] : outlines) {
+        for (const auto& hole : holes[piece])
+            JoinHole(ring, hole);
+        polygons.push_back(std::move(ring));
+    }
+    return polygons;
+}

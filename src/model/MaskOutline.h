@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A point on the corners of a pixel grid: pixel (x, y) spans (x, y) to (x + 1, y + 1).
+struct CGridPoint
+{
+    std::int32_t x = 0, y = 0;
+    bool operator==(const CGridPoint&) const = default;
+};
+
+// The area of a mask (width x height pixels, row by row, y downward) as polygons along the
+// pixels' edges: one per 4-connected piece, whose holes are joined to its outline by a
+// bridge walked there and back. Filled with the even-odd rule, each polygon covers
+// exactly its piece's pixels; a polygon's corners are kept, its straight runs are not.
+std::vector<std::vector<CGridPoint>> OutlineMask(const std::vector<std::uint8_t>& mask, int width, int height);
