@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev libqt6opengl6-dev libqt6svg6 libxcb1-dev
+  qt6-base-dev libqt6opengl6-dev libqt6svg6 qt6-svg-dev libxcb1-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth fonts-dejavu-core
   libgtest-dev libbenchmark-dev zlib1g-dev clang

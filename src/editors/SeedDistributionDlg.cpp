@@ -1,9 +1,11 @@
 #include "editors/SeedDistributionDlg.h"
 
+#include "editors/DistributionImport.h"
 #include "editors/ShapeCanvas.h"
 #include "model/TxObject.h"
 #include "model/ValueLimits.h"
 #include "toolkit/SpinBar.h"
+#include "toolkit/UserPrompts.h"
 #include "toolkit/ValueField.h"
 
 #include <QApplication>
@@ -31,11 +33,14 @@ CSeedDistributionDlg::CSeedDistributionDlg(CUserPrompts& prompts)
     AddModeBox(1044, "Delete", CShapeCanvas::ModeDelete, 146, 177, 36, 10);
     AddModeBox(1045, "Text", CShapeCanvas::ModeText, 146, 158, 28, 10);
     QPushButton* spray = AddButton(1046, "Spray seed", 186, 156, 50, 14);
+    QPushButton* import = AddButton(kImportId, "Picture or SVG...", 7, 198, 64, 14);
+    import->setToolTip("Add the opaque area of a picture, or the filled paths of an SVG drawing, as shapes");
     AddLabel("Seed number", 186, 178, 45, 8);
     m_pSeedNumber = AddSpinValue(1047, 1048, "Seed number", {239, 178, 28, 8}, {268, 174, 10, 15}, ValueLimits::kSeedNumber,
                                  [this](const CValueEdit& edit) { OnSeedNumber(edit); });
 
     connect(spray, &QPushButton::clicked, this, &CSeedDistributionDlg::OnSpray);
+    connect(import, &QPushButton::clicked, this, &CSeedDistributionDlg::OnImport);
 }
 
 void CSeedDistributionDlg::OnInitDialog()
@@ -62,6 +67,20 @@ void CSeedDistributionDlg::OnSeedNumber(const CValueEdit& edit)
     if (m_pObject)
         ApplyValueEdit(m_pObject->m_nSeedNumber, edit, ValueLimits::kSeedNumber);
     UpdateControls();
+}
+
+void CSeedDistributionDlg::OnImport()
+{
+    const auto path = m_prompts.ChooseOpenPath(DistributionImportFilter());
+    if (!path)
+        return;
+    const auto polygons = ImportDistributionArea(*path, Canvas()->width(), Canvas()->height(), m_prompts);
+    if (!polygons)
+        return;
+    for (const CTxShapePolygon& polygon : *polygons)
+        m_shapeCopy.AddPolygon(polygon);
+    Canvas()->RedrawCanvas();
+    emit ValueEdited();
 }
 
 void CSeedDistributionDlg::OnSpray()

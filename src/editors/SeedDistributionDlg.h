@@ -16,6 +16,7 @@ struct CValueEdit;
 class CSeedDistributionDlg : public CShapeEditorDlg
 {
 public:
+    static constexpr int kImportId = 1050;
     explicit CSeedDistributionDlg(CUserPrompts& prompts);
 
     CTxObject* m_pObject = nullptr;
@@ -32,6 +33,8 @@ protected:
 private:
     void OnSeedNumber(const CValueEdit& edit);
     void OnSpray();
+    // Adds the area of a picture or an SVG drawing as polygons.
+    void OnImport();
 
     CValueField* m_pSeedNumber;
 };

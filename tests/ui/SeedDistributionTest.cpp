@@ -6,6 +6,7 @@
 #include "support/LiteralSpray.h"
 
 #include <QCheckBox>
+#include <QPainter>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -110,6 +111,85 @@ TEST_F(SeedDistribution, ATextAloneTakesEverySeedInItsGlyphs)
         const int x = static_cast<int>(seed.x) - SHAPE_BIAS + w / 2, y = static_cast<int>(seed.y) - SHAPE_BIAS + h / 2;
         EXPECT_EQ(glyphs.pixelColor(x, y), CShapeCanvas::kFill) << x << "," << y;
     }
+}
+
+TEST_F(SeedDistribution, PicturesAndDrawingsBecomeAreasToSprayInto)
+{
+    QTemporaryDir dir;
+    CShapeCanvas& canvas = *m_dialog.Canvas();
+    // A picture of exactly the drawing area (the canvas less a pixel of border and a
+    // pixel of margin each side) is taken as it is, one pixel a canvas pixel.
+    const QSize room(canvas.width() - 4, canvas.height() - 4);
+    struct Case
+    {
+        const char* name;
+        QImage picture;
+        std::function<bool(QRgb)> solid; // where seeds may land
+    };
+    QImage logo(room, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    {
+        QPainter painter(&logo);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(200, 30, 30));
+        painter.drawEllipse(QPoint(room.width() / 3, room.height() / 2), 50, 50); // a ring...
+        painter.setBrush(Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawEllipse(QPoint(room.width() / 3, room.height() / 2), 25, 25); // ...with a hole
+        painter.setBrush(QColor(0, 0, 255, 100));                                   // too faint to count
+        painter.drawRect(room.width() / 2 + 40, 20, 80, 80);
+    }
+    QImage ink(room, QImage::Format_RGB32); // no alpha: its dark pixels count
+    ink.fill(Qt::white);
+    {
+        QPainter painter(&ink);
+        painter.setFont(QFont("DejaVu Sans", 40, QFont::Bold));
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(QPoint(0, 0), room), Qt::AlignCenter, "INK");
+    }
+    const Case cases[] = {
+        {"logo", logo, [](QRgb pixel) { return qAlpha(pixel) >= 128; }},
+        {"ink", ink, [](QRgb pixel) { return qGray(pixel) < 128; }},
+    };
+    for (const Case& c : cases) {
+        const QString path = QDir(dir.path()).filePath(QString(c.name) + ".png");
+        ASSERT_TRUE(c.picture.save(path));
+        Shape().RemoveAllElements();
+        m_prompts.m_paths = {path};
+        Press(m_dialog, CSeedDistributionDlg::kImportId);
+        ASSERT_GT(Shape().m_polygons.size(), 0u) << c.name;
+        m_object.m_nSeedNumber = 500;
+        Press(m_dialog, 1046);
+        ASSERT_EQ(m_object.GetSeedCount(), 500) << c.name;
+        int inHole = 0;
+        for (const CSeedPoint& seed : SeedsOf(m_object)) {
+            const int x = static_cast<int>(seed.x) - SHAPE_BIAS + canvas.width() / 2 - 2;
+            const int y = static_cast<int>(seed.y) - SHAPE_BIAS + canvas.height() / 2 - 2;
+            ASSERT_TRUE(c.picture.rect().contains(x, y)) << c.name;
+            EXPECT_TRUE(c.solid(c.picture.pixel(x, y))) << c.name << " " << x << "," << y;
+            inHole += std::hypot(x - room.width() / 3, y - room.height() / 2) < 24;
+        }
+        EXPECT_EQ(inHole, 0) << c.name;
+    }
+
+    // An SVG drawing of two squares: two polygons; a file that is no drawing says so.
+    const QString svg = QDir(dir.path()).filePath("squares.svg");
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)"
+               R"(<rect x="10" y="10" width="60" height="60" fill="#222"/>)"
+               R"(<rect x="120" y="20" width="50" height="50" fill="#222"/></svg>)");
+    file.close();
+    Shape().RemoveAllElements();
+    m_prompts.m_paths = {svg};
+    Press(m_dialog, CSeedDistributionDlg::kImportId);
+    ASSERT_EQ(Shape().m_polygons.size(), 2u);
+    EXPECT_EQ(Shape().m_polygons[0].GetVertexCount(), 4);
+    m_prompts.m_paths = {QDir(dir.path()).filePath("nothing.svg")};
+    Press(m_dialog, CSeedDistributionDlg::kImportId);
+    EXPECT_EQ(Shape().m_polygons.size(), 2u);
+    ASSERT_FALSE(m_prompts.m_notices.empty());
+    EXPECT_NE(m_prompts.m_notices.back().find("Cannot load the SVG drawing"), std::string::npos);
 }
 
 TEST_F(SeedDistribution, FastSprayMatchesTheLiteralOne)
