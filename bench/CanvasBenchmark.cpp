@@ -2,14 +2,17 @@
 // ellipses, rectangles, 10-point stars and texts. Mouse moves redraw it each time.
 // A redraw of a hostile shape file's content: a megabyte of text, in a huge font, and
 // points at the far ends of 32 bits (it must stay well under 50 ms).
-// And spraying 1000 seeds, against the literal method that redraws after every seed.
+// And spraying 1000 seeds into a circle, a rectangle, a word and a picture's outlines,
+// against the literal method that redraws after every seed.
 #include "editors/ShapeCanvas.h"
+#include "model/MaskOutline.h"
 #include "model/ShapeGeometry.h"
 #include "model/TxObject.h"
 #include "model/TxShape.h"
 #include "support/LiteralSpray.h"
 #include "toolkit/MessageBoxPrompts.h"
 
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -72,17 +75,58 @@ void CanvasRedrawHostile(benchmark::State& state)
         canvas.RedrawCanvas();
 }
 
+enum class EArea
+{
+    Circle,    // the default
+    Rectangle, // a large one
+    Text,      // a word in a large bold font
+    Picture,   // the outlines of a painted logo with holes
+};
+
+// The polygons of a word's letters painted into a picture the size of the drawing area.
+void AddPictureArea(CTxShape& shape, int width, int height)
+{
+    QImage picture(width - 2, height - 2, QImage::Format_Grayscale8);
+    picture.fill(0);
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    painter.setFont(QFont("DejaVu Sans", 90, QFont::Bold));
+    painter.drawText(picture.rect(), Qt::AlignCenter, "LOGO");
+    painter.end();
+    std::vector<std::uint8_t> mask;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            mask.push_back(qGray(picture.pixel(x, y)) >= 128);
+    for (const auto& outline : OutlineMask(mask, picture.width(), picture.height())) {
+        CTxShapePolygon polygon;
+        for (const CGridPoint& corner : outline) {
+            const CSeedPoint stored = CanvasToStored({corner.x, corner.y}, width, height);
+            polygon.AddVertex(stored.x, stored.y);
+        }
+        shape.AddPolygon(std::move(polygon));
+    }
+}
+
 // The seed distribution canvas (335 x 146 dialog units come to about 560 x 240 pixels).
-void Spray(benchmark::State& state, bool bLiteral, bool bLargeRectangle)
+void Spray(benchmark::State& state, bool bLiteral, EArea area)
 {
     CMessageBoxPrompts prompts(nullptr);
     CShapeCanvas canvas(prompts);
     canvas.setGeometry(0, 0, 562, 242);
     CTxShape shape;
-    if (bLargeRectangle) {
+    if (area != EArea::Circle)
         shape.RemoveAllElements();
+    if (area == EArea::Rectangle)
         shape.AddRectangle({SHAPE_BIAS - 250, SHAPE_BIAS - 100}, {SHAPE_BIAS + 250, SHAPE_BIAS + 100});
+    if (area == EArea::Text) {
+        CTxFontDesc font;
+        font.SetFaceName("DejaVu Sans");
+        font.lfHeight = -120;
+        font.lfWeight = 700;
+        shape.AddText("SEED", {SHAPE_BIAS - 200, SHAPE_BIAS - 80}, font);
     }
+    if (area == EArea::Picture)
+        AddPictureArea(shape, canvas.width(), canvas.height());
     CTxObject object;
     object.m_nSeedNumber = 1000;
     canvas.m_pShape = &shape;
@@ -100,10 +144,14 @@ void Spray(benchmark::State& state, bool bLiteral, bool bLargeRectangle)
     state.SetItemsProcessed(state.iterations() * object.m_nSeedNumber);
 }
 
-void SprayCircle(benchmark::State& state) { Spray(state, false, false); }
-void SprayCircleLiterally(benchmark::State& state) { Spray(state, true, false); }
-void SprayRectangle(benchmark::State& state) { Spray(state, false, true); }
-void SprayRectangleLiterally(benchmark::State& state) { Spray(state, true, true); }
+void SprayCircle(benchmark::State& state) { Spray(state, false, EArea::Circle); }
+void SprayCircleLiterally(benchmark::State& state) { Spray(state, true, EArea::Circle); }
+void SprayRectangle(benchmark::State& state) { Spray(state, false, EArea::Rectangle); }
+void SprayRectangleLiterally(benchmark::State& state) { Spray(state, true, EArea::Rectangle); }
+void SprayText(benchmark::State& state) { Spray(state, false, EArea::Text); }
+void SprayTextLiterally(benchmark::State& state) { Spray(state, true, EArea::Text); }
+void SprayPicture(benchmark::State& state) { Spray(state, false, EArea::Picture); }
+void SprayPictureLiterally(benchmark::State& state) { Spray(state, true, EArea::Picture); }
 
 } // namespace
 
@@ -113,3 +161,7 @@ BENCHMARK(SprayCircle)->Unit(benchmark::kMillisecond);
 BENCHMARK(SprayCircleLiterally)->Unit(benchmark::kMillisecond);
 BENCHMARK(SprayRectangle)->Unit(benchmark::kMillisecond);
 BENCHMARK(SprayRectangleLiterally)->Unit(benchmark::kMillisecond);
+BENCHMARK(SprayText)->Unit(benchmark::kMillisecond);
+BENCHMARK(SprayTextLiterally)->Unit(benchmark::kMillisecond);
+BENCHMARK(SprayPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(SprayPictureLiterally)->Unit(benchmark::kMillisecond);
