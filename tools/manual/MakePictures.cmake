@@ -18,6 +18,12 @@ run_or_fail(${GENERATOR} --manual ${scenes})
 file(GLOB effects ${scenes}/*.tlvx)
 foreach(scene IN LISTS effects)
   get_filename_component(name ${scene} NAME_WE)
+  # Seeds resting in the shape they were sprayed into: the movie alone shows it best.
+  if(name MATCHES "^distribution-")
+    run_or_fail(${TALVEX} --export-png ${scenes}/${name} --frames 0-0 --scale 0.5 ${scene})
+    file(RENAME ${scenes}/${name}/frame_00000.png ${OUT}/${name}.png)
+    continue()
+  endif()
   # Fast seeds leave the view soon: their picture is drawn earlier.
   set(frame 40)
   if(name STREQUAL "effect-explode")

@@ -3,10 +3,16 @@
 // rebuilt; the program embeds the files this writes (src/app/resources/samples), and a
 // test checks that they are what this program makes. With --manual, writes instead the
 // small scenes whose pictures the manual shows, one effect each.
+#include "DistributionSpray.h"
+
 #include "model/DocumentFile.h"
 #include "model/ShapeGeometry.h"
 #include "model/SprayRandom.h"
 #include "model/TalvexDoc.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <array>
@@ -269,6 +275,61 @@ void Text(CTalvexDoc& doc)
 
 // Seeds on the heart curve and inside it: every seed leaves at once and none flies, so
 // the heart holds all movie long; it beats and fades.
+// A word sprayed into seeds in the seed distribution's way (a bold text on its canvas),
+// gathering from a scattered cloud, holding, then bursting into added-up sparks.
+void LogoReveal(CTalvexDoc& doc)
+{
+    NewScene(doc, {10, 12, 28, 255}, 170);
+    doc.m_nWidth = 640;
+    doc.m_nHeight = 360;
+    CTxShape word;
+    word.RemoveAllElements();
+    CTxFontDesc font;
+    font.SetFaceName("DejaVu Sans");
+    font.lfHeight = -96;
+    font.lfWeight = 700;
+    word.AddText("TALVEX", {SHAPE_BIAS - 208, SHAPE_BIAS - 58}, font);
+
+    // Gathers: d frames before frame 50 each seed stands where an explosion would have
+    // taken it d frames after; then it rests in the word, and fades out from frame 104.
+    CTxObject& gather = *doc.AddObjectFromPoints({{0, 0}, {0, 0.001}, {0, 0.002}});
+    gather.m_nSeedNumber = 1000;
+    if (!SprayLikeTheEditor(gather, word, 2026))
+        return;
+    gather.m_nStartFrame = 50;
+    gather.m_nSpringExplode = 0;
+    gather.m_nExplode = 1;
+    gather.m_nExplodeRange = 359;
+    gather.m_nGravity = 0;
+    Paint(gather, 54, 6, 6, {255, 250, 230, 255}, {255, 250, 230, 255});
+    gather.GetSegment(1)->m_nFrames = 3;
+    gather.GetSegment(2)->m_byAlpha = 0;
+    gather.RebuildFramePath();
+    SetLook(gather, "gather", "1");
+    SetLook(gather, "vseed", "5");
+    SetLook(gather, "speedvar", "60");
+    SetLook(gather, "sizevar", "40");
+    SetLook(gather, "blend", "add");
+
+    // Bursts from the same seeds the moment the word goes out.
+    CTxObject& burst = *doc.AddObjectFromPoints({{0, 0}, {0, 0.001}});
+    burst.m_nSeedNumber = gather.m_nSeedNumber;
+    burst.ClearSeeds();
+    for (int k = 0; k < gather.GetSeedCount(); ++k)
+        burst.AddSeed(gather.m_seedX[static_cast<std::size_t>(k)], gather.m_seedY[static_cast<std::size_t>(k)]);
+    burst.m_nStartFrame = 104;
+    burst.m_nSpringExplode = 0;
+    burst.m_nExplode = 2;
+    burst.m_nExplodeRange = 359;
+    burst.m_nGravity = 3;
+    Paint(burst, 50, 7, 3, {255, 220, 120, 255}, {255, 80, 40, 0});
+    SetLook(burst, "before", "hide");
+    SetLook(burst, "blend", "add");
+    SetLook(burst, "vseed", "6");
+    SetLook(burst, "speedvar", "50");
+    SetLook(burst, "sizevar", "40");
+}
+
 void Heart(CTalvexDoc& doc)
 {
     NewScene(doc, {255, 236, 240, 255}, 180);
@@ -374,6 +435,57 @@ std::function<void(CTalvexDoc&)> TrailScene(const std::function<void(CTxObject&)
     };
 }
 
+// Seeds that rest in the shape they were sprayed into, on a dark movie.
+std::function<void(CTalvexDoc&)> ShapeScene(const std::function<bool(CTxObject&)>& spray)
+{
+    return [spray](CTalvexDoc& doc) {
+        NewScene(doc, {16, 18, 36, 255}, 100);
+        doc.m_nWidth = 560;
+        doc.m_nHeight = 240;
+        CTxObject& object = *doc.AddObjectFromPoints({{0, 0}, {0, 0.001}});
+        object.m_nSeedNumber = 1000;
+        object.m_nSpringExplode = 0;
+        object.m_nExplode = 0;
+        object.m_nGravity = 0;
+        Paint(object, 60, 6, 6, {255, 210, 120, 255}, {255, 210, 120, 255});
+        spray(object);
+    };
+}
+
+// A word in a bold font, as the distribution's Text mode places it.
+bool SprayWord(CTxObject& object)
+{
+    CTxShape word;
+    word.RemoveAllElements();
+    CTxFontDesc font;
+    font.SetFaceName("DejaVu Sans");
+    font.lfHeight = -110;
+    font.lfWeight = 700;
+    word.AddText("Seeds", {SHAPE_BIAS - 180, SHAPE_BIAS - 66}, font);
+    return SprayLikeTheEditor(object, word, 11);
+}
+
+// A logo with transparency: a ring around a star, as a picture file would hold it.
+bool SprayLogo(CTxObject& object)
+{
+    QImage logo(300, 300, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 90, 200), 28));
+    painter.drawEllipse(QPointF(150, 150), 130, 130);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(230, 60, 60));
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 ? 38 : 95, angle = kPi * i / 5 - kPi / 2;
+        star << QPointF(150 + radius * std::cos(angle), 150 + radius * std::sin(angle));
+    }
+    painter.drawPolygon(star);
+    painter.end();
+    return SprayIntoPicture(object, logo, 12);
+}
+
 using CScenes = std::vector<std::pair<const char*, std::function<void(CTalvexDoc&)>>>;
 
 CScenes Samples()
@@ -381,6 +493,7 @@ CScenes Samples()
     return {
         {"fireworks", Fireworks}, {"snowfall", Snowfall}, {"confetti", Confetti}, {"sparkles", Sparkles},
         {"comet", Comet},         {"smoke", Smoke},       {"text", Text},         {"heart", Heart},
+        {"logo", LogoReveal},
     };
 }
 
@@ -428,6 +541,9 @@ CScenes ManualScenes()
          })},
         {"motion-life-path", TrailScene([](CTxObject&) {})},
         {"motion-life-age", TrailScene([](CTxObject& o) { SetLook(o, "life", "age"); })},
+        // Seeds sprayed into a word and into a logo picture.
+        {"distribution-word", ShapeScene(SprayWord)},
+        {"distribution-logo", ShapeScene(SprayLogo)},
     };
 }
 
@@ -435,6 +551,10 @@ CScenes ManualScenes()
 
 int main(int argc, char* argv[])
 {
+    // Spraying draws on a canvas: no display needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     const bool bManual = argc == 3 && std::string(argv[1]) == "--manual";
     if (argc != 2 && !bManual) {
         std::fprintf(stderr, "usage: %s [--manual] FOLDER\n", argv[0]);
