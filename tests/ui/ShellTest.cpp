@@ -465,8 +465,8 @@ TEST_F(Shell, NewFromSampleOpensAnUntitledCopy)
         dialog.accept();
     };
     Trigger(ID_FILE_NEW_FROM_SAMPLE);
-    EXPECT_EQ(titles.size(), 8);
-    EXPECT_EQ(drawn, 8);
+    EXPECT_EQ(titles.size(), static_cast<qsizetype>(SampleScenes().size()));
+    EXPECT_EQ(drawn, static_cast<int>(SampleScenes().size()));
     CTalvexDoc sample;
     CRecordingReporter reporter;
     ASSERT_EQ(ReadDocumentBytes(sample, SampleScenes()[6].Bytes(), reporter), ELoadResult::Loaded);
