@@ -351,15 +351,22 @@ void Heart(CTalvexDoc& doc)
     heart.GetSegment(1)->m_nScaleX = heart.GetSegment(1)->m_nScaleY = 18;
 }
 
+// A manual picture's movie: width x height over `background`, 100 frames long, with one
+// object on the path through `points`.
+CTxObject& SmallScene(CTalvexDoc& doc, CColor background, int width, int height, const std::vector<CTxPoint>& points)
+{
+    NewScene(doc, background, 100);
+    doc.m_nWidth = width;
+    doc.m_nHeight = height;
+    return *doc.AddObjectFromPoints(points);
+}
+
 // One object on a straight path across a small movie, the effect's value set by `adjust`.
 std::function<void(CTalvexDoc&)> Effect(const std::function<void(CTxObject&)>& adjust)
 {
     return [adjust](CTalvexDoc& doc) {
-        NewScene(doc, {255, 255, 255, 255}, 100);
-        doc.m_nWidth = 400;
-        doc.m_nHeight = 300;
         // Low in the movie: the seeds rise through it.
-        CTxObject& object = *doc.AddObjectFromPoints({{-150, -80}, {150, -80}});
+        CTxObject& object = SmallScene(doc, {255, 255, 255, 255}, 400, 300, {{-150, -80}, {150, -80}});
         PlaceSeeds(object, Disc(50, 6, 1));
         Paint(object, 60, 30, 30, {220, 40, 40, 255}, {220, 40, 40, 255});
         adjust(object);
@@ -370,10 +377,7 @@ std::function<void(CTalvexDoc&)> Effect(const std::function<void(CTxObject&)>& a
 std::function<void(CTalvexDoc&)> LookScene(const std::function<void(CTxObject&)>& adjust)
 {
     return [adjust](CTalvexDoc& doc) {
-        NewScene(doc, {20, 12, 40, 255}, 100);
-        doc.m_nWidth = 400;
-        doc.m_nHeight = 300;
-        CTxObject& object = *doc.AddObjectFromPoints({{-150, -60}, {150, -20}});
+        CTxObject& object = SmallScene(doc, {20, 12, 40, 255}, 400, 300, {{-150, -60}, {150, -20}});
         object.m_nExplode = 6;
         object.m_nExplodeRange = 359;
         PlaceSeeds(object, Disc(120, 10, 4));
@@ -395,10 +399,7 @@ std::vector<std::pair<double, double>> Ring(int count, double radius)
 std::function<void(CTalvexDoc&)> MotionScene(const std::function<void(CTxObject&)>& adjust)
 {
     return [adjust](CTalvexDoc& doc) {
-        NewScene(doc, {16, 18, 36, 255}, 100);
-        doc.m_nWidth = 400;
-        doc.m_nHeight = 300;
-        CTxObject& object = *doc.AddObjectFromPoints({{0, 0}, {0, 0.001}});
+        CTxObject& object = SmallScene(doc, {16, 18, 36, 255}, 400, 300, {{0, 0}, {0, 0.001}});
         object.m_nSpringExplode = 0;
         object.m_nExplode = 6;
         object.m_nExplodeRange = 359;
@@ -421,10 +422,7 @@ void Streak(CTxObject& object)
 std::function<void(CTalvexDoc&)> TrailScene(const std::function<void(CTxObject&)>& adjust)
 {
     return [adjust](CTalvexDoc& doc) {
-        NewScene(doc, {16, 18, 36, 255}, 100);
-        doc.m_nWidth = 400;
-        doc.m_nHeight = 300;
-        CTxObject& object = *doc.AddObjectFromPoints({{-160, -20}, {160, 20}});
+        CTxObject& object = SmallScene(doc, {16, 18, 36, 255}, 400, 300, {{-160, -20}, {160, 20}});
         object.m_nSpringExplode = 2;
         object.m_nExplode = 10;
         object.m_nExplodeRange = 359;
@@ -439,10 +437,7 @@ std::function<void(CTalvexDoc&)> TrailScene(const std::function<void(CTxObject&)
 std::function<void(CTalvexDoc&)> ShapeScene(const std::function<bool(CTxObject&)>& spray)
 {
     return [spray](CTalvexDoc& doc) {
-        NewScene(doc, {16, 18, 36, 255}, 100);
-        doc.m_nWidth = 560;
-        doc.m_nHeight = 240;
-        CTxObject& object = *doc.AddObjectFromPoints({{0, 0}, {0, 0.001}});
+        CTxObject& object = SmallScene(doc, {16, 18, 36, 255}, 560, 240, {{0, 0}, {0, 0.001}});
         object.m_nSeedNumber = 1000;
         object.m_nSpringExplode = 0;
         object.m_nExplode = 0;
