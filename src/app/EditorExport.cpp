@@ -106,7 +106,7 @@ void CEditorExport::Run(const CExportRequest& request)
                                 {request.loopFrames, request.last});
     std::string error;
     const EExportResult result = ExportMovie(
-        m_doc, request, [&renderer](int frame, QImage& picture) { return renderer.Render(frame, picture); },
+        m_doc, request, [&renderer](double time, QImage& picture) { return renderer.Render(time, picture); },
         [&progress](int done, int total) { return progress->Step(done, total); }, error);
     if (result == EExportResult::Failed)
         m_prompts.Notify("Cannot export " + request.target + ":\n" + error);

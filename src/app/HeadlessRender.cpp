@@ -179,8 +179,8 @@ int ExportLoadedMovie(const CTalvexDoc& doc, const CExportRequest& request, EEdg
     renderer.SetEdges(edges);
     std::vector<unsigned char> readBack;
     bool bToldLeftOut = false;
-    const auto render = [&](int frame, QImage& picture) {
-        renderer.RenderMovieFrame(doc, frame, request.bTransparent, {request.loopFrames, request.last});
+    const auto render = [&](double time, QImage& picture) {
+        renderer.RenderMovieFrame(doc, time, request.bTransparent, {request.loopFrames, request.last});
         if (!bToldLeftOut)
             bToldLeftOut = TellLeftOutSeeds(renderer);
         return ReadMoviePicture(fit.width, fit.height, request.bTransparent, readBack, picture);
@@ -241,6 +241,9 @@ int ExportForCli(const std::string& file, const std::string& target, EMovieForma
         return FailCli("bad loop \"" + options.loopFrames + "\": use a number of frames of 1 or more");
     if (!options.fps.empty() && !ParseFrameRate(options.fps, request.rate))
         return FailCli("bad frame rate \"" + options.fps + "\": use frames per second such as 24, 29.97 or 30000/1001");
+    if (!options.fpsMode.empty() && options.fpsMode != "between" && options.fpsMode != "hold")
+        return FailCli("bad frame rate mode \"" + options.fpsMode + "\": use between or hold");
+    request.bHoldFrames = options.fpsMode == "hold";
     CTalvexDoc doc;
     const auto range = LoadSceneFramesForCli(doc, file, options.frames);
     if (!range)

@@ -19,6 +19,7 @@ struct CCliExportOptions
     std::string size;    // "WxH": the movie scaled to fit and centred
     std::string scale;   // a factor of the movie's size
     std::string fps;     // the output's frame rate
+    std::string fpsMode; // "between" (the default) or "hold"
     std::string edges;   // "smooth" or "exact"
     std::string loopFrames; // a seamless loop's length
     bool bSpriteSheet = false;

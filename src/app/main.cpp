@@ -181,7 +181,10 @@ int RunHeadless(int argc, char* argv[])
         "scale", "Render S times the movie's size (an export) or the view's (a snapshot), such as 2 or 1.5.", "S");
     const QCommandLineOption fpsOption(
         "fps", "The frame rate of a GIF, WebP, MP4, WebM, APNG or MOV, such as 24, 25, 30, 60 or 30000/1001 (default: the "
-               "movie's 50/3); each output frame shows the movie frame of its time.", "R");
+               "movie's 50/3); each output frame shows the movie at its own time, between whole frames.", "R");
+    const QCommandLineOption fpsModeOption(
+        "fps-mode", "With --fps: between (the default) shows the movie at each output frame's time; hold shows the "
+                    "whole movie frame at or before it, repeated as often as it lasts.", "between|hold");
     const QCommandLineOption edgesOption(
         "edges", "How seed edges are drawn: smooth (anti-aliased, the default) or exact (every pixel as the "
                  "document format's own drawing, without anti-aliasing).", "smooth|exact");
@@ -196,7 +199,7 @@ int RunHeadless(int argc, char* argv[])
         "loop-frames", "Export a seamless loop of L frames from the first exported one: each shows the movie at that "
                        "frame, L frames later, 2L later... drawn together, so the last flows into the first.", "L");
     parser.addOptions({infoOption, exportJsonOption, snapshotOption, exportPngOption, exportOption, transparentOption,
-                       qualityOption, framesOption, frameOption, sizeOption, scaleOption, fpsOption, edgesOption,
+                       qualityOption, framesOption, frameOption, sizeOption, scaleOption, fpsOption, fpsModeOption, edgesOption,
                        spriteSheetOption, columnsOption, paddingOption, loopOption});
     parser.addPositionalArgument("FILE", "A Talvex document (.tlvx).");
     parser.process(app);
@@ -213,6 +216,7 @@ int RunHeadless(int argc, char* argv[])
         {&sizeOption, {&snapshotOption, &exportPngOption, &exportOption}},
         {&scaleOption, {&snapshotOption, &exportPngOption, &exportOption}},
         {&fpsOption, {&exportOption}},
+        {&fpsModeOption, {&exportOption}},
         {&edgesOption, {&snapshotOption, &exportPngOption, &exportOption}},
         {&spriteSheetOption, {&exportOption}},
         {&columnsOption, {&exportOption}},
@@ -246,6 +250,7 @@ int RunHeadless(int argc, char* argv[])
     options.size = parser.value(sizeOption).toStdString();
     options.scale = parser.value(scaleOption).toStdString();
     options.fps = parser.value(fpsOption).toStdString();
+    options.fpsMode = parser.value(fpsModeOption).toStdString();
     options.edges = parser.value(edgesOption).toStdString();
     options.loopFrames = parser.value(loopOption).toStdString();
     options.bSpriteSheet = parser.isSet(spriteSheetOption);

@@ -124,6 +124,45 @@ void CSeedStates::Turn(std::size_t k, double& cosA, double& sinA) const
     sinA = std::sin(radians);
 }
 
+void CSeedStates::Vary()
+{
+    if (!IsUniform())
+        return;
+    m_scaleX.assign(Count(), m_frameScaleX);
+    m_scaleY.assign(Count(), m_frameScaleY);
+    m_angle.assign(Count(), 0.0);
+    m_color.assign(Count(), m_frameColor);
+}
+
+void CSeedStates::MoveTowards(CSeedStates& later, double share)
+{
+    const auto mix = [share](double a, double b) { return a + (b - a) * share; };
+    const auto mixColor = [share](const CColor& a, const CColor& b) {
+        CColor mixed {};
+        for (std::size_t c = 0; c < mixed.size(); ++c)
+            mixed[c] = static_cast<std::uint8_t>(std::lround(a[c] + (b[c] - a[c]) * share));
+        return mixed;
+    };
+    m_frameScaleX = mix(m_frameScaleX, later.m_frameScaleX);
+    m_frameScaleY = mix(m_frameScaleY, later.m_frameScaleY);
+    const CColor frameColor = mixColor(m_frameColor, later.m_frameColor);
+    if (!IsUniform() || !later.IsUniform()) {
+        Vary();
+        later.Vary();
+    }
+    m_frameColor = frameColor;
+    for (std::size_t k = 0; k < Count() && k < later.Count(); ++k) {
+        m_x[k] = mix(m_x[k], later.m_x[k]);
+        m_y[k] = mix(m_y[k], later.m_y[k]);
+        if (IsUniform())
+            continue;
+        m_scaleX[k] = mix(m_scaleX[k], later.m_scaleX[k]);
+        m_scaleY[k] = mix(m_scaleY[k], later.m_scaleY[k]);
+        m_angle[k] += std::remainder(later.m_angle[k] - m_angle[k], 360.0) * share;
+        m_color[k] = mixColor(m_color[k], later.m_color[k]);
+    }
+}
+
 void CSeedStates::Truncate(std::size_t count)
 {
     for (auto* values : {&m_x, &m_y, &m_scaleX, &m_scaleY, &m_angle}) {
@@ -140,6 +179,17 @@ int CTxObject::GetSeedLifeFrame(int f, int k) const
         return f;
     const CSeedFrame frame(*this, f, CObjectMotion::Of(*this).bGather);
     return LifeFrame(*this, frame, FlySeed(frame, k, 1.0));
+}
+
+void CTxObject::GetSeedStates(double time, CSeedStates& states, CSeedStates& next) const
+{
+    const double whole = std::floor(time);
+    const auto f = static_cast<int>(std::clamp<double>(whole, INT_MIN, INT_MAX - 1));
+    GetSeedStates(f, states);
+    if (time == whole)
+        return;
+    GetSeedStates(f + 1, next);
+    states.MoveTowards(next, time - whole);
 }
 
 void CTxObject::GetSeedStates(int f, CSeedStates& states) const

@@ -31,6 +31,11 @@ struct CSeedStates
     const CColor& Color(std::size_t k) const { return IsUniform() ? m_frameColor : m_color[k]; }
     // The cosine and sine of seed k's turn.
     void Turn(std::size_t k, double& cosA, double& sinA) const;
+    // Gives every seed its own scale, turn and colour arrays (the frame's values).
+    void Vary();
+    // Each value `share` of the way to `later`'s (the same seeds), colours rounded and
+    // turns the shorter way round.
+    void MoveTowards(CSeedStates& later, double share);
     // Keeps the first `count` seeds.
     void Truncate(std::size_t count);
 };

@@ -14,8 +14,9 @@
 namespace {
 
 // Renders on this thread and encodes the previous frame on another. At another rate than
-// the movie's, an output frame that shows the same movie frame as the one before shares
-// its picture.
+// the movie's, each output frame shows the movie at its own time, between whole frames;
+// held, it shows the whole frame before, and shares the picture of an output frame
+// before it that shows the same one.
 EExportResult EncodeFrames(const CExportRequest& request, const FRenderMovieFrame& render,
                            const FExportProgress& progress, CFrameSink& sink, std::string& error)
 {
@@ -23,18 +24,20 @@ EExportResult EncodeFrames(const CExportRequest& request, const FRenderMovieFram
     std::future<bool> pending;
     const auto settle = [&pending] { return !pending.valid() || std::exchange(pending, {}).get(); };
     const auto total = static_cast<int>(request.rate.FramesCovering(request.OutputLast() - request.first + 1));
-    int shown = -1;
+    double shown = -1;
     for (int i = 0; i < total; ++i) {
+        const double time = request.first + (request.bHoldFrames ? static_cast<double>(request.rate.MovieFrameOf(i))
+                                                                 : request.rate.MovieTimeOf(i));
         const int f = request.first + static_cast<int>(request.rate.MovieFrameOf(i));
         QImage& picture = pictures[i % 2];
-        if (f == shown) {
+        if (time == shown) {
             picture = pictures[(i + 1) % 2];
-        } else if (!render(f, picture)) {
+        } else if (!render(time, picture)) {
             settle();
             error = "cannot render frame " + std::to_string(f);
             return EExportResult::Failed;
         }
-        shown = f;
+        shown = time;
         if (!settle()) {
             error = sink.Error();
             return EExportResult::Failed;

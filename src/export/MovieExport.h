@@ -25,7 +25,10 @@ struct CExportRequest
     // movie's own size.
     int width = 0;
     int height = 0;
-    CFrameRate rate {}; // GIF, WebP and the videos: output frames show the movie frame of their time
+    CFrameRate rate {}; // GIF, WebP and the videos: output frames show the movie at their time
+    // At another rate than the movie's: each output frame shows the last whole movie
+    // frame at or before its time, instead of the movie between whole frames.
+    bool bHoldFrames = false;
     CSheetLayout sheet {}; // a sprite sheet's columns and padding
     // A seamless loop of this many frames from `first` (0: none): each frame shows the
     // movie at f, f + loopFrames, ... up to `last`, drawn together.
@@ -43,9 +46,10 @@ enum class EExportResult
     Cancelled,
 };
 
-// Renders movie frame `frame` into `picture`: opaque RGB32, or for a transparent movie
-// premultiplied RGBA. False when no picture can be had.
-using FRenderMovieFrame = std::function<bool(int frame, QImage& picture)>;
+// Renders the movie at `time` (in movie frames, between whole ones too) into `picture`:
+// opaque RGB32, or for a transparent movie premultiplied RGBA. False when no picture can
+// be had.
+using FRenderMovieFrame = std::function<bool(double time, QImage& picture)>;
 
 // Why the format cannot have the rate, or nothing.
 std::string CheckFrameRate(EMovieFormat format, const CFrameRate& rate);

@@ -32,6 +32,12 @@ struct CFrameRate
     {
         return i * kFrameRateNumerator * denominator / (static_cast<std::int64_t>(kFrameRateDenominator) * numerator);
     }
+    // The movie's time in frames (from the first exported one) when output frame i begins.
+    double MovieTimeOf(std::int64_t i) const
+    {
+        return static_cast<double>(i * kFrameRateNumerator * denominator)
+               / (static_cast<double>(kFrameRateDenominator) * numerator);
+    }
     // When output frame i begins, in units of 1/unitsPerSecond, rounded to the nearest:
     // durations taken as differences add up without drift.
     std::int64_t StartOf(std::int64_t i, int unitsPerSecond) const

@@ -23,7 +23,7 @@ CViewMovieRenderer::~CViewMovieRenderer()
     m_surface.DoneCurrent();
 }
 
-bool CViewMovieRenderer::Render(int frame, QImage& picture)
+bool CViewMovieRenderer::Render(double time, QImage& picture)
 {
     // The view may have painted since the last frame: bind and project every time.
     if (!m_surface.MakeCurrent())
@@ -37,7 +37,7 @@ bool CViewMovieRenderer::Render(int frame, QImage& picture)
     bool bRendered = m_framebuffer->isValid() && m_framebuffer->bind();
     if (bRendered) {
         CStageRenderer::UpdateMovieProjection(m_fit);
-        m_renderer.RenderMovieFrame(m_doc, frame, m_bTransparent, m_loop);
+        m_renderer.RenderMovieFrame(m_doc, time, m_bTransparent, m_loop);
         bRendered = ReadMoviePicture(m_fit.width, m_fit.height, m_bTransparent, m_readBack, picture);
         m_framebuffer->release();
     }

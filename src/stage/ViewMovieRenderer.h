@@ -21,7 +21,7 @@ public:
     ~CViewMovieRenderer();
 
     // False when the view has no context or the framebuffer cannot be made.
-    bool Render(int frame, QImage& picture);
+    bool Render(double time, QImage& picture);
 
 private:
     CStageSurface& m_surface;

@@ -288,3 +288,27 @@ TEST(SeedStates, GatheringSeedsPlayTheExplosionBackwards)
         }
     }
 }
+
+TEST(SeedStates, BetweenFramesEveryValueLiesOnTheLineBetweenThem)
+{
+    for (const char* text : {"", "talvex:1;spin=10;sizevar=30;life=age;angle=random"}) {
+        CTrail object(text);
+        object->m_segments[0]->m_byRed = 255;
+        object->m_segments[1]->m_byRed = 0;
+        CSeedStates at, next, whole;
+        // A whole frame is its own, to the bit.
+        object->GetSeedStates(30.0, at, next);
+        object->GetSeedStates(30, whole);
+        EXPECT_EQ(at.m_x, whole.m_x) << text;
+        EXPECT_EQ(at.m_angle, whole.m_angle) << text;
+        const CSeedStates before = StatesAt(*object, 30), after = StatesAt(*object, 31);
+        object->GetSeedStates(30.25, at, next);
+        for (const std::size_t k : {0u, 12u, 30u, 31u, 45u}) { // seed 30 leaves between the frames
+            EXPECT_NEAR(at.m_x[k], before.m_x[k] + (after.m_x[k] - before.m_x[k]) * 0.25, 1e-9) << text << k;
+            EXPECT_NEAR(at.m_y[k], before.m_y[k] + (after.m_y[k] - before.m_y[k]) * 0.25, 1e-9) << text << k;
+            EXPECT_NEAR(at.ScaleX(k), before.ScaleX(k) + (after.ScaleX(k) - before.ScaleX(k)) * 0.25, 1e-9);
+            EXPECT_NEAR(at.Angle(k), before.Angle(k) + (after.Angle(k) - before.Angle(k)) * 0.25, 1e-9);
+            EXPECT_NEAR(at.Color(k)[0], before.Color(k)[0] + (after.Color(k)[0] - before.Color(k)[0]) * 0.25, 0.5);
+        }
+    }
+}

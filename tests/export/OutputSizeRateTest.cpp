@@ -39,7 +39,7 @@ protected:
     }
 
     // Renders with a context of the output's size, as the command line does.
-    EExportResult Export(CExportRequest request, std::string& error)
+    EExportResult Export(CExportRequest request, std::string& error, EEdges edges = EEdges::Exact)
     {
         const CMovieFit fit = request.Fit(doc);
         const auto gl = CHeadlessGl::Create(fit.width, fit.height, error);
@@ -48,9 +48,10 @@ protected:
         CStageRenderer::InitGlState();
         CStageRenderer::UpdateMovieProjection(fit);
         CStageRenderer renderer;
+        renderer.SetEdges(edges);
         std::vector<unsigned char> readBack;
-        const auto render = [&](int frame, QImage& picture) {
-            renderer.RenderMovieFrame(doc, frame, request.bTransparent);
+        const auto render = [&](double time, QImage& picture) {
+            renderer.RenderMovieFrame(doc, time, request.bTransparent);
             return ReadMoviePicture(fit.width, fit.height, request.bTransparent, readBack, picture);
         };
         return ExportMovie(doc, request, render, {}, error);
@@ -122,12 +123,12 @@ TEST_F(OutputSizeRate, MarginsShowTheBackgroundOrNothing)
     EXPECT_EQ(Pngs(800, 300, 30, 30)[0].copy(200, 0, 400, 300), movie);
 }
 
-TEST_F(OutputSizeRate, RatesShowTheMovieFrameOfTheirTime)
+TEST_F(OutputSizeRate, HeldRatesShowTheMovieFrameOfTheirTime)
 {
     // 30 movie frames (of seeds in flight) last 1.8 s: 54 frames at 30 per second.
     std::string error;
     CExportRequest gif {.target = Path("a.gif").toStdString(), .format = EMovieFormat::Gif, .first = 10,
-                        .last = 39, .rate = {30, 1}};
+                        .last = 39, .rate = {30, 1}, .bHoldFrames = true};
     ASSERT_EQ(Export(gif, error), EExportResult::Done) << error;
     const CDecoded frames = ReadGif(Path("a.gif"));
     ASSERT_EQ(frames.frames.size(), 54u);
@@ -153,6 +154,43 @@ TEST_F(OutputSizeRate, RatesShowTheMovieFrameOfTheirTime)
     const CDecoded video = ReadVideo(Path("a.mp4"));
     EXPECT_EQ(video.frames.size(), 54u);
     EXPECT_EQ(av_cmp_q(video.rate, AVRational {30000, 1001}), 0);
+}
+
+TEST_F(OutputSizeRate, RatesShowTheMovieBetweenWholeFrames)
+{
+    // One seed drifting with the wind at 3 pixels a frame: at 30 frames per second it
+    // moves 5/3 pixels an output frame, every frame, on a straight line.
+    doc.DeleteAllObjects();
+    CTxObject& seed = *doc.AddObjectFromPoints({{-150, 0}, {-150, 0.001}});
+    seed.ClearSeeds();
+    seed.AddSeed(SHAPE_BIAS, SHAPE_BIAS);
+    seed.m_nSeedNumber = 1;
+    seed.m_nGravity = 0;
+    seed.m_nWind = -10;
+    for (auto& segment : seed.m_segments)
+        segment->m_byRed = segment->m_byGreen = segment->m_byBlue = segment->m_byAlpha = 255;
+    std::string error;
+    CExportRequest webp {.target = Path("steps.webp").toStdString(), .format = EMovieFormat::WebP, .first = 2,
+                         .last = 31, .rate = {30, 1}};
+    ASSERT_EQ(Export(webp, error, EEdges::Smooth), EExportResult::Done) << error;
+    const CDecoded frames = ReadWebP(Path("steps.webp"));
+    ASSERT_EQ(frames.frames.size(), 54u);
+    // Where the seed's light is, weighted (y too: the line is straight).
+    const auto centre = [](const QImage& picture) {
+        double sum = 0, x = 0, y = 0;
+        for (int row = 0; row < picture.height(); ++row)
+            for (int column = 0; column < picture.width(); ++column) {
+                const double light = qRed(picture.pixel(column, row)) - qRed(picture.pixel(0, 0));
+                sum += light, x += light * column, y += light * row;
+            }
+        return std::pair {x / sum, y / sum};
+    };
+    const auto [firstX, firstY] = centre(frames.frames.front());
+    for (std::size_t i = 1; i < frames.frames.size(); ++i) {
+        const auto [x, y] = centre(frames.frames[i]);
+        EXPECT_NEAR(x - firstX, 5.0 / 3 * static_cast<double>(i), 0.05) << i;
+        EXPECT_NEAR(y, firstY, 0.05) << i;
+    }
 }
 
 TEST_F(OutputSizeRate, RefusesSizesAndRatesItCannotMake)

@@ -42,9 +42,9 @@ protected:
         CStageRenderer::UpdateMovieProjection(kWidth, kHeight);
     }
 
-    QImage Render(int frame, bool bTransparent)
+    QImage Render(double time, bool bTransparent)
     {
-        renderer.RenderMovieFrame(doc, frame, bTransparent);
+        renderer.RenderMovieFrame(doc, time, bTransparent);
         QImage picture;
         ReadMoviePicture(kWidth, kHeight, bTransparent, readBack, picture);
         return picture;
@@ -59,8 +59,8 @@ protected:
         request.first = first;
         request.last = last;
         request.bTransparent = bTransparent;
-        const auto render = [&](int frame, QImage& picture) {
-            picture = Render(frame, bTransparent);
+        const auto render = [&](double time, QImage& picture) {
+            picture = Render(time, bTransparent);
             return true;
         };
         return ExportMovie(doc, request, render, progress, error);
@@ -248,10 +248,10 @@ TEST_F(PictureExport, FailuresAndCancelsLeaveNothingBehind)
 
     // A frame that cannot be rendered.
     CExportRequest request {.target = Path("fail.webp").toStdString(), .format = EMovieFormat::WebP, .last = 5};
-    const auto failAtTwo = [](int frame, QImage& picture) {
+    const auto failAtTwo = [](double time, QImage& picture) {
         picture = QImage(kWidth, kHeight, QImage::Format_RGB32);
         picture.fill(Qt::black);
-        return frame < 2;
+        return time < 2;
     };
     EXPECT_EQ(ExportMovie(doc, request, failAtTwo, {}, error), EExportResult::Failed);
     EXPECT_EQ(error, "cannot render frame 2");
@@ -310,8 +310,8 @@ TEST_F(PictureExport, LossyWebPIsSmallerThanLossless)
         CExportRequest request {.target = Path(QString("q%1.webp").arg(quality)).toStdString(),
                                 .format = EMovieFormat::WebP, .last = kFrames - 1, .quality = quality};
         std::string error;
-        const auto render = [this](int frame, QImage& picture) {
-            picture = Render(frame, false);
+        const auto render = [this](double time, QImage& picture) {
+            picture = Render(time, false);
             return true;
         };
         EXPECT_EQ(ExportMovie(doc, request, render, {}, error), EExportResult::Done) << error;
@@ -392,8 +392,8 @@ TEST_F(PictureExport, LoopsFlowFromTheirLastFrameIntoTheirFirst)
     stream.m_nExplodeRange = 359;
     CExportRequest request {.target = Path("loop").toStdString(), .format = EMovieFormat::PngSequence, .first = 0,
                             .last = 39, .loopFrames = 20};
-    const auto render = [&](int frame, QImage& picture) {
-        renderer.RenderMovieFrame(doc, frame, false, {request.loopFrames, request.last});
+    const auto render = [&](double time, QImage& picture) {
+        renderer.RenderMovieFrame(doc, time, false, {request.loopFrames, request.last});
         return ReadMoviePicture(kWidth, kHeight, false, readBack, picture);
     };
     std::string error;

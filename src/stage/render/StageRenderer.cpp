@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -140,7 +141,7 @@ void CStageRenderer::RenderFrame(const CTalvexDoc& doc, const CStageViewState& v
     glFinish(); // the host shows the finished picture
 }
 
-void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTransparent, const CLoopPasses& loop)
+void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, double time, bool bTransparent, const CLoopPasses& loop)
 {
     const CRenderGuard guard;
     if (!guard.Entered())
@@ -148,7 +149,7 @@ void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTr
     m_bTransparent = bTransparent;
     if (!bTransparent) {
         ClearStage(doc);
-        DrawClippedSeeds(doc, frame, loop);
+        DrawClippedSeeds(doc, time, loop);
         glFinish();
         return;
     }
@@ -157,7 +158,7 @@ void CStageRenderer::RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTr
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     RestoreBlend();
-    DrawClippedSeeds(doc, frame, loop);
+    DrawClippedSeeds(doc, time, loop);
     m_bTransparent = false;
     RestoreBlend();
     glFinish();
@@ -291,19 +292,19 @@ void CStageRenderer::AddDiamond(double x, double y, double r)
     m_lines.AddClosed(corners, 4, kFrameZ);
 }
 
-void CStageRenderer::DrawClippedSeeds(const CTalvexDoc& doc, int frame, const CLoopPasses& loop)
+void CStageRenderer::DrawClippedSeeds(const CTalvexDoc& doc, double time, const CLoopPasses& loop)
 {
     // Within the scissor box that the movie projection set.
     glEnable(GL_SCISSOR_TEST);
     if (loop.length <= 0) {
-        DrawSeeds(doc, frame);
+        DrawSeeds(doc, time);
     } else {
         // The earlier moments in front: drawn first where the depth test keeps the first,
         // last where smooth seeds lie over what was drawn before.
-        const int passes = frame > loop.last ? 1 : (loop.last - frame) / loop.length + 1;
+        const int passes = time > loop.last ? 1 : static_cast<int>((loop.last - time) / loop.length) + 1;
         std::size_t leftOut = 0;
         for (int n = 0; n < passes; ++n) {
-            DrawSeeds(doc, frame + (m_edges == EEdges::Exact ? n : passes - 1 - n) * loop.length);
+            DrawSeeds(doc, time + (m_edges == EEdges::Exact ? n : passes - 1 - n) * loop.length);
             leftOut += m_nLeftOutSeeds;
         }
         m_nLeftOutSeeds = leftOut;
@@ -311,13 +312,14 @@ void CStageRenderer::DrawClippedSeeds(const CTalvexDoc& doc, int frame, const CL
     glDisable(GL_SCISSOR_TEST);
 }
 
-void CStageRenderer::DrawSeeds(const CTalvexDoc& doc, int frame)
+void CStageRenderer::DrawSeeds(const CTalvexDoc& doc, double time)
 {
+    const auto frame = static_cast<int>(std::clamp(std::floor(time), -1.0, static_cast<double>(INT_MAX)));
     m_seedMesh.Clear();
     m_nFrameVertices = 0;
     m_nLeftOutSeeds = 0;
     if (m_edges == EEdges::Smooth) {
-        DrawSmoothSeeds(doc, frame);
+        DrawSmoothSeeds(doc, time);
         return;
     }
     // Vector seeds of consecutive objects go out in one draw call; the order of objects,
@@ -330,7 +332,7 @@ void CStageRenderer::DrawSeeds(const CTalvexDoc& doc, int frame)
         const CObjectLook look = CObjectLook::Of(object);
         if (!look.ShowsSeeds(object, frame))
             continue;
-        object.GetSeedStates(frame, m_states);
+        object.GetSeedStates(time, m_states, m_nextStates);
         if (!object.m_bVectorSeed) {
             DrawSeedMesh();
             DrawTexturedSeeds(object, look);
@@ -546,8 +548,9 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, const CObjectLoo
     }
 }
 
-void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, int frame)
+void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, double time)
 {
+    const auto frame = static_cast<int>(std::clamp(std::floor(time), -1.0, static_cast<double>(INT_MAX)));
     // Device pixels per scene unit, for masks as sharp as the view.
     GLfloat projection[16];
     GLint viewport[4];
@@ -595,7 +598,7 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, int frame)
             const CObjectLook look = CObjectLook::Of(object);
             if (!look.ShowsSeeds(object, frame))
                 continue;
-            object.GetSeedStates(frame, m_states);
+            object.GetSeedStates(time, m_states, m_nextStates);
             m_states.Truncate(drawn->seeds);
             SetBlend(look.blend, true);
             if (bVector)

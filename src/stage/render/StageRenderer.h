@@ -77,9 +77,10 @@ public:
     // movie frames then draw seeds only within the movie, the margins in the background.
     static void UpdateMovieProjection(const CMovieFit& fit);
 
-    // The movie itself: background and seeds only, in a projection the caller has set.
-    // A transparent frame leaves out the background and holds premultiplied colours.
-    void RenderMovieFrame(const CTalvexDoc& doc, int frame, bool bTransparent = false, const CLoopPasses& loop = {});
+    // The movie itself at a time in frames (between whole frames too): background and
+    // seeds only, in a projection the caller has set. A transparent frame leaves out the
+    // background and holds premultiplied colours.
+    void RenderMovieFrame(const CTalvexDoc& doc, double time, bool bTransparent = false, const CLoopPasses& loop = {});
 
     // The seeds the last frame left out to keep within kMaxSeedVerticesPerFrame.
     std::size_t LeftOutSeeds() const { return m_nLeftOutSeeds; }
@@ -93,13 +94,13 @@ public:
     // Objects in document order, each seed over what lies behind it; smooth seeds are
     // drawn back to front without the depth test (an edge pixel must not hide what a
     // later seed draws behind it), with the front seeds those the exact drawing shows.
-    void DrawSeeds(const CTalvexDoc& doc, int frame);
+    void DrawSeeds(const CTalvexDoc& doc, double time);
     void DrawNewPath(const CStageViewState& view);
     void DrawFrameCounter(const CTalvexDoc& doc, const CStageViewState& view);
 
 private:
     void ClearStage(const CTalvexDoc& doc);
-    void DrawClippedSeeds(const CTalvexDoc& doc, int frame, const CLoopPasses& loop);
+    void DrawClippedSeeds(const CTalvexDoc& doc, double time, const CLoopPasses& loop);
     // Adds the object's vector seeds to the mesh that DrawSeedMesh draws and empties;
     // a mesh grown past a slice is drawn and flushed at once.
     void AddVectorSeeds(const CTxObject& object, const CObjectLook& look);
@@ -107,7 +108,7 @@ private:
     // left out first.
     void FitSeedsInFrame(std::size_t verticesPerSeed);
     void DrawSeedMesh();
-    void DrawSmoothSeeds(const CTalvexDoc& doc, int frame);
+    void DrawSmoothSeeds(const CTalvexDoc& doc, double time);
     // The seeds in m_states.
     void DrawSmoothVectorSeeds(const CTxObject& object);
     void DrawSmoothTexturedSeeds(const CTxObject& object, const CObjectLook& look);
@@ -143,7 +144,7 @@ private:
     double m_visibleLeft = 0, m_visibleRight = 0, m_visibleBottom = 0, m_visibleTop = 0; // scene units
 
     // Reused between frames so that drawing allocates nothing.
-    CSeedStates m_states;
+    CSeedStates m_states, m_nextStates; // an object's seeds, and those of the next frame
     std::vector<unsigned char> m_texture, m_scratch;
     CSeedTriangles m_shapeTriangles;
     CSeedMesh m_seedMesh;
