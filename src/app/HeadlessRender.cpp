@@ -244,6 +244,14 @@ int ExportForCli(const std::string& file, const std::string& target, EMovieForma
     if (!options.fpsMode.empty() && options.fpsMode != "between" && options.fpsMode != "hold")
         return FailCli("bad frame rate mode \"" + options.fpsMode + "\": use between or hold");
     request.bHoldFrames = options.fpsMode == "hold";
+    if (!options.motionBlur.empty()
+        && (!ParseInt(options.motionBlur, request.blur.angle) || request.blur.angle < 0 || request.blur.angle > 360))
+        return FailCli("bad motion blur \"" + options.motionBlur + "\": use a shutter angle of 0 to 360 degrees");
+    if (!options.blurSamples.empty()
+        && (!ParseInt(options.blurSamples, request.blur.samples) || request.blur.samples < CMotionBlur::kMinSamples
+            || request.blur.samples > CMotionBlur::kMaxSamples))
+        return FailCli("bad blur samples \"" + options.blurSamples + "\": use " + std::to_string(CMotionBlur::kMinSamples)
+                       + " to " + std::to_string(CMotionBlur::kMaxSamples));
     CTalvexDoc doc;
     const auto range = LoadSceneFramesForCli(doc, file, options.frames);
     if (!range)

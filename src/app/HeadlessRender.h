@@ -20,6 +20,8 @@ struct CCliExportOptions
     std::string scale;   // a factor of the movie's size
     std::string fps;     // the output's frame rate
     std::string fpsMode; // "between" (the default) or "hold"
+    std::string motionBlur;  // the shutter angle in degrees
+    std::string blurSamples; // moments a blurred frame averages
     std::string edges;   // "smooth" or "exact"
     std::string loopFrames; // a seamless loop's length
     bool bSpriteSheet = false;

@@ -185,6 +185,11 @@ int RunHeadless(int argc, char* argv[])
     const QCommandLineOption fpsModeOption(
         "fps-mode", "With --fps: between (the default) shows the movie at each output frame's time; hold shows the "
                     "whole movie frame at or before it, repeated as often as it lasts.", "between|hold");
+    const QCommandLineOption motionBlurOption(
+        "motion-blur", "Blur moving seeds as a camera's shutter open ANGLE degrees of each frame would (0 to 360; "
+                       "default 0, none; 180 is a film camera's).", "ANGLE");
+    const QCommandLineOption blurSamplesOption(
+        "blur-samples", "The moments a blurred frame averages (2 to 64, default 8).", "N");
     const QCommandLineOption edgesOption(
         "edges", "How seed edges are drawn: smooth (anti-aliased, the default) or exact (every pixel as the "
                  "document format's own drawing, without anti-aliasing).", "smooth|exact");
@@ -199,7 +204,8 @@ int RunHeadless(int argc, char* argv[])
         "loop-frames", "Export a seamless loop of L frames from the first exported one: each shows the movie at that "
                        "frame, L frames later, 2L later... drawn together, so the last flows into the first.", "L");
     parser.addOptions({infoOption, exportJsonOption, snapshotOption, exportPngOption, exportOption, transparentOption,
-                       qualityOption, framesOption, frameOption, sizeOption, scaleOption, fpsOption, fpsModeOption, edgesOption,
+                       qualityOption, framesOption, frameOption, sizeOption, scaleOption, fpsOption, fpsModeOption, motionBlurOption, blurSamplesOption,
+                       edgesOption,
                        spriteSheetOption, columnsOption, paddingOption, loopOption});
     parser.addPositionalArgument("FILE", "A Talvex document (.tlvx).");
     parser.process(app);
@@ -217,6 +223,8 @@ int RunHeadless(int argc, char* argv[])
         {&scaleOption, {&snapshotOption, &exportPngOption, &exportOption}},
         {&fpsOption, {&exportOption}},
         {&fpsModeOption, {&exportOption}},
+        {&motionBlurOption, {&exportPngOption, &exportOption}},
+        {&blurSamplesOption, {&exportPngOption, &exportOption}},
         {&edgesOption, {&snapshotOption, &exportPngOption, &exportOption}},
         {&spriteSheetOption, {&exportOption}},
         {&columnsOption, {&exportOption}},
@@ -251,6 +259,8 @@ int RunHeadless(int argc, char* argv[])
     options.scale = parser.value(scaleOption).toStdString();
     options.fps = parser.value(fpsOption).toStdString();
     options.fpsMode = parser.value(fpsModeOption).toStdString();
+    options.motionBlur = parser.value(motionBlurOption).toStdString();
+    options.blurSamples = parser.value(blurSamplesOption).toStdString();
     options.edges = parser.value(edgesOption).toStdString();
     options.loopFrames = parser.value(loopOption).toStdString();
     options.bSpriteSheet = parser.isSet(spriteSheetOption);

@@ -2,6 +2,7 @@
 
 #include "export/FrameSinkFactory.h"
 #include "export/LottieMovie.h"
+#include "export/MotionBlur.h"
 #include "export/SwfMovie.h"
 #include "export/TemporaryTarget.h"
 #include "model/TalvexDoc.h"
@@ -22,6 +23,10 @@ EExportResult EncodeFrames(const CExportRequest& request, const FRenderMovieFram
 {
     QImage pictures[2];
     std::future<bool> pending;
+    CMotionBlurRender blurred(render, request.blur, request.rate.MovieTimeOf(1));
+    const auto draw = [&](double time, QImage& picture) {
+        return request.blur.angle > 0 ? blurred.Render(time, picture) : render(time, picture);
+    };
     const auto settle = [&pending] { return !pending.valid() || std::exchange(pending, {}).get(); };
     const auto total = static_cast<int>(request.rate.FramesCovering(request.OutputLast() - request.first + 1));
     double shown = -1;
@@ -32,7 +37,7 @@ EExportResult EncodeFrames(const CExportRequest& request, const FRenderMovieFram
         QImage& picture = pictures[i % 2];
         if (time == shown) {
             picture = pictures[(i + 1) % 2];
-        } else if (!render(time, picture)) {
+        } else if (!draw(time, picture)) {
             settle();
             error = "cannot render frame " + std::to_string(f);
             return EExportResult::Failed;
@@ -101,6 +106,16 @@ std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& requ
     if (request.loopFrames > 0 && info.bVector)
         return "a seamless loop draws several moments of the movie in one picture, which " + std::string(info.name)
                + " cannot: choose a picture format";
+    if (request.blur.angle < 0 || request.blur.angle > 360)
+        return "a shutter of " + std::to_string(request.blur.angle) + " degrees is beyond 0 to 360";
+    if (request.blur.samples < CMotionBlur::kMinSamples || request.blur.samples > CMotionBlur::kMaxSamples)
+        return "motion blur takes " + std::to_string(CMotionBlur::kMinSamples) + " to "
+               + std::to_string(CMotionBlur::kMaxSamples) + " samples a frame, not " + std::to_string(request.blur.samples);
+    if (request.blur.angle > 0 && info.bVector)
+        return "motion blur draws many moments into each picture, which " + std::string(info.name)
+               + " cannot: choose a picture format";
+    if (request.blur.angle > 0 && request.bHoldFrames)
+        return "motion blur shows the movie between whole frames, which --fps-mode hold leaves out";
     if (request.quality > 100 || (request.quality >= 0 && request.format != EMovieFormat::WebP))
         return "a quality from 0 to 100 is for WebP only";
     if (request.width != 0 || request.height != 0) {

@@ -13,6 +13,15 @@
 
 class CTalvexDoc;
 
+// A shutter open `angle` degrees of each output frame (0: no motion blur), sampled at
+// `samples` moments.
+struct CMotionBlur
+{
+    int angle = 0;
+    int samples = 8;
+    static constexpr int kMinSamples = 2, kMaxSamples = 64;
+};
+
 struct CExportRequest
 {
     std::string target; // a file, or for PNGs a folder
@@ -29,6 +38,7 @@ struct CExportRequest
     // At another rate than the movie's: each output frame shows the last whole movie
     // frame at or before its time, instead of the movie between whole frames.
     bool bHoldFrames = false;
+    CMotionBlur blur {}; // picture formats
     CSheetLayout sheet {}; // a sprite sheet's columns and padding
     // A seamless loop of this many frames from `first` (0: none): each frame shows the
     // movie at f, f + loopFrames, ... up to `last`, drawn together.

@@ -2,6 +2,7 @@
 // background) and at another frame rate (each output frame shows the movie frame of its
 // time).
 #include "export/LottieMovie.h"
+#include "export/MotionBlur.h"
 #include "export/MovieExport.h"
 #include "export/MovieReaders.h"
 #include "export/SwfMovie.h"
@@ -190,6 +191,66 @@ TEST_F(OutputSizeRate, RatesShowTheMovieBetweenWholeFrames)
         const auto [x, y] = centre(frames.frames[i]);
         EXPECT_NEAR(x - firstX, 5.0 / 3 * static_cast<double>(i), 0.05) << i;
         EXPECT_NEAR(y, firstY, 0.05) << i;
+    }
+}
+
+TEST_F(OutputSizeRate, MotionBlurDrawsTheMotionOfTheOpenShutter)
+{
+    // A seed drifting 12 pixels a frame, and one at rest far from it.
+    doc.DeleteAllObjects();
+    for (const double x : {-150.0, 100.0}) {
+        CTxObject& seed = *doc.AddObjectFromPoints({{x, 0}, {x, 0.001}});
+        seed.ClearSeeds();
+        seed.AddSeed(SHAPE_BIAS, SHAPE_BIAS);
+        seed.m_nSeedNumber = 1;
+        seed.m_nGravity = 0;
+        seed.m_nWind = x < 0 ? -40 : 0;
+        for (auto& segment : seed.m_segments)
+            segment->m_byRed = segment->m_byGreen = segment->m_byBlue = segment->m_byAlpha = 255;
+    }
+    std::string error;
+    const auto frame = [&](int angle) {
+        const QString folder = Path(QString("blur%1").arg(angle));
+        CExportRequest request {.target = folder.toStdString(), .format = EMovieFormat::PngSequence, .first = 10,
+                                .last = 10, .blur = {angle, 8}};
+        EXPECT_EQ(Export(request, error, EEdges::Smooth), EExportResult::Done) << error;
+        return QImage(QDir(folder).filePath("frame_00010.png"));
+    };
+    const QImage plain = frame(0), blurred = frame(180);
+    // The columns the moving seed lights, left of the middle.
+    const auto span = [](const QImage& picture) {
+        int first = picture.width(), last = -1;
+        for (int x = 0; x < picture.width() / 2; ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (qRed(picture.pixel(x, y)) - qRed(kBackground) > 8)
+                    first = std::min(first, x), last = std::max(last, x);
+        return last - first + 1;
+    };
+    // Half a frame of 12 pixels: the streak is 6 pixels longer (the last of 8 moments
+    // lies 7/16 of a frame on), within a pixel.
+    EXPECT_NEAR(span(blurred) - span(plain), 6, 1);
+    EXPECT_EQ(plain.copy(plain.width() / 2, 0, plain.width() / 2, plain.height()),
+              blurred.copy(blurred.width() / 2, 0, blurred.width() / 2, blurred.height()))
+        << "a resting seed stays as it is";
+
+    // A picture that never changes is its own mean, to the byte.
+    QImage constant(7, 5, QImage::Format_ARGB32_Premultiplied);
+    constant.fill(qRgba(3, 200, 17, 211));
+    const FRenderMovieFrame same = [&](double, QImage& picture) {
+        picture = constant;
+        return true;
+    };
+    CMotionBlurRender average(same, {360, 7}, 1.0);
+    QImage mean;
+    ASSERT_TRUE(average.Render(4.5, mean));
+    EXPECT_EQ(mean, constant);
+
+    // Vector formats and held frames cannot blur.
+    for (const auto& [format, bHold, problem] :
+         {std::tuple {EMovieFormat::Swf, false, "SWF movie cannot"}, {EMovieFormat::Lottie, false, "cannot: choose a picture"},
+          {EMovieFormat::Mp4, true, "--fps-mode hold"}}) {
+        const CExportRequest request {.target = "x", .format = format, .last = 5, .bHoldFrames = bHold, .blur = {180, 8}};
+        EXPECT_NE(CheckExportRequest(doc, request).find(problem), std::string::npos) << problem;
     }
 }
 
