@@ -43,6 +43,7 @@ std::optional<CExportRequest> CEditorExport::LoadChoice()
     request.bTransparent = settings.value("transparent", false).toBool();
     request.quality = settings.value("quality", -1).toInt();
     request.loopFrames = settings.value("loopFrames", 0).toInt();
+    request.blur.angle = settings.value("motionBlur", 0).toInt();
     return request;
 }
 
@@ -58,6 +59,7 @@ void CEditorExport::SaveChoice(const CExportRequest& request)
     settings.setValue("transparent", request.bTransparent);
     settings.setValue("quality", request.quality);
     settings.setValue("loopFrames", request.loopFrames);
+    settings.setValue("motionBlur", request.blur.angle);
 }
 
 QString CEditorExport::SuggestedTarget(EMovieFormat format) const

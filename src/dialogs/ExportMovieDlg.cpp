@@ -57,7 +57,14 @@ QString WithExtension(const QString& target, EMovieFormat format)
 
 } // namespace
 
-CExportMovieDlg::CExportMovieDlg(CUserPrompts& prompts) : CTxDialog(prompts, "Export movie", 236, 206)
+namespace {
+
+// Shutter angles of motion blur, off first.
+constexpr int kBlurAngles[] = {0, 90, 180, 360};
+
+} // namespace
+
+CExportMovieDlg::CExportMovieDlg(CUserPrompts& prompts) : CTxDialog(prompts, "Export movie", 236, 225)
 {
     AddLabel("Format:", 7, 9, 40, 8);
     m_pFormat = AddComboBox(1100, "Format:", 50, 7, 179, 60);
@@ -87,8 +94,13 @@ CExportMovieDlg::CExportMovieDlg(CUserPrompts& prompts) : CTxDialog(prompts, "Ex
     // The movie's later moments drawn into its first frames: the last flows into the first.
     m_pLoop = AddCheckBox(1112, "Seamless loop, frames:", 7, 160, 90, 10);
     m_pLoopFrames = AddEdit(1113, "Seamless loop, frames:", 136, 158, 40, 14);
-    AddButton(1, "OK", 125, 185, 50, 14, true);
-    AddButton(2, "Cancel", 179, 185, 50, 14);
+    // A camera's shutter open part of each frame: moving seeds streak.
+    AddLabel("Motion blur:", 7, 179, 42, 8);
+    m_pBlur = AddComboBox(1114, "Motion blur:", 50, 177, 126, 60);
+    for (const int angle : kBlurAngles)
+        m_pBlur->addItem(angle == 0 ? QString("Off") : QString("%1° shutter").arg(angle));
+    AddButton(1, "OK", 125, 204, 50, 14, true);
+    AddButton(2, "Cancel", 179, 204, 50, 14);
     connect(m_pFormat, &QComboBox::currentIndexChanged, this, &CExportMovieDlg::OnFormatChanged);
     connect(m_pSize, &QComboBox::currentIndexChanged, this, &CExportMovieDlg::UpdateControls);
     connect(m_pLossless, &QCheckBox::toggled, this, &CExportMovieDlg::UpdateControls);
@@ -143,6 +155,10 @@ void CExportMovieDlg::OnInitDialog()
     m_pTransparent->setChecked(m_request.bTransparent);
     m_pLossless->setChecked(m_request.quality < 0);
     m_nQuality = m_request.quality < 0 ? kDefaultQuality : static_cast<std::uint32_t>(m_request.quality);
+    for (int i = 0; i < static_cast<int>(std::size(kBlurAngles)); ++i) {
+        if (kBlurAngles[i] == m_request.blur.angle)
+            m_pBlur->setCurrentIndex(i);
+    }
     m_pLoop->setChecked(m_request.loopFrames > 0);
     if (m_request.loopFrames > 0)
         m_nLoopFrames = static_cast<std::uint32_t>(m_request.loopFrames);
@@ -188,6 +204,9 @@ void CExportMovieDlg::UpdateControls()
     if (!bPictures)
         m_pLoop->setChecked(false);
     m_pLoopFrames->setEnabled(bPictures && m_pLoop->isChecked());
+    m_pBlur->setEnabled(bPictures);
+    if (!bPictures)
+        m_pBlur->setCurrentIndex(0);
     const bool bCustom = m_pSize->currentIndex() == kCustomSize;
     m_pWidth->setEnabled(bCustom);
     m_pHeight->setEnabled(bCustom);
@@ -283,4 +302,5 @@ void CExportMovieDlg::OnValidOk()
                             ? static_cast<int>(m_nQuality)
                             : -1;
     m_request.loopFrames = m_pLoopFrames->isEnabled() ? static_cast<int>(m_nLoopFrames) : 0;
+    m_request.blur.angle = kBlurAngles[std::max(0, m_pBlur->currentIndex())];
 }

@@ -54,6 +54,7 @@ private:
     QLineEdit* m_pQuality;
     QCheckBox* m_pLoop;
     QLineEdit* m_pLoopFrames;
+    QComboBox* m_pBlur;
 
     QString m_strTarget;
     std::uint32_t m_nFirstFrame = 0;

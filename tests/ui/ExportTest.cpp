@@ -131,6 +131,7 @@ TEST_F(Export, MovieDialogExportsTheChosenFormatAndFrames)
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(m_prompts->m_notices.back(), "A GIF shows at most 50 frames per second.");
         rate->setCurrentText("25");
+        dialog.findChild<QComboBox*>("combo1114")->setCurrentText("180° shutter");
         ::Press(dialog, 1);
     };
     Command(ID_EXPORT_MOVIE);
@@ -151,10 +152,15 @@ TEST_F(Export, MovieDialogExportsTheChosenFormatAndFrames)
         EXPECT_EQ(dialog.findChild<QComboBox*>("combo1108")->currentText(), "Twice the movie's (1100 x 800)");
         auto* rate = dialog.findChild<QComboBox*>("combo1111");
         EXPECT_EQ(rate->currentText(), "25");
-        // A Lottie keeps the movie's frames.
+        auto* blur = dialog.findChild<QComboBox*>("combo1114");
+        EXPECT_EQ(blur->currentText(), "180° shutter");
+        EXPECT_EQ(blur->accessibleName(), "Motion blur:");
+        // A Lottie keeps the movie's frames, unblurred.
         format->setCurrentText("Lottie (JSON)");
         EXPECT_FALSE(rate->isEnabled());
         EXPECT_EQ(rate->currentIndex(), 0);
+        EXPECT_FALSE(blur->isEnabled());
+        EXPECT_EQ(blur->currentText(), "Off");
         dialog.findChild<QLineEdit*>("edit1101")->setText(m_dir.filePath("anim.json"));
         ::Press(dialog, 1);
     };
