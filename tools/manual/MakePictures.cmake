@@ -49,6 +49,12 @@ foreach(scene IN LISTS samples)
   run_or_fail(${TALVEX} --export-png ${scenes}/${name} --frames 60-60 ${scene})
   file(RENAME ${scenes}/${name}/frame_00060.png ${OUT}/sample-${name}.png)
 endforeach()
+# A burst of sparks with motion blur (a 360-degree shutter), beside the same without.
+foreach(angle 0 360)
+  run_or_fail(${TALVEX} --export-png ${scenes}/blur${angle} --frames 8-8 --scale 0.5 --motion-blur ${angle}
+              ${scenes}/motion-ring.tlvx)
+  file(RENAME ${scenes}/blur${angle}/frame_00008.png ${OUT}/blur-${angle}.png)
+endforeach()
 # A seamless loop's first frame beside the movie's own.
 set(smoke ${SAMPLES}/smoke.tlvx)
 run_or_fail(${TALVEX} --export-png ${scenes}/plain --frames 0-0 --scale 0.5 ${smoke})
