@@ -121,12 +121,17 @@ void VectorMovie(benchmark::State& state, EMovieFormat format, EVectorScene scen
 
 constexpr int kHdWidth = 1920, kHdHeight = 1080;
 
-void HdMp4(benchmark::State& state)
+// At the movie's rate, or at 30 frames per second held, between whole frames, and with
+// motion blur (a 180-degree shutter of 8 samples): the last three side by side.
+void HdMp4(benchmark::State& state, const char* fps, const char* fpsMode, const char* motionBlur)
 {
     const std::string scene = Scene(true);
     const std::string out = QDir(Folder().path()).filePath("busy-1080.mp4").toStdString();
     CCliExportOptions options;
     options.size = std::to_string(kHdWidth) + "x" + std::to_string(kHdHeight);
+    options.fps = fps;
+    options.fpsMode = fpsMode;
+    options.motionBlur = motionBlur;
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -225,6 +230,9 @@ BENCHMARK_CAPTURE(VectorMovie, busy_dotlottie, EMovieFormat::DotLottie, EVectorS
 BENCHMARK_CAPTURE(VectorMovie, large_swf, EMovieFormat::Swf, EVectorScene::Large)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(VectorMovie, large_lottie, EMovieFormat::Lottie, EVectorScene::Large)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(VectorMovie, large_dotlottie, EMovieFormat::DotLottie, EVectorScene::Large)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(HdMp4)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HdMp4, movie_rate, "", "", "")->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HdMp4, fps30_held, "30", "hold", "")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HdMp4, fps30_between, "30", "", "")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HdMp4, fps30_blur180, "30", "", "180")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(HdRenderPart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(HdEncodePart)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);

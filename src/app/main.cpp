@@ -180,8 +180,9 @@ int RunHeadless(int argc, char* argv[])
     const QCommandLineOption scaleOption(
         "scale", "Render S times the movie's size (an export) or the view's (a snapshot), such as 2 or 1.5.", "S");
     const QCommandLineOption fpsOption(
-        "fps", "The frame rate of a GIF, WebP, MP4, WebM, APNG or MOV, such as 24, 25, 30, 60 or 30000/1001 (default: the "
-               "movie's 50/3); each output frame shows the movie at its own time, between whole frames.", "R");
+        "fps", "The frame rate of PNGs, a GIF, WebP, MP4, WebM, APNG or MOV, such as 24, 25, 30, 60 or 30000/1001 "
+               "(default: the movie's 50/3); each output frame shows the movie at its own time, between whole frames, "
+               "and PNGs are numbered by output frame.", "R");
     const QCommandLineOption fpsModeOption(
         "fps-mode", "With --fps: between (the default) shows the movie at each output frame's time; hold shows the "
                     "whole movie frame at or before it, repeated as often as it lasts.", "between|hold");
@@ -204,9 +205,9 @@ int RunHeadless(int argc, char* argv[])
         "loop-frames", "Export a seamless loop of L frames from the first exported one: each shows the movie at that "
                        "frame, L frames later, 2L later... drawn together, so the last flows into the first.", "L");
     parser.addOptions({infoOption, exportJsonOption, snapshotOption, exportPngOption, exportOption, transparentOption,
-                       qualityOption, framesOption, frameOption, sizeOption, scaleOption, fpsOption, fpsModeOption, motionBlurOption, blurSamplesOption,
-                       edgesOption,
-                       spriteSheetOption, columnsOption, paddingOption, loopOption});
+                       qualityOption, framesOption, frameOption, sizeOption, scaleOption, fpsOption, fpsModeOption,
+                       motionBlurOption, blurSamplesOption, edgesOption, spriteSheetOption, columnsOption, paddingOption,
+                       loopOption});
     parser.addPositionalArgument("FILE", "A Talvex document (.tlvx).");
     parser.process(app);
 
@@ -221,8 +222,8 @@ int RunHeadless(int argc, char* argv[])
         {&frameOption, {&snapshotOption}},
         {&sizeOption, {&snapshotOption, &exportPngOption, &exportOption}},
         {&scaleOption, {&snapshotOption, &exportPngOption, &exportOption}},
-        {&fpsOption, {&exportOption}},
-        {&fpsModeOption, {&exportOption}},
+        {&fpsOption, {&exportPngOption, &exportOption}},
+        {&fpsModeOption, {&exportPngOption, &exportOption}},
         {&motionBlurOption, {&exportPngOption, &exportOption}},
         {&blurSamplesOption, {&exportPngOption, &exportOption}},
         {&edgesOption, {&snapshotOption, &exportPngOption, &exportOption}},

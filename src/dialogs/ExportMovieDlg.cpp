@@ -210,7 +210,7 @@ void CExportMovieDlg::UpdateControls()
     const bool bCustom = m_pSize->currentIndex() == kCustomSize;
     m_pWidth->setEnabled(bCustom);
     m_pHeight->setEnabled(bCustom);
-    // The vector formats and PNGs keep the movie's frames.
+    // The vector formats keep the movie's frames.
     m_pRate->setEnabled(HasFrameRate(format));
     if (!HasFrameRate(format))
         m_pRate->setCurrentIndex(0);

@@ -47,7 +47,10 @@ EExportResult EncodeFrames(const CExportRequest& request, const FRenderMovieFram
             error = sink.Error();
             return EExportResult::Failed;
         }
-        pending = std::async(std::launch::async, [&sink, picture, f] { return sink.Add(picture, f); });
+        // Pictures at the movie's rate are named by their movie frame, at another rate by
+        // their output frame.
+        const int number = request.rate.IsMovieRate() ? f : i;
+        pending = std::async(std::launch::async, [&sink, picture, number] { return sink.Add(picture, number); });
         if (progress && !progress(i + 1, total)) {
             settle();
             return EExportResult::Cancelled;
@@ -145,7 +148,7 @@ std::string CheckFrameRate(EMovieFormat format, const CFrameRate& rate)
     if (rate.IsMovieRate())
         return {};
     if (!HasFrameRate(format))
-        return "a frame rate is for GIF, WebP, the videos and sprite sheets only";
+        return "a frame rate is for PNGs, GIF, WebP, the videos and sprite sheets only";
     if (rate.numerator < 1 || rate.denominator < 1 || rate.numerator > 240LL * rate.denominator
         || rate.numerator < rate.denominator)
         return "a frame rate from 1 to 240 frames per second";

@@ -31,7 +31,7 @@ const CMovieFormatInfo& MovieFormatInfo(EMovieFormat format)
 
 bool HasFrameRate(EMovieFormat format)
 {
-    return !MovieFormatInfo(format).bVector && format != EMovieFormat::PngSequence;
+    return !MovieFormatInfo(format).bVector;
 }
 
 std::optional<EMovieFormat> MovieFormatOfTarget(const std::string& target)

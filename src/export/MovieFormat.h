@@ -38,8 +38,8 @@ struct CMovieFormatInfo
 const std::vector<CMovieFormatInfo>& MovieFormats();
 const CMovieFormatInfo& MovieFormatInfo(EMovieFormat format);
 
-// Whether the format stores a frame rate that an export may choose: the vector formats
-// keep the movie's frames, and PNGs have no timing.
+// Whether an export may choose the format's frame rate: the vector formats keep the
+// movie's frames; PNGs at another rate are numbered by output frame.
 bool HasFrameRate(EMovieFormat format);
 
 // The format a target names by its extension (any case); a target without an extension,

@@ -192,6 +192,15 @@ TEST_F(OutputSizeRate, RatesShowTheMovieBetweenWholeFrames)
         EXPECT_NEAR(x - firstX, 5.0 / 3 * static_cast<double>(i), 0.05) << i;
         EXPECT_NEAR(y, firstY, 0.05) << i;
     }
+    // PNGs at a rate of their own are numbered by output frame, and show the same.
+    CExportRequest pngs {.target = Path("steps").toStdString(), .format = EMovieFormat::PngSequence, .first = 2,
+                         .last = 31, .rate = {30, 1}};
+    ASSERT_EQ(Export(pngs, error, EEdges::Smooth), EExportResult::Done) << error;
+    const QStringList names = QDir(Path("steps")).entryList({"*.png"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), 54);
+    EXPECT_EQ(names.front(), "frame_00000.png");
+    EXPECT_EQ(names.back(), "frame_00053.png");
+    EXPECT_NEAR(centre(QImage(QDir(Path("steps")).filePath("frame_00009.png"))).first - firstX, 15, 0.05);
 }
 
 TEST_F(OutputSizeRate, MotionBlurDrawsTheMotionOfTheOpenShutter)
@@ -269,8 +278,8 @@ TEST_F(OutputSizeRate, RefusesSizesAndRatesItCannotMake)
         {EMovieFormat::Mp4, 0, 0, {241, 1}, "a frame rate from 1 to 240 frames per second"},
         {EMovieFormat::WebM, 0, 0, {1, 2}, "a frame rate from 1 to 240 frames per second"},
         {EMovieFormat::Gif, 0, 0, {60, 1}, "a GIF shows at most 50 frames per second"},
-        {EMovieFormat::Swf, 0, 0, {30, 1}, "a frame rate is for GIF, WebP, the videos and sprite sheets only"},
-        {EMovieFormat::PngSequence, 0, 0, {24, 1}, "a frame rate is for GIF, WebP, the videos and sprite sheets only"},
+        {EMovieFormat::Swf, 0, 0, {30, 1}, "a frame rate is for PNGs, GIF, WebP, the videos and sprite sheets only"},
+        {EMovieFormat::PngSequence, 0, 0, {24, 1}, ""},
         {EMovieFormat::Gif, 8192, 8192, {50, 1}, ""},
     };
     for (const Case& c : cases) {
