@@ -141,4 +141,14 @@ struct CSeedFlight
     return seed;
 }
 
+// The positions of seeds 0 to xs.size() - 1 at their explode speeds.
+inline void FlyAllSeeds(const CSeedFrame& frame, std::vector<double>& xs, std::vector<double>& ys)
+{
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        const CSeedFlight seed = FlySeed(frame, static_cast<int>(k), 1.0);
+        xs[k] = seed.x;
+        ys[k] = seed.y;
+    }
+}
+
 } // namespace seed_flight

@@ -15,11 +15,7 @@ void CTxObject::GetSeedPositions(int f, std::vector<double>& xs, std::vector<dou
     ys.resize(count);
     seed_flight::CSeedFrame frame(*this, f);
     frame.TabulateFan(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const auto seed = seed_flight::FlySeed(frame, static_cast<int>(k), 1.0);
-        xs[k] = seed.x;
-        ys[k] = seed.y;
-    }
+    seed_flight::FlyAllSeeds(frame, xs, ys);
 }
 
 std::int64_t CTxObject::GetSeedLaunchFrame(int k) const

@@ -175,9 +175,10 @@ void CSeedStates::Truncate(std::size_t count)
 
 int CTxObject::GetSeedLifeFrame(int f, int k) const
 {
-    if (!CObjectMotion::Of(*this).bLifeByAge)
+    const CObjectMotion motion = CObjectMotion::Of(*this);
+    if (!motion.bLifeByAge)
         return f;
-    const CSeedFrame frame(*this, f, CObjectMotion::Of(*this).bGather);
+    const CSeedFrame frame(*this, f, motion.bGather);
     return LifeFrame(*this, frame, FlySeed(frame, k, 1.0));
 }
 
@@ -208,11 +209,7 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
         values->resize(bUniform ? 0 : count);
     states.m_color.resize(bUniform ? 0 : count);
     if (bUniform && motion.speedVariation == 0) {
-        for (std::size_t k = 0; k < count; ++k) {
-            const CSeedFlight seed = FlySeed(frame, static_cast<int>(k), 1.0);
-            states.m_x[k] = seed.x;
-            states.m_y[k] = seed.y;
-        }
+        FlyAllSeeds(frame, states.m_x, states.m_y);
         return;
     }
 

@@ -106,17 +106,19 @@ std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& requ
     if (request.loopFrames < 0 || request.loopFrames > request.last - request.first + 1)
         return "a loop of " + std::to_string(request.loopFrames) + " frames is longer than the "
                + std::to_string(request.last - request.first + 1) + " frames exported";
+    // Several moments drawn into one picture: the picture formats only.
+    const auto picturesOnly = [&info](const std::string& what) {
+        return what + ", which " + info.name + " cannot: choose a picture format";
+    };
     if (request.loopFrames > 0 && info.bVector)
-        return "a seamless loop draws several moments of the movie in one picture, which " + std::string(info.name)
-               + " cannot: choose a picture format";
+        return picturesOnly("a seamless loop draws several moments of the movie in one picture");
     if (request.blur.angle < 0 || request.blur.angle > 360)
         return "a shutter of " + std::to_string(request.blur.angle) + " degrees is beyond 0 to 360";
     if (request.blur.samples < CMotionBlur::kMinSamples || request.blur.samples > CMotionBlur::kMaxSamples)
         return "motion blur takes " + std::to_string(CMotionBlur::kMinSamples) + " to "
                + std::to_string(CMotionBlur::kMaxSamples) + " samples a frame, not " + std::to_string(request.blur.samples);
     if (request.blur.angle > 0 && info.bVector)
-        return "motion blur draws many moments into each picture, which " + std::string(info.name)
-               + " cannot: choose a picture format";
+        return picturesOnly("motion blur draws many moments into each picture");
     if (request.blur.angle > 0 && request.bHoldFrames)
         return "motion blur shows the movie between whole frames, which --fps-mode hold leaves out";
     if (request.quality > 100 || (request.quality >= 0 && request.format != EMovieFormat::WebP))

@@ -501,8 +501,10 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, const CObjectLoo
         const double ys[4] = {-h, 0, 0, -h};
         double cosA = 1, sinA = 0;
         m_states.Turn(k, cosA, sinA);
-        const auto& color = m_states.Color(k);
-        const auto shown = bPremultiplied ? PremultipliedColor(color) : color;
+        // A colour of its own only where the seeds each have one.
+        const auto shown = !bSeedColors ? m_states.m_frameColor
+                           : bPremultiplied ? PremultipliedColor(m_states.m_color[k])
+                                            : m_states.m_color[k];
         for (int c = 0; c < 4; ++c) {
             *vertex++ = static_cast<float>(px + (xs[c] * cosA - ys[c] * sinA));
             *vertex++ = static_cast<float>(py + (xs[c] * sinA + ys[c] * cosA));
@@ -616,10 +618,16 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, double time)
 
 namespace {
 
-void SetPremultipliedColor(std::array<std::uint8_t, 4> rgba)
+// A colour of bytes as GL's floats, times its alpha.
+std::array<float, 4> PremultipliedFloats(const std::array<std::uint8_t, 4>& rgba)
 {
     const float alpha = rgba[3] / 255.0f;
-    glColor4f(rgba[0] / 255.0f * alpha, rgba[1] / 255.0f * alpha, rgba[2] / 255.0f * alpha, alpha);
+    return {rgba[0] / 255.0f * alpha, rgba[1] / 255.0f * alpha, rgba[2] / 255.0f * alpha, alpha};
+}
+
+void SetPremultipliedColor(const std::array<std::uint8_t, 4>& rgba)
+{
+    glColor4fv(PremultipliedFloats(rgba).data());
 }
 
 } // namespace
@@ -705,11 +713,8 @@ void CStageRenderer::DrawTurnedSeedSquares(const CSeedSquare& square, bool bFirs
             m_quadTexCoords.push_back(static_cast<float>(0.5 + 0.5 * corner[1] * growY));
             if (!bSeedColors)
                 continue;
-            const auto& rgba = m_states.m_color[k];
-            const float alpha = rgba[3] / 255.0f;
-            for (int c = 0; c < 3; ++c)
-                m_quadColors.push_back(rgba[c] / 255.0f * alpha);
-            m_quadColors.push_back(alpha);
+            const auto premultiplied = PremultipliedFloats(m_states.m_color[k]);
+            m_quadColors.insert(m_quadColors.end(), premultiplied.begin(), premultiplied.end());
         }
     }
     if (m_quadVertices.empty())
