@@ -1,6 +1,7 @@
 #include "app/EditorExport.h"
 
 #include "dialogs/ExportMovieDlg.h"
+#include "model/ObjectArrangement.h"
 #include "model/TalvexDoc.h"
 #include "stage/TalvexView.h"
 #include "stage/ViewMovieRenderer.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <algorithm>
 
 CEditorExport::CEditorExport(CTalvexDoc& doc, CTalvexView& view, CUserPrompts& prompts,
                              std::function<QString()> documentPath)
@@ -89,6 +92,8 @@ void CEditorExport::OnExportMovie()
     dialog.m_nMovieLength = m_doc.m_nLength;
     dialog.m_nMovieWidth = m_doc.m_nWidth;
     dialog.m_nMovieHeight = m_doc.m_nHeight;
+    dialog.m_nHiddenObjects = static_cast<int>(std::count_if(
+        m_doc.m_objects.begin(), m_doc.m_objects.end(), [](const auto& object) { return IsObjectHidden(*object); }));
     dialog.m_request = m_lastRequest.value_or(CExportRequest {});
     // A choice from an earlier run names no file yet: the document's, in its format.
     if (dialog.m_request.target.empty())

@@ -3,11 +3,13 @@
 #include "app/AboutDialog.h"
 #include "app/EditorExport.h"
 #include "app/HelpWindow.h"
+#include "app/ObjectCommands.h"
 #include "app/Resources.h"
 #include "app/SampleDialog.h"
 #include "app/SampleScenes.h"
 #include "app/SceneCommands.h"
 #include "model/TalvexDoc.h"
+#include "panels/ObjectsPanel.h"
 #include "panels/PropertiesPanel.h"
 #include "stage/TalvexView.h"
 #include "stage/Timeline.h"
@@ -87,6 +89,11 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     qApp->installEventFilter(this);
     m_pProperties = new CPropertiesPanel(doc, *m_pSelection, *m_pHistory, prompts, this);
     addDockWidget(Qt::RightDockWidgetArea, m_pProperties);
+    // The objects above their properties.
+    m_pObjects = new CObjectsPanel(doc, *m_pSelection, *m_pHistory, prompts, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_pObjects);
+    splitDockWidget(m_pObjects, m_pProperties, Qt::Vertical);
+    m_pObjectCommands = new CObjectCommands(doc, *m_pSelection, *m_pHistory, prompts, this);
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();
@@ -110,6 +117,12 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
         UpdateUndoItems();
     });
     UpdateUndoItems();
+    connect(m_pController, &CDocumentController::DocumentReplaced, m_pObjectCommands,
+            &CObjectCommands::OnDocumentReplaced);
+    connect(m_pHistory, &CDocumentHistory::DocumentChanged, this, &CMainFrame::UpdateObjectItems);
+    connect(m_pSelection, &CSelection::Changed, this, &CMainFrame::UpdateObjectItems);
+    connect(m_pObjectCommands, &CObjectCommands::ClipboardChanged, this, &CMainFrame::UpdateObjectItems);
+    UpdateObjectItems();
     connect(m_pController, &CDocumentController::RecentFilesChanged, this, &CMainFrame::UpdateRecentFileMenu);
     connect(m_pView, &CTalvexView::PlayingChanged, m_pActions->Action(ID_PLAY), &QAction::setChecked);
     restoreState(QSettings().value(kLayoutKey).toByteArray());
@@ -125,6 +138,7 @@ void CMainFrame::CreateMenus()
     QMenu* edit = menuBar()->addMenu("&Edit");
     m_pActions->FillMenu(edit, EditMenuLayout());
     QMenu* view = menuBar()->addMenu("&View");
+    view->addAction(m_pObjects->toggleViewAction());
     view->addAction(m_pProperties->toggleViewAction());
     QAction* timeline = view->addAction("Timeline");
     timeline->setCheckable(true);
@@ -264,8 +278,21 @@ void CMainFrame::BindCommands()
     bind(ID_BACKWARD, [this] { m_pView->OnBackward(); });
     for (const auto& [id, tool] : kToolCommands)
         bind(id, [this, tool = tool] { m_pView->OnToolCommand(tool); });
-    // Print, Cut, Copy, Paste, Next Pane and Previous Pane: their keys are taken and do
-    // nothing; the stage has no page to print and nothing to cut or paste.
+    CObjectCommands& objects = *m_pObjectCommands;
+    bind(ID_EDIT_CUT, [&objects] { objects.OnCut(); });
+    bind(ID_EDIT_COPY, [&objects] { objects.OnCopy(); });
+    bind(ID_EDIT_PASTE, [&objects] { objects.OnPaste(); });
+    bind(ID_EDIT_DUPLICATE, [&objects] { objects.OnDuplicate(); });
+    bind(ID_EDIT_DELETE, [&objects] { objects.OnDelete(); });
+    bind(ID_BRING_FORWARD, [&objects] { objects.OnBringForward(); });
+    bind(ID_SEND_BACKWARD, [&objects] { objects.OnSendBackward(); });
+    QList<QAction*> rowActions;
+    for (const ECommandId id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_DUPLICATE, ID_EDIT_DELETE,
+                                ID_BRING_FORWARD, ID_SEND_BACKWARD})
+        rowActions.append(m_pActions->Action(id));
+    m_pObjects->SetRowActions(rowActions);
+    // Print, Next Pane and Previous Pane: their keys are taken and do nothing; the stage
+    // has no page to print.
 }
 
 void CMainFrame::CommitPendingEdits()
@@ -285,6 +312,17 @@ void CMainFrame::UpdateUndoItems()
     };
     show(ID_EDIT_UNDO, m_pHistory->UndoText(), m_pHistory->CanUndo());
     show(ID_EDIT_REDO, m_pHistory->RedoText(), m_pHistory->CanRedo());
+}
+
+void CMainFrame::UpdateObjectItems()
+{
+    const int object = m_pSelection->ObjectIndex();
+    for (const ECommandId id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_DUPLICATE, ID_EDIT_DELETE})
+        m_pActions->Action(id)->setEnabled(object >= 0);
+    m_pActions->Action(ID_BRING_FORWARD)->setEnabled(object > 0);
+    m_pActions->Action(ID_SEND_BACKWARD)
+        ->setEnabled(object >= 0 && object + 1 < static_cast<int>(m_pController->Document().m_objects.size()));
+    m_pActions->Action(ID_EDIT_PASTE)->setEnabled(m_pObjectCommands->CanPaste());
 }
 
 void CMainFrame::UpdateToolChecks()

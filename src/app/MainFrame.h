@@ -11,6 +11,8 @@ class CCommandActions;
 class CDocumentController;
 class CEditorExport;
 class CHelpWindow;
+class CObjectCommands;
+class CObjectsPanel;
 class CPropertiesPanel;
 class CDocumentHistory;
 class CSceneCommands;
@@ -23,7 +25,7 @@ class QLabel;
 class QMenu;
 
 // The main window: menus, the file and stage toolbars, the status bar, the stage and the
-// Properties panel beside it. It owns the history and the selection beside the document
+// Objects and Properties panels beside it. It owns the history and the selection beside the document
 // and connects whatever shows the document to the history's one signal. Commands are
 // routed here: file commands to the document flow, scene commands to their class,
 // playback and tools to the view; each first commits a value still being typed.
@@ -40,6 +42,8 @@ public:
     CSelection& Selection() const { return *m_pSelection; }
     CTimeline* Timeline() const { return m_pTimeline; }
     CPropertiesPanel* Properties() const { return m_pProperties; }
+    CObjectsPanel* Objects() const { return m_pObjects; }
+    CObjectCommands& ObjectCommands() const { return *m_pObjectCommands; }
     CDocumentController& Controller() const { return *m_pController; }
     CCommandActions& Actions() const { return *m_pActions; }
     QMenu* FileMenu() const { return m_pFileMenu; }
@@ -74,6 +78,9 @@ private:
     void UpdateToolChecks();
     // Undo and Redo name their steps, and are greyed with nothing to undo or redo.
     void UpdateUndoItems();
+    // The object commands are greyed without a selected object (or a place to move it to,
+    // or an object on the clipboard).
+    void UpdateObjectItems();
     // What is still being edited becomes part of the document before a command runs: a
     // value typed but not confirmed is committed, a drag ends.
     void CommitPendingEdits();
@@ -90,6 +97,8 @@ private:
     CEditorExport* m_pExport = nullptr;
     CHelpWindow* m_pHelpWindow = nullptr;
     CPropertiesPanel* m_pProperties = nullptr;
+    CObjectsPanel* m_pObjects = nullptr;
+    CObjectCommands* m_pObjectCommands = nullptr;
     QLabel* m_pToolHint = nullptr;
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pContextMenu = nullptr;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -99,6 +100,9 @@ CExportMovieDlg::CExportMovieDlg(CUserPrompts& prompts) : CTxDialog(prompts, "Ex
     m_pBlur = AddComboBox(1114, "Motion blur:", 50, 177, 126, 60);
     for (const int angle : kBlurAngles)
         m_pBlur->addItem(angle == 0 ? QString("Off") : QString("%1° shutter").arg(angle));
+    // Hidden objects are not exported: the user is told, not surprised.
+    m_pHidden = AddLabel("", 7, 193, 222, 8);
+    m_pHidden->setObjectName("hiddenObjects");
     AddButton(1, "OK", 125, 204, 50, 14, true);
     AddButton(2, "Cancel", 179, 204, 50, 14);
     connect(m_pFormat, &QComboBox::currentIndexChanged, this, &CExportMovieDlg::OnFormatChanged);
@@ -159,6 +163,10 @@ void CExportMovieDlg::OnInitDialog()
         if (kBlurAngles[i] == m_request.blur.angle)
             m_pBlur->setCurrentIndex(i);
     }
+    m_pHidden->setText(m_nHiddenObjects == 1 ? QString("1 hidden object is left out.")
+                                             : QString("%1 hidden objects are left out.").arg(m_nHiddenObjects));
+    m_pHidden->setAccessibleName(m_pHidden->text());
+    m_pHidden->setVisible(m_nHiddenObjects > 0);
     m_pLoop->setChecked(m_request.loopFrames > 0);
     if (m_request.loopFrames > 0)
         m_nLoopFrames = static_cast<std::uint32_t>(m_request.loopFrames);

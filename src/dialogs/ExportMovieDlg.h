@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 
 // "Export movie": the format, the file (or for PNGs the folder), the frames, the output
 // size and frame rate, and the transparent background and WebP quality where the format
@@ -21,6 +22,7 @@ public:
     int m_nMovieLength = 1;
     int m_nMovieWidth = 550;
     int m_nMovieHeight = 400;
+    int m_nHiddenObjects = 0; // said to be left out
     CExportRequest m_request;
 
     void OnFormatChanged();
@@ -55,6 +57,7 @@ private:
     QCheckBox* m_pLoop;
     QLineEdit* m_pLoopFrames;
     QComboBox* m_pBlur;
+    QLabel* m_pHidden;
 
     QString m_strTarget;
     std::uint32_t m_nFirstFrame = 0;

@@ -4,6 +4,7 @@
 #include "export/LottieProperties.h"
 #include "export/VectorPlan.h"
 #include "export/ZipArchive.h"
+#include "model/ObjectArrangement.h"
 #include "model/ObjectLook.h"
 #include "model/ObjectMotion.h"
 #include "model/TalvexDoc.h"
@@ -598,6 +599,10 @@ int CLottieWriter::WriteObjectLayers(std::size_t o, int index, const CTxObject& 
                               ? static_cast<int>(std::clamp<std::int64_t>(object.m_nStartFrame, m_nFirst, m_nLast + 1))
                               : m_nFirst;
     BeginLayer(0, index++, shownFrom, m_nLast);
+    // The object's name, as the editor shows it, names its layer for whoever works on.
+    const auto& all = m_doc.m_objects;
+    const auto found = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.get() == &object; });
+    m_json.Field("nm", ObjectName(m_doc, static_cast<std::size_t>(found - all.begin())));
     if (bMatte)
         m_json.Field("tt", 1); // alpha matte: the layer above
     if (const int mode = LottieBlendMode(drawing.blend); mode != 0)

@@ -1,5 +1,6 @@
 #include "export/VectorPlan.h"
 
+#include "model/ObjectArrangement.h"
 #include "model/ObjectMotion.h"
 #include "model/ShapeGeometry.h"
 #include "model/TalvexDoc.h"
@@ -71,7 +72,7 @@ std::vector<const CTxObject*> DrawnObjects(const CTalvexDoc& doc)
 {
     std::vector<const CTxObject*> objects;
     for (const auto& pObject : doc.m_objects) {
-        if (pObject->HasTimeline() && pObject->GetDrawnSeedCount() > 0)
+        if (pObject->HasTimeline() && pObject->GetDrawnSeedCount() > 0 && !IsObjectHidden(*pObject))
             objects.push_back(pObject.get());
     }
     return objects;

@@ -9,6 +9,7 @@ CObjectLook CObjectLook::Of(const CObjectExtensions& extensions)
     look.blend = blend == "add" ? ESeedBlend::Add : blend == "screen" ? ESeedBlend::Screen : ESeedBlend::Normal;
     look.bTint = extensions.Flag("tint");
     look.bHideBefore = extensions.Get("before") == "hide";
+    look.bHidden = extensions.Flag("hidden");
     return look;
 }
 
@@ -20,5 +21,5 @@ CObjectLook CObjectLook::Of(const CTxObject& object)
 
 bool CObjectLook::ShowsSeeds(const CTxObject& object, int frame) const
 {
-    return !bHideBefore || frame >= static_cast<long long>(object.m_nStartFrame);
+    return !bHidden && (!bHideBefore || frame >= static_cast<long long>(object.m_nStartFrame));
 }

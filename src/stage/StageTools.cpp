@@ -1,5 +1,6 @@
 #include "stage/StageTools.h"
 
+#include "model/ObjectArrangement.h"
 #include "model/TalvexDoc.h"
 #include "toolkit/Selection.h"
 #include "toolkit/UserPrompts.h"
@@ -28,12 +29,15 @@ CScenePoint ToScene(const CStageViewState& view, CWindowPoint p)
 
 // Searches the keys under p in document order, then in key order. `visit` gets the
 // object's index and the key, with the key already picked, and says whether to stop.
+// Hidden objects are not there to pick, locked ones refuse it.
 template <typename Visit> bool SearchKeys(CStageToolHost& host, CWindowPoint p, Visit visit)
 {
     CTalvexDoc& doc = host.Document();
     const CScenePoint at = ToScene(host.State(), p);
     for (std::size_t i = 0; i < doc.m_objects.size(); ++i) {
         const CTxObject& object = *doc.m_objects[i];
+        if (IsObjectHidden(object) || IsObjectLocked(object))
+            continue;
         for (int k = 0; k < object.GetKeyCount(); ++k) {
             if (!KeyHit(object.GetKeyX(k), object.GetKeyY(k), at.x, at.y))
                 continue;
@@ -181,7 +185,7 @@ public:
     bool OnLeftDown(CStageToolHost& host, CWindowPoint p) override
     {
         const QString question =
-            m_bWholeObject ? "Really want to delete this object?" : "Really want to delete this path segment?";
+            m_bWholeObject ? kDeleteObjectQuestion : "Really want to delete this path segment?";
         CTalvexDoc& doc = host.Document();
         return SearchKeys(host, p, [&](int i, int k) {
             if (!host.Prompts().AskYesNo(question))

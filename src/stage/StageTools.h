@@ -51,6 +51,7 @@ std::unique_ptr<CStageTool> CreateStageTool(StageTool tool);
 // What the tool does and how to finish it, for the status bar; Draw path counts the points
 // placed so far.
 QString ToolHint(StageTool tool, std::size_t pendingPoints);
+inline const QString kDeleteObjectQuestion = "Really want to delete this object?";
 inline const QString kTooFewPointsMessage = "Nothing was made: a path needs at least two points.";
 
 // The key pick box: 12 x 12 scene units around the key, shifted 3 units upward.

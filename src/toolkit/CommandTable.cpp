@@ -43,9 +43,16 @@ const std::vector<CCommandInfo>& CommandTable()
         {ID_FILE_PRINT, "Print", "Print the active document", "Print", "Ctrl+P", ""},
         {ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action", "Undo", "Ctrl+Z; Alt+Backspace", ""},
         {ID_EDIT_REDO, "&Redo\tCtrl+Y", "Redo the previously undone action", "Redo", "Ctrl+Y; Ctrl+Shift+Z", ""},
-        {ID_EDIT_CUT, "Cut", "", "", "Ctrl+X; Shift+Del", ""},
-        {ID_EDIT_COPY, "Copy", "", "", "Ctrl+C; Ctrl+Ins", ""},
-        {ID_EDIT_PASTE, "Paste", "", "", "Ctrl+V; Shift+Ins", ""},
+        {ID_EDIT_CUT, "Cu&t\tCtrl+X", "Cut the selected object to the clipboard", "Cut", "Ctrl+X; Shift+Del", ""},
+        {ID_EDIT_COPY, "&Copy\tCtrl+C", "Copy the selected object to the clipboard", "Copy", "Ctrl+C; Ctrl+Ins", ""},
+        {ID_EDIT_PASTE, "&Paste\tCtrl+V", "Paste the object on the clipboard in front of the others", "Paste",
+         "Ctrl+V; Shift+Ins", ""},
+        {ID_EDIT_DUPLICATE, "&Duplicate\tCtrl+D", "Copy the selected object in front of it", "Duplicate", "Ctrl+D", ""},
+        {ID_EDIT_DELETE, "&Delete\tDel", "Delete the selected object", "Delete", "Del", ""},
+        {ID_BRING_FORWARD, "Bring &Forward\tCtrl+]", "Move the selected object one step to the front", "Bring Forward",
+         "Ctrl+]", ""},
+        {ID_SEND_BACKWARD, "Send &Backward\tCtrl+[", "Move the selected object one step to the back", "Send Backward",
+         "Ctrl+[", ""},
         {ID_NEXT_PANE, "Next Pane", "", "", "F6", ""},
         {ID_PREV_PANE, "Previous Pane", "", "", "Shift+F6", ""},
     };
@@ -87,7 +94,9 @@ const std::vector<ECommandId>& FileMenuLayout()
 
 const std::vector<ECommandId>& EditMenuLayout()
 {
-    static const std::vector<ECommandId> layout {ID_EDIT_UNDO, ID_EDIT_REDO};
+    static const std::vector<ECommandId> layout {ID_EDIT_UNDO,      ID_EDIT_REDO,   ID_NONE,          ID_EDIT_CUT,
+                                                 ID_EDIT_COPY,      ID_EDIT_PASTE,  ID_EDIT_DUPLICATE, ID_EDIT_DELETE,
+                                                 ID_NONE,           ID_BRING_FORWARD, ID_SEND_BACKWARD};
     return layout;
 }
 
@@ -106,7 +115,6 @@ const std::vector<ECommandId>& ContextMenuLayout()
 
 const std::vector<ECommandId>& AcceleratorOnlyCommands()
 {
-    static const std::vector<ECommandId> commands {ID_FILE_PRINT, ID_EDIT_CUT, ID_EDIT_COPY,
-                                                   ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE};
+    static const std::vector<ECommandId> commands {ID_FILE_PRINT, ID_NEXT_PANE, ID_PREV_PANE};
     return commands;
 }

@@ -17,6 +17,7 @@ struct CDocumentChange
         Everything, // undo or redo put another state in place
         Scene,      // the movie's own values
         Object,     // object `object` (its keys, values, seeds; added or removed)
+        Objects,    // the list of objects: added, removed or reordered, each keeping itself
         Segment,    // segment `segment` of object `object`
         Saved,      // nothing but the modified mark: the document was saved as it is
     };
@@ -25,6 +26,7 @@ struct CDocumentChange
     int segment = -1;
 
     static CDocumentChange Scene() { return {EScope::Scene}; }
+    static CDocumentChange Objects() { return {EScope::Objects}; }
     static CDocumentChange Object(int object) { return {EScope::Object, object}; }
     static CDocumentChange Segment(int object, int segment) { return {EScope::Segment, object, segment}; }
 };

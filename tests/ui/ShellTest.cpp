@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -385,8 +386,12 @@ TEST_F(Shell, MenusAndToolbarsFollowTheCommandTable)
                             "Export swf file...",
                             "Export movie...", "|",
                             "Recent File", "|", "E&xit"}));
-    EXPECT_EQ(ActionTexts(menus[1]->menu()->actions()), (QStringList {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y"}));
-    EXPECT_EQ(ActionTexts(menus[2]->menu()->actions()), (QStringList {"Properties", "Timeline", "Smooth Edges"}));
+    EXPECT_EQ(ActionTexts(menus[1]->menu()->actions()),
+              (QStringList {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "|", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
+                            "&Duplicate\tCtrl+D", "&Delete\tDel", "|", "Bring &Forward\tCtrl+]",
+                            "Send &Backward\tCtrl+["}));
+    EXPECT_EQ(ActionTexts(menus[2]->menu()->actions()),
+              (QStringList {"Objects", "Properties", "Timeline", "Smooth Edges"}));
     EXPECT_EQ(ActionTexts(menus[3]->menu()->actions()), (QStringList {"&About Talvex...", "Help Content..."}));
 
     const QList<QToolBar*> toolbars = Frame().findChildren<QToolBar*>();
@@ -477,11 +482,12 @@ TEST_F(Shell, NewFromSampleOpensAnUntitledCopy)
     EXPECT_EQ(m_prompts->m_suggestedNames.last(), "Untitled.tlvx");
 }
 
-TEST_F(Shell, EditingKeysDoNothing)
+TEST_F(Shell, EditingKeysWithNothingSelectedDoNothing)
 {
     ASSERT_TRUE(m_app->InitInstance({}));
     Doc().AddObjectFromPoints({{0, 0}, {5, 5}});
-    for (const char* key : {"Ctrl+Z", "Ctrl+X", "Ctrl+C", "Ctrl+V", "F6", "Shift+F6", "Ctrl+P"}) {
+    QGuiApplication::clipboard()->clear();
+    for (const char* key : {"Ctrl+Z", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+D", "Del", "F6", "Shift+F6", "Ctrl+P"}) {
         const QKeySequence sequence(key);
         QTest::keyClick(&Frame(), sequence[0].key(), sequence[0].keyboardModifiers());
     }

@@ -1,5 +1,6 @@
 #include "stage/render/StageRenderer.h"
 
+#include "model/ObjectArrangement.h"
 #include "model/TalvexDoc.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -241,6 +242,8 @@ void CStageRenderer::DrawPaths(const CTalvexDoc& doc, const CStageViewState& vie
     // Frame markers: the current frame's square is larger and drawn wider.
     for (std::size_t i = 0; i < doc.m_objects.size(); ++i) {
         const CTxObject& object = *doc.m_objects[i];
+        if (IsObjectHidden(object))
+            continue;
         if (static_cast<int>(i) == view.m_nSelObject)
             m_lines.SetColor(0.9, 0.2, 0.2);
         else
@@ -253,9 +256,13 @@ void CStageRenderer::DrawPaths(const CTalvexDoc& doc, const CStageViewState& vie
         }
     }
 
-    // Keys: the key polygon, then anchors as diamonds and control points as squares.
+    // Keys: the key polygon, then anchors as diamonds and control points as squares; a
+    // locked object's keys are grey, as no tool picks them.
     for (const auto& pObject : doc.m_objects) {
         const CTxObject& object = *pObject;
+        if (IsObjectHidden(object))
+            continue;
+        const bool bLocked = IsObjectLocked(object);
         m_lines.SetColor(0, 0, 0);
         m_lines.SetWidth(1.0f);
         for (int k = 0; k + 1 < object.GetKeyCount(); ++k)
@@ -264,7 +271,9 @@ void CStageRenderer::DrawPaths(const CTalvexDoc& doc, const CStageViewState& vie
             const double x = object.GetKeyX(k);
             const double y = object.GetKeyY(k);
             const bool bAnchor = k % 3 == 0;
-            if (bAnchor)
+            if (bLocked)
+                m_lines.SetColor(0.6, 0.6, 0.6);
+            else if (bAnchor)
                 m_lines.SetColor(0.2, 0.3, 0.8);
             else
                 m_lines.SetColor(0.8, 0.3, 0.2);
@@ -566,7 +575,7 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, double time)
     m_drawnObjects.clear();
     for (const auto& pObject : doc.m_objects) {
         const CTxObject& object = *pObject;
-        if (!object.HasTimeline() || object.GetDrawnSeedCount() == 0)
+        if (!object.HasTimeline() || object.GetDrawnSeedCount() == 0 || IsObjectHidden(object))
             continue;
         const auto seeds = static_cast<std::size_t>(object.GetDrawnSeedCount());
         const std::size_t fit = std::min(seeds, (kMaxSeedVerticesPerFrame - m_nFrameVertices) / 4);

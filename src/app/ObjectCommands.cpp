@@ -1,0 +1,148 @@
+#include "app/ObjectCommands.h"
+
+#include "model/ObjectArrangement.h"
+#include "model/TalvexDoc.h"
+#include "stage/StageTools.h"
+#include "toolkit/DocumentHistory.h"
+#include "toolkit/Selection.h"
+#include "toolkit/UserPrompts.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUuid>
+
+const QString CObjectCommands::kMimeType = "application/x-talvex-object";
+
+namespace {
+
+// Which document the object on the clipboard came from.
+const QString kSourceMimeType = "application/x-talvex-object-source";
+
+std::vector<std::uint8_t> ToBytes(const QByteArray& data)
+{
+    return {data.begin(), data.end()};
+}
+
+} // namespace
+
+CObjectCommands::CObjectCommands(CTalvexDoc& doc, CSelection& selection, CDocumentHistory& history,
+                                 CUserPrompts& prompts, QObject* parent)
+    : QObject(parent), m_doc(doc), m_selection(selection), m_history(history), m_prompts(prompts)
+{
+    OnDocumentReplaced();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CObjectCommands::ClipboardChanged);
+}
+
+void CObjectCommands::OnDocumentReplaced()
+{
+    m_strDocumentId = QUuid::createUuid().toString();
+    m_nPastes = 0;
+}
+
+QMimeData* CObjectCommands::ObjectMimeData(int index)
+{
+    const auto i = static_cast<std::size_t>(index);
+    const std::vector<std::uint8_t> bytes = WriteObjectDocument(m_doc, i);
+    const CTxObject& object = *m_doc.m_objects[i];
+    auto* mime = new QMimeData;
+    mime->setData(kMimeType, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    mime->setData(kSourceMimeType, m_strDocumentId.toUtf8());
+    mime->setText(QString("Talvex object \"%1\": %2 keys, %3 %4 seeds, from frame %5")
+                      .arg(QString::fromStdString(ObjectName(m_doc, i)))
+                      .arg(object.GetKeyCount())
+                      .arg(object.m_nSeedNumber)
+                      .arg(object.m_bVectorSeed ? "vector" : "picture")
+                      .arg(object.m_nStartFrame));
+    return mime;
+}
+
+void CObjectCommands::OnCopy()
+{
+    if (m_selection.ObjectIndex() < 0)
+        return;
+    QGuiApplication::clipboard()->setMimeData(ObjectMimeData(m_selection.ObjectIndex()));
+    m_nPastes = 0;
+}
+
+void CObjectCommands::OnCut()
+{
+    const int index = m_selection.ObjectIndex();
+    if (index < 0)
+        return;
+    OnCopy();
+    const CDocumentHistory::CScope step(m_history, "Cut", {}, CDocumentChange::Objects());
+    m_doc.m_objects.erase(m_doc.m_objects.begin() + index);
+}
+
+bool CObjectCommands::CanPaste() const
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    return mime && mime->hasFormat(kMimeType);
+}
+
+void CObjectCommands::OnPaste()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasFormat(kMimeType))
+        return;
+    // What another program put there is read as any file is.
+    std::unique_ptr<CTxObject> object = ReadObjectDocument(ToBytes(mime->data(kMimeType)), m_prompts);
+    if (!object)
+        return;
+    const bool bSameDocument = mime->data(kSourceMimeType) == m_strDocumentId.toUtf8();
+    const CDocumentHistory::CScope step(m_history, "Paste", {}, CDocumentChange::Objects());
+    Place(std::move(object), 0, bSameDocument ? kPasteOffset * ++m_nPastes : 0);
+}
+
+void CObjectCommands::OnDuplicate()
+{
+    const int index = m_selection.ObjectIndex();
+    if (index < 0)
+        return;
+    const CDocumentHistory::CScope step(m_history, "Duplicate", {}, CDocumentChange::Objects());
+    if (std::unique_ptr<CTxObject> copy = CloneObject(m_doc, static_cast<std::size_t>(index)))
+        Place(std::move(copy), index, kPasteOffset);
+}
+
+void CObjectCommands::Place(std::unique_ptr<CTxObject> object, int at, double offset)
+{
+    // The copy is named after the name its original showed (one from another program may
+    // have none: it was the first object of its document).
+    const std::string name = object->GetExtensions().Get("name");
+    SetObjectName(*object, (name.empty() ? DefaultObjectName(0) : name) + " copy");
+    if (offset != 0)
+        OffsetObject(*object, offset, -offset);
+    InsertObject(m_doc, static_cast<std::size_t>(at), std::move(object));
+    m_selection.Pick(at, 0);
+}
+
+void CObjectCommands::OnDelete()
+{
+    const int index = m_selection.ObjectIndex();
+    if (index < 0 || !m_prompts.AskYesNo(kDeleteObjectQuestion))
+        return;
+    const CDocumentHistory::CScope step(m_history, "Delete object", {}, CDocumentChange::Objects());
+    m_doc.m_objects.erase(m_doc.m_objects.begin() + index);
+}
+
+void CObjectCommands::MoveSelected(int by)
+{
+    const int index = m_selection.ObjectIndex();
+    const int to = index + by;
+    if (index < 0 || to < 0 || to >= static_cast<int>(m_doc.m_objects.size()))
+        return;
+    const CDocumentHistory::CScope step(m_history, by < 0 ? "Bring Forward" : "Send Backward", {},
+                                        CDocumentChange::Objects());
+    MoveObject(m_doc, static_cast<std::size_t>(index), static_cast<std::size_t>(to));
+}
+
+void CObjectCommands::OnBringForward()
+{
+    MoveSelected(-1);
+}
+
+void CObjectCommands::OnSendBackward()
+{
+    MoveSelected(+1);
+}
