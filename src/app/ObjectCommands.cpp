@@ -3,12 +3,11 @@
 #include "model/ObjectArrangement.h"
 #include "model/TalvexDoc.h"
 #include "stage/StageTools.h"
+#include "toolkit/Clipboard.h"
 #include "toolkit/DocumentHistory.h"
 #include "toolkit/Selection.h"
 #include "toolkit/UserPrompts.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QUuid>
 
@@ -31,7 +30,7 @@ CObjectCommands::CObjectCommands(CTalvexDoc& doc, CSelection& selection, CDocume
     : QObject(parent), m_doc(doc), m_selection(selection), m_history(history), m_prompts(prompts)
 {
     OnDocumentReplaced();
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CObjectCommands::ClipboardChanged);
+    connect(&CClipboard::Instance(), &CClipboard::Changed, this, &CObjectCommands::ClipboardChanged);
 }
 
 void CObjectCommands::OnDocumentReplaced()
@@ -61,7 +60,7 @@ void CObjectCommands::OnCopy()
 {
     if (m_selection.ObjectIndex() < 0)
         return;
-    QGuiApplication::clipboard()->setMimeData(ObjectMimeData(m_selection.ObjectIndex()));
+    CClipboard::Instance().SetMimeData(ObjectMimeData(m_selection.ObjectIndex()));
     m_nPastes = 0;
 }
 
@@ -77,13 +76,13 @@ void CObjectCommands::OnCut()
 
 bool CObjectCommands::CanPaste() const
 {
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* mime = CClipboard::Instance().MimeData();
     return mime && mime->hasFormat(kMimeType);
 }
 
 void CObjectCommands::OnPaste()
 {
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* mime = CClipboard::Instance().MimeData();
     if (!mime || !mime->hasFormat(kMimeType))
         return;
     // What another program put there is read as any file is.

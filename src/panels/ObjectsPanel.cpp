@@ -143,7 +143,8 @@ void CObjectsPanel::ShowSelection()
     const int row = m_selection.ObjectIndex();
     QTreeWidgetItem* item = row >= 0 ? m_pList->topLevelItem(row) : nullptr;
     if (item) {
-        m_pList->setCurrentItem(item);
+        if (m_pList->currentItem() != item)
+            m_pList->setCurrentItem(item);
         m_pList->scrollToItem(item);
     } else {
         m_pList->setCurrentItem(nullptr);

@@ -1,5 +1,7 @@
 // Test entry point for widget suites: a virtual X display when there is one (the stage
 // needs OpenGL), Qt's offscreen platform otherwise; settings in a folder of its own.
+#include "toolkit/Clipboard.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -18,6 +20,8 @@ int main(int argc, char* argv[])
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
+    // Tests side by side under one display keep their clipboards apart.
+    CClipboard::KeepInProcess();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -11,6 +11,7 @@
 #include "stage/TalvexView.h"
 #include "support/RecordingReporter.h"
 #include "support/ScriptedPrompts.h"
+#include "toolkit/Clipboard.h"
 #include "toolkit/CommandActions.h"
 #include "toolkit/CommandTable.h"
 #include "toolkit/DocumentController.h"
@@ -19,7 +20,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -486,7 +486,7 @@ TEST_F(Shell, EditingKeysWithNothingSelectedDoNothing)
 {
     ASSERT_TRUE(m_app->InitInstance({}));
     Doc().AddObjectFromPoints({{0, 0}, {5, 5}});
-    QGuiApplication::clipboard()->clear();
+    CClipboard::Instance().Clear();
     for (const char* key : {"Ctrl+Z", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+D", "Del", "F6", "Shift+F6", "Ctrl+P"}) {
         const QKeySequence sequence(key);
         QTest::keyClick(&Frame(), sequence[0].key(), sequence[0].keyboardModifiers());

@@ -1,0 +1,299 @@
+#include "app/ObjectCommands.h"
+#include "model/DocumentFile.h"
+#include "model/ObjectArrangement.h"
+#include "panels/ObjectList.h"
+#include "panels/ObjectsPanel.h"
+#include "panels/PropertiesPanel.h"
+#include "support/ActiveWindow.h"
+#include "support/EditorTest.h"
+#include "toolkit/Clipboard.h"
+#include "toolkit/DocumentController.h"
+#include "toolkit/DocumentHistory.h"
+#include "toolkit/ValueField.h"
+
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kEye = CObjectsPanel::kEyeColumn;
+constexpr int kLock = CObjectsPanel::kLockColumn;
+constexpr int kName = CObjectsPanel::kNameColumn;
+
+// The editor with three objects drawn by the mouse: object i runs from (-100, y_i) to
+// (100, y_i), with y 100, 0 and -100, and has 10 + i seeds.
+class ObjectsPanel : public CEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        CEditorTest::SetUp();
+        for (int i = 0; i < 3; ++i) {
+            Click(At(-100, kY[i]));
+            Click(At(100, kY[i]));
+            Press(At(100, kY[i]), Qt::RightButton);
+            Doc().m_objects[static_cast<std::size_t>(i)]->m_nSeedNumber = 10 + i;
+        }
+        History().Reset();
+        CClipboard::Instance().Clear();
+    }
+
+    CObjectsPanel& Panel() { return *m_app->Frame().Objects(); }
+    CObjectList& List() { return *Panel().List(); }
+    CDocumentHistory& History() { return m_app->Frame().History(); }
+    QStringList Names()
+    {
+        QStringList names;
+        for (int row = 0; row < List().topLevelItemCount(); ++row)
+            names.append(List().topLevelItem(row)->text(kName));
+        return names;
+    }
+    QPoint Cell(int row, int column) { return List().visualRect(List().model()->index(row, column)).center(); }
+    void ClickCell(int row, int column)
+    {
+        QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::NoModifier, Cell(row, column));
+    }
+    // Drops row `from` at `at` in the list, as a drag from the list delivers it.
+    void DropRow(int from, QPoint at)
+    {
+        std::unique_ptr<QMimeData> mime(List().model()->mimeData({List().model()->index(from, 0)}));
+        QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(List().viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(List().viewport(), &move);
+        QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(List().viewport(), &drop);
+    }
+    void Key(QWidget& window, const char* key)
+    {
+        ASSERT_TRUE(MakeActive(window));
+        const QKeySequence sequence(key);
+        QTest::keyClick(&window, sequence[0].key(), sequence[0].keyboardModifiers());
+    }
+    std::vector<std::uint8_t> Bytes() { return History().Snapshot(); }
+
+    static constexpr double kY[3] = {100, 0, -100};
+};
+
+} // namespace
+
+TEST_F(ObjectsPanel, RowsFollowTheStackingOrderAndTheSelectionBothWays)
+{
+    EXPECT_EQ(Names(), (QStringList {"Object 1", "Object 2", "Object 3"}));
+    EXPECT_EQ(List().accessibleName(), "Objects");
+    EXPECT_EQ(List().topLevelItem(0)->data(kEye, Qt::AccessibleTextRole).toString(), "Shown");
+    EXPECT_EQ(List().topLevelItem(0)->data(kLock, Qt::AccessibleTextRole).toString(), "Unlocked");
+    EXPECT_EQ(List().topLevelItem(0)->data(kName, Qt::AccessibleDescriptionRole).toString(), "Vector seeds");
+
+    // A click on a row picks the object's first key; the Properties panel shows it.
+    ClickCell(2, kName);
+    EXPECT_EQ(Selection().ObjectIndex(), 2);
+    EXPECT_EQ(Selection().Key(), 0);
+    EXPECT_EQ(m_app->Frame().Properties()->findChild<CValueField*>("Seednumber")->text(), "12");
+
+    // A key picked on the stage selects its row.
+    Command(ID_TOOL_MOVE_KEY);
+    Click(At(-100, kY[1]));
+    EXPECT_EQ(Selection().ObjectIndex(), 1);
+    EXPECT_EQ(List().currentItem(), List().topLevelItem(1));
+    EXPECT_EQ(History().Steps().StepCount(), 0u);
+}
+
+TEST_F(ObjectsPanel, RenameHideLockAndReorderAreOneStepEachAndSurviveSaving)
+{
+    const std::vector<std::uint8_t> start = Bytes();
+    // Rename in place: a click, a double click (as the display sends them), typing, Return.
+    ClickCell(1, kName);
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, Qt::NoModifier, Cell(1, kName));
+    auto* editor = List().findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Rocket");
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits what was typed once the key has been handled.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ObjectName(Doc(), 1) == "Rocket"; }, 20000));
+    EXPECT_EQ(History().UndoText(), "Undo Rename object");
+
+    ClickCell(0, kEye);
+    EXPECT_TRUE(IsObjectHidden(*Doc().m_objects[0]));
+    EXPECT_EQ(List().topLevelItem(0)->data(kEye, Qt::AccessibleTextRole).toString(), "Hidden");
+    EXPECT_EQ(History().UndoText(), "Undo Hide object");
+    ClickCell(2, kLock);
+    EXPECT_TRUE(IsObjectLocked(*Doc().m_objects[2]));
+    EXPECT_EQ(History().UndoText(), "Undo Lock object");
+
+    // Object 3 dragged onto the upper half of the first row goes in front of all.
+    const CTxObject* third = Doc().m_objects[2].get();
+    DropRow(2, Cell(0, kName) - QPoint(0, 3));
+    EXPECT_EQ(Doc().m_objects[0].get(), third);
+    EXPECT_EQ(Names(), (QStringList {"Object 3", "Object 1", "Rocket"}));
+    EXPECT_EQ(History().UndoText(), "Undo Move in stacking order");
+    EXPECT_EQ(History().Steps().StepCount(), 4u);
+    // Back below the lower half of the last row.
+    DropRow(0, Cell(2, kName) + QPoint(0, 3));
+    EXPECT_EQ(Names(), (QStringList {"Object 1", "Rocket", "Object 3"}));
+    History().Undo();
+    const std::vector<std::uint8_t> edited = Bytes();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("objects.tlvx");
+    ASSERT_TRUE(SaveDocumentFile(Doc(), path.toStdString(), *m_prompts));
+    for (int i = 0; i < 4; ++i)
+        History().Undo();
+    EXPECT_EQ(Bytes(), start);
+    EXPECT_EQ(Names(), (QStringList {"Object 1", "Object 2", "Object 3"}));
+
+    ASSERT_TRUE(m_app->Frame().Controller().OpenDocumentFile(path));
+    EXPECT_EQ(Bytes(), edited);
+    EXPECT_EQ(Names(), (QStringList {"Object 3", "Object 1", "Rocket"}));
+    EXPECT_TRUE(IsObjectHidden(*Doc().m_objects[1]));
+    EXPECT_TRUE(IsObjectLocked(*Doc().m_objects[0]));
+}
+
+TEST_F(ObjectsPanel, AnEmptyNameGivesTheDefaultBackAndTheRowMenuHidesAndLocks)
+{
+    SetObjectName(*Doc().m_objects[0], "Spark");
+    History().Reset();
+    ClickCell(0, kName);
+    ASSERT_TRUE(MakeActive(m_app->Frame()));
+    List().setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return List().hasFocus(); }, 20000));
+    QTest::keyClick(&List(), Qt::Key_F2);
+    auto* editor = List().findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Doc().m_objects[0]->m_strReserved.empty(); }, 20000));
+    EXPECT_EQ(Names().first(), "Object 1");
+
+    m_prompts->m_menuChoice = "Hide";
+    emit List().customContextMenuRequested(Cell(1, kName));
+    m_prompts->m_menuChoice = "Lock";
+    emit List().customContextMenuRequested(Cell(1, kName));
+    EXPECT_TRUE(IsObjectHidden(*Doc().m_objects[1]));
+    EXPECT_TRUE(IsObjectLocked(*Doc().m_objects[1]));
+    EXPECT_TRUE(m_prompts->m_menuEnabledItems.last().startsWith("Rename|Show|Lock|Cu&t"));
+}
+
+TEST_F(ObjectsPanel, LockedAndHiddenObjectsRefuseMovePathKey)
+{
+    Command(ID_TOOL_MOVE_KEY);
+    const auto dragKey = [this](int object) {
+        Selection().Clear();
+        DragFromTo(At(-100, kY[object]), At(-60, kY[object] + 30));
+        return Doc().m_objects[static_cast<std::size_t>(object)]->GetKeyX(0);
+    };
+    ClickCell(0, kLock);
+    ClickCell(1, kEye);
+    EXPECT_EQ(dragKey(0), -100);
+    EXPECT_EQ(dragKey(1), -100);
+    EXPECT_EQ(Selection().Key(), -1);
+    ClickCell(0, kLock);
+    EXPECT_EQ(dragKey(0), -60);
+}
+
+TEST_F(ObjectsPanel, CopyInOneWindowPastesInAnotherAndInFrontWithAnOffsetInItsOwn)
+{
+    ClickCell(1, kName);
+    Key(m_app->Frame(), "Ctrl+C");
+    EXPECT_TRUE(CClipboard::Instance().MimeData()->hasFormat(CObjectCommands::kMimeType));
+    EXPECT_EQ(CClipboard::Instance().MimeData()->text(), "Talvex object \"Object 2\": 4 keys, 11 vector seeds, from frame 0");
+
+    // Another window, another document: the same object, in place.
+    CTalvexApp other(std::make_unique<CScriptedPrompts>());
+    ASSERT_TRUE(other.InitInstance({}));
+    other.Frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other.Frame(), 20000));
+    Key(other.Frame(), "Ctrl+V");
+    ASSERT_EQ(other.Document().m_objects.size(), 1u);
+    CTxObject& pasted = *other.Document().m_objects[0];
+    EXPECT_EQ(ObjectName(other.Document(), 0), "Object 2 copy");
+    EXPECT_EQ(other.Frame().Selection().ObjectIndex(), 0);
+    // Field for field the object copied, under the name it showed there.
+    SetObjectName(pasted, "Object 2");
+    CTalvexDoc& doc = Doc();
+    EXPECT_EQ(WriteObjectDocument(other.Document(), 0), WriteObjectDocument(doc, 1));
+    other.Document().SetModifiedFlag(false);
+
+    // In its own document a paste lies in front, 20 units further each time.
+    const double x = doc.m_objects[1]->GetKeyX(0), y = doc.m_objects[1]->GetKeyY(0);
+    for (int n = 1; n <= 2; ++n) {
+        Key(m_app->Frame(), "Ctrl+V");
+        ASSERT_EQ(doc.m_objects.size(), 3u + n);
+        EXPECT_EQ(ObjectName(doc, 0), "Object 2 copy");
+        EXPECT_EQ(doc.m_objects[0]->GetKeyX(0), x + 20 * n);
+        EXPECT_EQ(doc.m_objects[0]->GetKeyY(0), y - 20 * n);
+        EXPECT_EQ(History().UndoText(), "Undo Paste");
+        EXPECT_EQ(Names()[0], "Object 2 copy");
+    }
+    // The objects behind keep the names they showed.
+    EXPECT_EQ(Names().mid(2), (QStringList {"Object 1", "Object 2", "Object 3"}));
+    History().Undo();
+    History().Undo();
+    EXPECT_EQ(Names(), (QStringList {"Object 1", "Object 2", "Object 3"}));
+}
+
+TEST_F(ObjectsPanel, CutDuplicateDeleteAndTheStackingKeys)
+{
+    CTxObject& raster = *Doc().m_objects[1];
+    raster.m_bVectorSeed = 0;
+    auto picture = std::make_shared<CRasterImage>();
+    raster.SetSeedPictures({picture, picture});
+    History().Reset();
+    ClickCell(1, kName);
+    EXPECT_EQ(List().topLevelItem(1)->data(kName, Qt::AccessibleDescriptionRole).toString(), "Picture seeds");
+
+    Key(m_app->Frame(), "Ctrl+D");
+    ASSERT_EQ(Doc().m_objects.size(), 4u);
+    EXPECT_EQ(Names(), (QStringList {"Object 1", "Object 2 copy", "Object 2", "Object 3"}));
+    EXPECT_EQ(Doc().m_objects[1]->GetSeedPictures().color, picture);
+    EXPECT_EQ(Doc().m_objects[1]->GetKeyX(0), -80);
+    EXPECT_EQ(Selection().ObjectIndex(), 1);
+    EXPECT_EQ(History().UndoText(), "Undo Duplicate");
+
+    Key(m_app->Frame(), "Ctrl+]");
+    EXPECT_EQ(Names().first(), "Object 2 copy");
+    Key(m_app->Frame(), "Ctrl+]"); // already in front: nothing
+    Key(m_app->Frame(), "Ctrl+[");
+    Key(m_app->Frame(), "Ctrl+[");
+    EXPECT_EQ(Names(), (QStringList {"Object 1", "Object 2", "Object 2 copy", "Object 3"}));
+    EXPECT_EQ(History().UndoText(), "Undo Send Backward");
+
+    // Delete asks as the Delete object tool does; No keeps the object.
+    Key(m_app->Frame(), "Del");
+    EXPECT_EQ(m_prompts->m_questions.last(), "Really want to delete this object?");
+    EXPECT_EQ(Doc().m_objects.size(), 4u);
+    m_prompts->m_answers.push_back(CUserPrompts::EAnswer::Yes);
+    Key(m_app->Frame(), "Del");
+    EXPECT_EQ(Names(), (QStringList {"Object 1", "Object 2", "Object 3"}));
+    EXPECT_EQ(Selection().ObjectIndex(), -1);
+
+    ClickCell(0, kName);
+    Key(m_app->Frame(), "Ctrl+X");
+    // The others keep the names they showed (written down when the duplicate came).
+    EXPECT_EQ(Names(), (QStringList {"Object 2", "Object 3"}));
+    EXPECT_EQ(History().UndoText(), "Undo Cut");
+    Key(m_app->Frame(), "Ctrl+V");
+    EXPECT_EQ(Names().first(), "Object 1 copy");
+    EXPECT_EQ(Doc().m_objects.size(), 3u);
+}
+
+TEST_F(ObjectsPanel, TheExportDialogSaysHowManyHiddenObjectsAreLeftOut)
+{
+    QStringList said;
+    m_prompts->m_runDialog = [&said](QDialog& dialog) {
+        const QLabel* label = dialog.findChild<QLabel*>("hiddenObjects");
+        said.append(label->isVisibleTo(&dialog) ? label->text() : QString());
+        dialog.reject();
+    };
+    for (const int row : {-1, 0, 2}) {
+        if (row >= 0)
+            ClickCell(row, kEye);
+        Command(ID_EXPORT_MOVIE);
+    }
+    EXPECT_EQ(said, (QStringList {"", "1 hidden object is left out.", "2 hidden objects are left out."}));
+}
