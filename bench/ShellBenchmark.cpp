@@ -3,15 +3,21 @@
 // after every redraw while it marks the anchors of a selected object of 100,000 records,
 // and a value changed in the Properties panel until the stage shows it, against a plain
 // redraw of the same frame (the change should cost no more than 1.3 redraws, and at most
-// one 60 ms tick).
+// one 60 ms tick), and a scene of 200 objects opened until the Objects panel lists them
+// (within 100 ms).
 #include "app/MainFrame.h"
 #include "app/TalvexApp.h"
+#include "model/DocumentFile.h"
+#include "model/ObjectArrangement.h"
 #include "model/TalvexDoc.h"
+#include "panels/ObjectList.h"
+#include "panels/ObjectsPanel.h"
 #include "panels/PropertiesPanel.h"
 #include "PlaybackScene.h"
 #include "stage/TalvexView.h"
 #include "stage/Timeline.h"
 #include "toolkit/CommandActions.h"
+#include "toolkit/DocumentController.h"
 #include "toolkit/Selection.h"
 #include "toolkit/ValueField.h"
 
@@ -202,8 +208,38 @@ void PanelChangeToFrame(benchmark::State& state, bool bChange)
 void PanelChangeToRedrawnFrame(benchmark::State& state) { PanelChangeToFrame(state, true); }
 void PlainRedrawOfTheSameFrame(benchmark::State& state) { PanelChangeToFrame(state, false); }
 
+// A scene of 200 objects (every other one named) opened in the editor, from its bytes to
+// the Objects panel listing every object: the load, and every view following it.
+void OpenSceneOfManyObjectsToObjectsListed(benchmark::State& state)
+{
+    CTalvexDoc scene;
+    for (int i = 0; i < 200; ++i) {
+        CTxObject& object = *scene.AddObjectFromPoints({{i * 2.0, -100}, {i * 2.0 + 50, 100}, {i * 2.0, 150}});
+        if (i % 2 == 0)
+            SetObjectName(object, "Spark " + std::to_string(i));
+    }
+    const std::vector<std::uint8_t> bytes = WriteDocumentBytes(scene);
+    CTalvexDoc empty;
+    const std::vector<std::uint8_t> emptyBytes = WriteDocumentBytes(empty);
+    CTalvexApp app;
+    app.InitInstance({});
+    app.Frame().show();
+    WaitForFrame(app.Frame().View());
+    QTreeWidget* list = app.Frame().Objects()->List();
+    for (auto _ : state) {
+        app.Frame().Controller().NewFromBytes(emptyBytes);
+        QElapsedTimer clock;
+        clock.start();
+        app.Frame().Controller().NewFromBytes(bytes);
+        state.SetIterationTime(clock.nsecsElapsed() * 1e-9);
+        if (list->topLevelItemCount() != 200 || list->topLevelItem(199)->text(2) != "Object 200")
+            state.SkipWithError("the panel does not list every object");
+    }
+}
+
 } // namespace
 
+BENCHMARK(OpenSceneOfManyObjectsToObjectsListed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PlaybackRate)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TimelineRefreshWithManyAnchors)->Unit(benchmark::kMillisecond);
