@@ -36,6 +36,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QUrl>
@@ -125,7 +126,9 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     UpdateObjectItems();
     connect(m_pController, &CDocumentController::RecentFilesChanged, this, &CMainFrame::UpdateRecentFileMenu);
     connect(m_pView, &CTalvexView::PlayingChanged, m_pActions->Action(ID_PLAY), &QAction::setChecked);
-    restoreState(QSettings().value(kLayoutKey).toByteArray());
+    // The first time, a handful of object rows above the values, once the window is laid out.
+    if (!restoreState(QSettings().value(kLayoutKey).toByteArray()))
+        QTimer::singleShot(0, this, [this] { resizeDocks({m_pObjects, m_pProperties}, {150, height()}, Qt::Vertical); });
     connect(m_pView, &CTalvexView::ToolChanged, this, &CMainFrame::UpdateToolChecks);
 }
 

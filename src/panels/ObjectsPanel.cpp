@@ -86,12 +86,6 @@ CObjectsPanel::CObjectsPanel(CTalvexDoc& doc, CSelection& selection, CDocumentHi
     Refresh();
 }
 
-QSize CObjectsPanel::sizeHint() const
-{
-    // Room for a handful of rows; the panel beside it sets the width.
-    return {160, 180};
-}
-
 void CObjectsPanel::Refresh()
 {
     m_bShowing = true;

@@ -32,8 +32,6 @@ public:
     // The rows as the document holds them now.
     void Refresh();
 
-    QSize sizeHint() const override;
-
 private:
     void ShowRow(int row);
     void ShowSelection();

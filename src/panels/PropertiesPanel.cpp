@@ -31,7 +31,7 @@ namespace {
 // A run of wheel notches or key repeats ends after this pause; a scrub lasts from press
 // to release.
 constexpr qint64 kRunPauseMs = 1000;
-const QString kSelectHint = "Click a path key with Edit object or Move path key";
+const QString kSelectHint = "Click a path key with Edit object or Move path key, or an object in Objects";
 
 } // namespace
 

@@ -109,7 +109,8 @@ TEST_F(PropertiesPanel, FollowsThePickedKeyAndSaysHowToSelect)
     const auto hints = [this] {
         int shown = 0;
         for (const QLabel* label : Panel().findChildren<QLabel*>())
-            shown += label->isVisible() && label->text() == "Click a path key with Edit object or Move path key";
+            shown += label->isVisible()
+                     && label->text() == "Click a path key with Edit object or Move path key, or an object in Objects";
         return shown;
     };
     EXPECT_EQ(Selection().ObjectIndex(), -1);
