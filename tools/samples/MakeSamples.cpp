@@ -50,7 +50,7 @@ void Paint(CTxObject& object, int frames, int scaleFrom, int scaleTo, CColor fro
     object.RebuildFramePath();
 }
 
-// A property beyond the document format, kept in the object's reserved text.
+// A property beyond the document format (a name, a look), kept in the object's reserved text.
 void SetLook(CTxObject& object, const char* key, const char* value)
 {
     CObjectExtensions extensions = object.GetExtensions();
@@ -102,6 +102,7 @@ void Fireworks(CTalvexDoc& doc)
     for (int i = 0; i < 4; ++i) {
         const double x = -180.0 + 120 * i;
         CTxObject& rocket = *doc.AddObjectFromPoints({{x, -200}, {x + 10, 40.0 + 25 * (i % 2)}, {x + 12, 60}});
+        SetLook(rocket, "name", ("Rocket " + std::to_string(i + 1)).c_str());
         rocket.m_nStartFrame = 25 * i;
         rocket.m_nSpringExplode = 0; // every seed bursts at once
         rocket.m_nExplode = 25;
@@ -124,6 +125,7 @@ void Snowfall(CTalvexDoc& doc)
 {
     NewScene(doc, {40, 60, 95, 255}, 200);
     CTxObject& cloud = *doc.AddObjectFromPoints({{-300, 210}, {0, 190}, {300, 210}});
+    SetLook(cloud, "name", "Snow cloud");
     cloud.m_nSpringExplode = 4;
     cloud.m_nExplode = 4;
     cloud.m_nExplodeDirection = 270;
@@ -146,6 +148,7 @@ void Confetti(CTalvexDoc& doc)
                                                          {{{160, 80, 220, 255}, {255, 130, 50, 255}}}}};
     for (int i = 0; i < 3; ++i) {
         CTxObject& object = *doc.AddObjectFromPoints({{-220.0 + 220 * i, 200}, {-180.0 + 220 * i, 60}, {-230.0 + 220 * i, -150}});
+        SetLook(object, "name", ("Confetti " + std::to_string(i + 1)).c_str());
         object.m_seedShape.RemoveAllElements();
         if (i == 1) {
             if (auto star = BuildStar({100, 100}, {100, 88}, {100, 95}, 200, 200, 5))
@@ -194,6 +197,7 @@ void Sparkles(CTalvexDoc& doc)
 {
     NewScene(doc, {20, 12, 40, 255}, 160);
     CTxObject& wand = *doc.AddObjectFromPoints({{-240, -120}, {-80, 120}, {80, -60}, {240, 140}});
+    SetLook(wand, "name", "Wand");
     GlowPicture(wand);
     wand.m_nSpringExplode = 2;
     wand.m_nExplode = 12;
@@ -209,6 +213,7 @@ void Comet(CTalvexDoc& doc)
 {
     NewScene(doc, {0, 0, 12, 255}, 150);
     CTxObject& comet = *doc.AddObjectFromPoints({{-300, 220}, {-60, 60}, {300, -220}});
+    SetLook(comet, "name", "Comet");
     comet.m_nSpringExplode = 6;
     comet.m_nExplode = 6;
     comet.m_nExplodeDirection = 135;
@@ -222,6 +227,7 @@ void Smoke(CTalvexDoc& doc)
 {
     NewScene(doc, {225, 228, 232, 255}, 200);
     CTxObject& chimney = *doc.AddObjectFromPoints({{0, -190}, {0, -185}});
+    SetLook(chimney, "name", "Smoke");
     chimney.m_nSpringExplode = 2;
     chimney.m_nExplode = 6;
     chimney.m_nExplodeDirection = 90;
@@ -245,6 +251,7 @@ void Text(CTalvexDoc& doc)
     }};
     NewScene(doc, {14, 18, 24, 255}, 140);
     CTxObject& word = *doc.AddObjectFromPoints({{0, 0}, {0, 10}});
+    SetLook(word, "name", "Word");
     std::vector<std::pair<double, double>> dots;
     CSprayRandom random(17);
     const std::string text = "TALVEX";
@@ -293,6 +300,7 @@ void LogoReveal(CTalvexDoc& doc)
     // Gathers: d frames before frame 50 each seed stands where an explosion would have
     // taken it d frames after; then it rests in the word, and fades out from frame 104.
     CTxObject& gather = *doc.AddObjectFromPoints({{0, 0}, {0, 0.001}, {0, 0.002}});
+    SetLook(gather, "name", "Logo gathering");
     gather.m_nSeedNumber = 1000;
     if (!SprayLikeTheEditor(gather, word, 2026))
         return;
@@ -313,6 +321,7 @@ void LogoReveal(CTalvexDoc& doc)
 
     // Bursts from the same seeds the moment the word goes out.
     CTxObject& burst = *doc.AddObjectFromPoints({{0, 0}, {0, 0.001}});
+    SetLook(burst, "name", "Logo burst");
     burst.m_nSeedNumber = gather.m_nSeedNumber;
     burst.ClearSeeds();
     for (int k = 0; k < gather.GetSeedCount(); ++k)
@@ -334,6 +343,7 @@ void Heart(CTalvexDoc& doc)
 {
     NewScene(doc, {255, 236, 240, 255}, 180);
     CTxObject& heart = *doc.AddObjectFromPoints({{0, -20}, {0, 0}, {0, 20}, {0, 40}});
+    SetLook(heart, "name", "Heart");
     std::vector<std::pair<double, double>> offsets;
     for (int i = 0; i < 400; ++i) {
         const double t = 2 * kPi * i / 400;
