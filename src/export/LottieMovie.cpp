@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -602,7 +603,9 @@ int CLottieWriter::WriteObjectLayers(std::size_t o, int index, const CTxObject& 
     // The object's name, as the editor shows it, names its layer for whoever works on.
     const auto& all = m_doc.m_objects;
     const auto found = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.get() == &object; });
-    m_json.Field("nm", ObjectName(m_doc, static_cast<std::size_t>(found - all.begin())));
+    // A name from a file may hold any bytes: players read only UTF-8.
+    const std::string name = ObjectName(m_doc, static_cast<std::size_t>(found - all.begin()));
+    m_json.Field("nm", QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toStdString());
     if (bMatte)
         m_json.Field("tt", 1); // alpha matte: the layer above
     if (const int mode = LottieBlendMode(drawing.blend); mode != 0)

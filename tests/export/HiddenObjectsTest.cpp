@@ -87,4 +87,9 @@ TEST(HiddenObjects, AreLeftOutOfEveryExportAndComeBackWhenShown)
     }
     names.sort();
     EXPECT_EQ(names, (QStringList {"Object 1", "Rocket"}));
+    // A name that is no UTF-8 (a file may hold any bytes) still makes a readable file.
+    SetObjectName(*with.m_objects[1], "Rock\xFFt");
+    QJsonParseError parsed;
+    QJsonDocument::fromJson(QByteArray::fromStdString(ExportAll(with).lottie), &parsed);
+    EXPECT_EQ(parsed.error, QJsonParseError::NoError);
 }
