@@ -25,10 +25,11 @@ class QLabel;
 class QMenu;
 
 // The main window: menus, the file and stage toolbars, the status bar, the stage and the
-// Objects and Properties panels beside it. It owns the history and the selection beside the document
-// and connects whatever shows the document to the history's one signal. Commands are
-// routed here: file commands to the document flow, scene commands to their class,
-// playback and tools to the view; each first commits a value still being typed.
+// Objects and Properties panels beside it. It owns the history and the selection beside
+// the document and connects whatever shows the document to the history's one signal.
+// Commands are routed here: file commands to the document flow, scene and object commands
+// to their classes, playback and tools to the view; each first commits a value still
+// being typed.
 class CMainFrame : public QMainWindow
 {
     Q_OBJECT
@@ -43,7 +44,6 @@ public:
     CTimeline* Timeline() const { return m_pTimeline; }
     CPropertiesPanel* Properties() const { return m_pProperties; }
     CObjectsPanel* Objects() const { return m_pObjects; }
-    CObjectCommands& ObjectCommands() const { return *m_pObjectCommands; }
     CDocumentController& Controller() const { return *m_pController; }
     CCommandActions& Actions() const { return *m_pActions; }
     QMenu* FileMenu() const { return m_pFileMenu; }

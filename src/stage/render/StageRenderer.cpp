@@ -575,13 +575,17 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, double time)
     m_drawnObjects.clear();
     for (const auto& pObject : doc.m_objects) {
         const CTxObject& object = *pObject;
-        if (!object.HasTimeline() || object.GetDrawnSeedCount() == 0 || IsObjectHidden(object))
+        if (!object.HasTimeline() || object.GetDrawnSeedCount() == 0)
+            continue;
+        // Read once a frame; a hidden object takes no share of the seeds that fit.
+        const CObjectLook look = CObjectLook::Of(object);
+        if (look.bHidden)
             continue;
         const auto seeds = static_cast<std::size_t>(object.GetDrawnSeedCount());
         const std::size_t fit = std::min(seeds, (kMaxSeedVerticesPerFrame - m_nFrameVertices) / 4);
         m_nLeftOutSeeds += seeds - fit;
         m_nFrameVertices += fit * 4;
-        m_drawnObjects.push_back({&object, fit});
+        m_drawnObjects.push_back({&object, fit, look});
     }
 
     // Back to front: in the exact drawing an earlier object covers a later one, and
@@ -606,7 +610,7 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, double time)
             const CTxObject& object = *drawn->object;
             if (static_cast<bool>(object.m_bVectorSeed) != bVector)
                 continue;
-            const CObjectLook look = CObjectLook::Of(object);
+            const CObjectLook& look = drawn->look;
             if (!look.ShowsSeeds(object, frame))
                 continue;
             object.GetSeedStates(time, m_states, m_nextStates);

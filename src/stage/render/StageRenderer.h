@@ -159,6 +159,7 @@ private:
     {
         const CTxObject* object;
         std::size_t seeds;
+        CObjectLook look;
     };
     std::vector<CDrawnObject> m_drawnObjects;
 };
