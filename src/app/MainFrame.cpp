@@ -9,6 +9,7 @@
 #include "app/SampleScenes.h"
 #include "app/SceneCommands.h"
 #include "model/TalvexDoc.h"
+#include "panels/ObjectList.h"
 #include "panels/ObjectsPanel.h"
 #include "panels/PropertiesPanel.h"
 #include "stage/TalvexView.h"
@@ -35,6 +36,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -90,6 +92,8 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     qApp->installEventFilter(this);
     m_pProperties = new CPropertiesPanel(doc, *m_pSelection, *m_pHistory, prompts, this);
     addDockWidget(Qt::RightDockWidgetArea, m_pProperties);
+    // As in compositors: a value entered, the stage's keys (Space, the arrows) work at once.
+    connect(m_pProperties, &CPropertiesPanel::TypingDone, m_pView, [this] { m_pView->setFocus(); });
     // The objects above their properties.
     m_pObjects = new CObjectsPanel(doc, *m_pSelection, *m_pHistory, prompts, this);
     addDockWidget(Qt::RightDockWidgetArea, m_pObjects);
@@ -189,6 +193,10 @@ void CMainFrame::CreateToolBars()
         tools->addAction(action);
     }
     m_pActions->Action(ID_PLAY)->setCheckable(true);
+    // Space plays and stops from anywhere in the window but a text being typed into (a
+    // field with typing takes it as a letter first).
+    auto* play = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    connect(play, &QShortcut::activated, m_pActions->Action(ID_PLAY), &QAction::trigger);
     UpdateToolChecks();
     // The focused stage's keys, named where the commands show.
     for (const auto& key : CTalvexView::StageKeys()) {
@@ -256,8 +264,16 @@ void CMainFrame::BindCommands()
     bind(ID_EXPORT_SWF, [this] { m_pExport->OnExportSwf(); });
     bind(ID_EXPORT_MOVIE, [this] { m_pExport->OnExportMovie(); });
 
-    m_pActions->Bind(ID_EDIT_UNDO, [this] { m_pHistory->Undo(); });
-    m_pActions->Bind(ID_EDIT_REDO, [this] { m_pHistory->Redo(); });
+    // A typed value's undo keys drop its typing (the field takes them); a name typed in
+    // the Objects panel is a step of its own, taken before it is undone.
+    m_pActions->Bind(ID_EDIT_UNDO, [this] {
+        m_pObjects->List()->CommitEditing();
+        m_pHistory->Undo();
+    });
+    m_pActions->Bind(ID_EDIT_REDO, [this] {
+        m_pObjects->List()->CommitEditing();
+        m_pHistory->Redo();
+    });
     // The scene commands stop playback and drop the points of a path being drawn.
     const auto bindScene = [this, &bind](ECommandId id, void (CSceneCommands::*command)()) {
         bind(id, [this, command] {
@@ -302,6 +318,7 @@ void CMainFrame::CommitPendingEdits()
 {
     if (auto* field = qobject_cast<CValueField*>(QApplication::focusWidget()); field && field->isModified())
         field->Commit();
+    m_pObjects->List()->CommitEditing();
     m_pView->FinishGesture();
 }
 

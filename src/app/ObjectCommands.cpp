@@ -109,7 +109,7 @@ void CObjectCommands::Place(std::unique_ptr<CTxObject> object, int at, double of
     // The copy is named after the name its original showed (one from another program may
     // have none: it was the first object of its document).
     const std::string name = object->GetExtensions().Get("name");
-    SetObjectName(*object, (name.empty() ? DefaultObjectName(0) : name) + " copy");
+    SetObjectName(*object, (name.empty() ? DefaultObjectName(1u) : name) + " copy");
     if (offset != 0)
         OffsetObject(*object, offset, -offset);
     InsertObject(m_doc, static_cast<std::size_t>(at), std::move(object));

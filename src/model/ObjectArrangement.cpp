@@ -6,30 +6,22 @@
 
 #include <algorithm>
 
-namespace {
-
-// Objects first..last are about to change place: those showing a default name keep it.
-void KeepNamesShown(CTalvexDoc& doc, std::size_t first, std::size_t last)
+std::string DefaultObjectName(std::uint32_t number)
 {
-    for (std::size_t i = first; i <= last && i < doc.m_objects.size(); ++i) {
-        CTxObject& object = *doc.m_objects[i];
-        if (object.GetExtensions().Get("name").empty())
-            SetObjectName(object, DefaultObjectName(i));
-    }
+    return "Object " + std::to_string(number);
 }
 
-} // namespace
-
-std::string DefaultObjectName(std::size_t index)
+std::string DefaultObjectName(const CTalvexDoc& doc, std::size_t index)
 {
-    return "Object " + std::to_string(index + 1);
+    const std::uint32_t number = doc.m_objects.at(index)->m_nObjectNumber;
+    return DefaultObjectName(number != 0 ? number : static_cast<std::uint32_t>(index + 1));
 }
 
 std::string ObjectName(const CTalvexDoc& doc, std::size_t index)
 {
     const CTxObject& object = *doc.m_objects.at(index);
     std::string name = object.m_strReserved.empty() ? std::string() : object.GetExtensions().Get("name");
-    return name.empty() ? DefaultObjectName(index) : name;
+    return name.empty() ? DefaultObjectName(doc, index) : name;
 }
 
 void SetObjectName(CTxObject& object, const std::string& name)
@@ -61,7 +53,6 @@ void MoveObject(CTalvexDoc& doc, std::size_t from, std::size_t to)
     auto& objects = doc.m_objects;
     if (from >= objects.size() || to >= objects.size() || from == to)
         return;
-    KeepNamesShown(doc, std::min(from, to), std::max(from, to));
     const auto first = objects.begin();
     if (from < to)
         std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,
@@ -74,8 +65,7 @@ void MoveObject(CTalvexDoc& doc, std::size_t from, std::size_t to)
 void InsertObject(CTalvexDoc& doc, std::size_t at, std::unique_ptr<CTxObject> object)
 {
     at = std::min(at, doc.m_objects.size());
-    if (at < doc.m_objects.size())
-        KeepNamesShown(doc, at, doc.m_objects.size() - 1);
+    doc.NumberObject(*object);
     doc.m_objects.insert(doc.m_objects.begin() + static_cast<std::ptrdiff_t>(at), std::move(object));
 }
 
@@ -97,7 +87,8 @@ std::vector<std::uint8_t> WriteObjectDocument(CTalvexDoc& doc, std::size_t index
     one.m_byBgGreen = doc.m_byBgGreen;
     one.m_byBgBlue = doc.m_byBgBlue;
     one.m_nLength = doc.m_nLength;
-    // Lent for the writing, named as it shows, and back as it was before anyone looks.
+    // Lent for the writing, named as it shows (a foreign text stays as it is), and back as
+    // it was before anyone looks.
     auto& slot = doc.m_objects.at(index);
     const std::string reserved = slot->m_strReserved;
     SetObjectName(*slot, ObjectName(doc, index));

@@ -7,7 +7,12 @@
 namespace {
 
 constexpr std::string_view kPrefix = "talvex:";
-constexpr int kVersion = 1;
+constexpr std::string_view kVersion = "1";
+
+bool IsDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 bool NeedsEscape(unsigned char c)
 {
@@ -143,8 +148,12 @@ CObjectExtensions CObjectExtensions::Parse(std::string_view text)
         extensions.m_foreign = std::string(text);
         return extensions;
     }
-    // "talvex:N;": a later version's keys that this one knows are read all the same.
+    // "talvex:N;": a later version's keys that this one knows are read all the same, and
+    // its number is written back with them.
     std::size_t at = text.find(';');
+    const std::string_view version = text.substr(kPrefix.size(), at == std::string_view::npos ? at : at - kPrefix.size());
+    if (IsDigits(version))
+        extensions.m_version = version;
     while (at != std::string_view::npos && at < text.size()) {
         const std::size_t end = text.find(';', at + 1);
         const std::string_view pair = text.substr(at + 1, end == std::string_view::npos ? end : end - at - 1);
@@ -167,7 +176,7 @@ std::string CObjectExtensions::Text() const
 {
     if (m_known.empty() && m_kept.empty())
         return m_foreign.value_or(std::string());
-    std::string text = std::string(kPrefix) + std::to_string(kVersion) + ";";
+    std::string text = std::string(kPrefix) + m_version + ";";
     for (const CExtensionKey& key : ExtensionKeys()) {
         for (const CPair& pair : m_known) {
             if (pair.key == key.name)
@@ -193,10 +202,9 @@ std::string CObjectExtensions::Get(std::string_view key) const
 bool CObjectExtensions::Set(std::string_view key, std::string_view value)
 {
     const CExtensionKey* known = FindExtensionKey(key);
-    if (!known || !IsValidExtensionValue(*known, value))
+    // A foreign text cannot hold our pairs beside it, and only the user may give it up.
+    if (m_foreign || !known || !IsValidExtensionValue(*known, value))
         return false;
-    // A foreign text cannot hold our pairs beside it: the first property replaces it.
-    m_foreign.reset();
     std::erase_if(m_known, [key](const CPair& pair) { return pair.key == key; });
     // A value set again replaces one kept from the text as it was read.
     std::erase_if(m_kept, [key](const CPair& kept) {

@@ -21,6 +21,7 @@ bool CTalvexDoc::OnNewDocument()
     m_byBgRed = m_byBgBlue = m_byBgGreen = 255;
     m_nLength = 200;
     DeleteAllObjects();
+    m_nNextObjectNumber = 1;
     m_bModified = false;
     return true;
 }
@@ -40,8 +41,25 @@ CTxObject* CTalvexDoc::AddObjectFromPoints(const std::vector<CTxPoint>& points)
 {
     auto object = std::make_unique<CTxObject>();
     object->BuildPathFromPoints(points);
+    NumberObject(*object);
     m_objects.push_back(std::move(object));
     return m_objects.back().get();
+}
+
+int CTalvexDoc::FindObject(std::uint32_t number) const
+{
+    for (std::size_t i = 0; i < m_objects.size(); ++i) {
+        if (number != 0 && m_objects[i]->m_nObjectNumber == number)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CTalvexDoc::RestoreObjectNumbers(const std::vector<std::uint32_t>& numbers, std::uint32_t nextNumber)
+{
+    for (std::size_t i = 0; i < m_objects.size() && i < numbers.size(); ++i)
+        m_objects[i]->m_nObjectNumber = numbers[i];
+    m_nNextObjectNumber = std::max(m_nNextObjectNumber, nextNumber);
 }
 
 std::int64_t CTalvexDoc::CountFramePositions() const
@@ -88,6 +106,7 @@ bool CTalvexDoc::Serialize(CArchive& ar)
         framePositions += object->GetPathSampleCount();
         if (framePositions > kMaxFramePositions && !ar.HoldsOwnBytes())
             CArchive::FailFormat("more frame positions than any scene holds");
+        NumberObject(*object);
         m_objects.push_back(std::move(object));
     }
     return true;

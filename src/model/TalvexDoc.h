@@ -40,6 +40,16 @@ public:
     void DeleteAllObjects();
     void ClearKeySelection();
 
+    // Gives the object the next object number (TxObject.h). Objects read from a file are
+    // numbered 1, 2, 3... in file order.
+    void NumberObject(CTxObject& object) { object.m_nObjectNumber = m_nNextObjectNumber++; }
+    // The position of the object with that number, or -1.
+    int FindObject(std::uint32_t number) const;
+    // Puts the numbers of another state of this document (an undo state) back on its
+    // objects; later numbers stay new.
+    void RestoreObjectNumbers(const std::vector<std::uint32_t>& numbers, std::uint32_t nextNumber);
+    std::uint32_t NextObjectNumber() const { return m_nNextObjectNumber; }
+
     // Appends an object whose path runs through the points (at least two).
     CTxObject* AddObjectFromPoints(const std::vector<CTxPoint>& points);
 
@@ -53,6 +63,7 @@ public:
 
 private:
     bool m_bModified = false;
+    std::uint32_t m_nNextObjectNumber = 1;
 };
 
 // The last frame of a movie of `length` frames; 0 for a movie without frames (whatever

@@ -48,6 +48,10 @@ public:
     std::shared_ptr<const CRasterImage> m_pAlphaImage;
     std::string m_strReserved; // the properties beyond the format (ObjectExtensions.h)
     std::int32_t m_nSelectedKey = -1;
+    // Which object this is while its document is open (0: not yet counted): the document
+    // gives each object a number of its own, never reused and never stored, which the
+    // selection follows across undo and which names an unnamed object ("Object N").
+    std::uint32_t m_nObjectNumber = 0;
     std::vector<std::unique_ptr<CTxSegInfo>> m_segments;
     std::vector<double> m_keyX, m_keyY;
     std::vector<double> m_frameX, m_frameY;

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-// One state of the document: its bytes, and the picture holders of each object, which
-// files leave out.
+// One state of the document: its bytes, and the picture holders and object numbers of
+// each object, which files leave out.
 struct CUndoState
 {
     std::vector<std::uint8_t> bytes;
     std::vector<CSeedPictures> pictures;
+    std::vector<std::uint32_t> numbers;
 
     bool operator==(const CUndoState&) const = default;
 };

@@ -1,8 +1,11 @@
 #include "panels/ObjectList.h"
 
+#include "toolkit/DocumentUndoKeys.h"
+
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -16,6 +19,21 @@ QByteArray ListId(const CObjectList* list)
            + QByteArray::number(reinterpret_cast<quintptr>(list));
 }
 
+// The name typed in place: the document's undo keys reach the window's commands, which
+// take the name first, instead of undoing letters.
+class CNameDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        PassDocumentUndoKeys(editor, [] { return false; }, [] {});
+        return editor;
+    }
+};
+
 } // namespace
 
 CObjectList::CObjectList(QWidget* parent) : QTreeWidget(parent)
@@ -23,6 +41,20 @@ CObjectList::CObjectList(QWidget* parent) : QTreeWidget(parent)
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
     setDropIndicatorShown(true);
+    setItemDelegate(new CNameDelegate(this));
+}
+
+void CObjectList::CommitEditing()
+{
+    if (state() != EditingState)
+        return;
+    for (int column = 0; column < columnCount(); ++column) {
+        if (QWidget* editor = indexWidget(currentIndex().siblingAtColumn(column))) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
+    }
 }
 
 QStringList CObjectList::mimeTypes() const

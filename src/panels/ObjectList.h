@@ -13,6 +13,8 @@ public:
 
     // The row index at which row `from`, dropped at `pos` of the viewport, is to stand.
     int DropRow(int from, const QPoint& pos) const;
+    // A name being typed in place counts, as a typed value does when a command runs.
+    void CommitEditing();
 
 signals:
     void RowMoved(int from, int to);

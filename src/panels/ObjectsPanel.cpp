@@ -4,6 +4,7 @@
 #include "model/TalvexDoc.h"
 #include "panels/ObjectList.h"
 #include "toolkit/DocumentHistory.h"
+#include "toolkit/ForeignTextPrompt.h"
 #include "toolkit/Selection.h"
 #include "toolkit/UserPrompts.h"
 
@@ -165,7 +166,8 @@ void CObjectsPanel::Toggle(int row, const char* key)
     const bool bOn = !(bHidden ? IsObjectHidden(object) : IsObjectLocked(object));
     const QString name = bHidden ? (bOn ? "Hide object" : "Show object") : (bOn ? "Lock object" : "Unlock object");
     const CDocumentHistory::CScope step(m_history, name, {}, CDocumentChange::Object(row));
-    SetObjectFlag(object, key, bOn);
+    if (MayReplaceForeignText(object, m_prompts))
+        SetObjectFlag(object, key, bOn);
 }
 
 void CObjectsPanel::OnRenamed(QTreeWidgetItem* item, int column)
@@ -175,11 +177,12 @@ void CObjectsPanel::OnRenamed(QTreeWidgetItem* item, int column)
         return;
     // An empty name gives the object its default name back.
     const std::string typed = item->text(kNameColumn).trimmed().toStdString();
-    const std::string name = typed == DefaultObjectName(static_cast<std::size_t>(row)) ? std::string() : typed;
+    const std::string name = typed == DefaultObjectName(m_doc, static_cast<std::size_t>(row)) ? std::string() : typed;
     CTxObject& object = *m_doc.m_objects[static_cast<std::size_t>(row)];
     {
         const CDocumentHistory::CScope step(m_history, "Rename object", {}, CDocumentChange::Object(row));
-        SetObjectName(object, name);
+        if (MayReplaceForeignText(object, m_prompts))
+            SetObjectName(object, name);
     }
     // A rename that changed nothing made no step: the row shows the name again.
     ShowRow(row);

@@ -6,6 +6,7 @@
 #include "model/TalvexDoc.h"
 #include "toolkit/DataExchange.h"
 #include "toolkit/DocumentHistory.h"
+#include "toolkit/ForeignTextPrompt.h"
 #include "toolkit/ScrubLabel.h"
 #include "toolkit/Selection.h"
 #include "toolkit/TextFit.h"
@@ -28,8 +29,8 @@
 
 namespace {
 
-// A run of wheel notches or key repeats ends after this pause; a scrub lasts from press
-// to release.
+// A run of wheel notches ends after this pause; a held key's run and a scrub last from
+// press to release.
 constexpr qint64 kRunPauseMs = 1000;
 const QString kSelectHint = "Click a path key with Edit object or Move path key, or an object in Objects";
 
@@ -121,7 +122,6 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CSelection& selection, CDocu
     auto* segment = new QFormLayout(m_pSegmentSection);
     m_pSegmentSelector = new QSpinBox(this);
     m_pSegmentSelector->setAccessibleName("Segment");
-    m_pSegmentSelector->setSpecialValueText(" "); // no segment shown
     segment->addRow("Segment", m_pSegmentSelector);
     connect(m_pSegmentSelector, &QSpinBox::valueChanged, this,
             [this](int value) { m_selection.ShowSegment(value - 1); });
@@ -220,19 +220,25 @@ void CPropertiesPanel::AddExtensionRow(QFormLayout* form, const QString& name, c
     AddRow(form, ETarget::Object, name, limit, value, [this, key, limit, value](const CValueEdit& edit) {
         auto number = static_cast<std::int32_t>(value());
         ApplyValueEdit(number, edit, limit);
-        CObjectExtensions extensions = Object()->GetExtensions();
-        if (extensions.Set(key, std::to_string(number)))
-            Object()->SetExtensions(extensions);
+        WriteExtension(key, std::to_string(number));
     });
 }
 
 void CPropertiesPanel::SetExtension(const QString& name, const char* key, const QString& value)
 {
-    Change(ETarget::Object, name, {ESpinAction::Typed}, [&] {
-        CObjectExtensions extensions = Object()->GetExtensions();
-        if (extensions.Set(key, value.toStdString()))
-            Object()->SetExtensions(extensions);
-    });
+    Change(ETarget::Object, name, {ESpinAction::Typed}, [&] { WriteExtension(key, value.toStdString()); });
+}
+
+void CPropertiesPanel::WriteExtension(const char* key, const std::string& value)
+{
+    CTxObject& object = *Object();
+    if (!MayReplaceForeignText(object, m_prompts)) {
+        Refresh(); // the field shows the value kept
+        return;
+    }
+    CObjectExtensions extensions = object.GetExtensions();
+    if (extensions.Set(key, value))
+        object.SetExtensions(extensions);
 }
 
 CValueField* CPropertiesPanel::AddRow(QFormLayout* form, ETarget target, const QString& name, CValueLimit widest,
@@ -252,6 +258,7 @@ CValueField* CPropertiesPanel::AddRow(QFormLayout* form, ETarget target, const Q
         Change(target, name, valueEdit, [&apply, &valueEdit] { apply(valueEdit); });
     };
     connect(field, &CValueField::Edited, this, edit);
+    connect(field, &CValueField::EnterPressed, this, &CPropertiesPanel::TypingDone);
     connect(label, &CScrubLabel::Edited, this, edit);
     connect(label, &CScrubLabel::ScrubStarted, this, [this, name] {
         ++m_nRun;
@@ -311,7 +318,7 @@ QString CPropertiesPanel::MergeKey(const QString& name, const CValueEdit& edit)
     if (!edit.bRun)
         return {};
     const bool bSameRun = name == m_strRunName && !edit.bRunStart
-                          && (m_bScrubRun || m_runClock.elapsed() < kRunPauseMs);
+                          && (m_bScrubRun || edit.bRepeat || m_runClock.elapsed() < kRunPauseMs);
     if (!bSameRun) {
         ++m_nRun;
         m_strRunName = name;
@@ -434,6 +441,8 @@ void CPropertiesPanel::Refresh()
     m_pSegmentSection->setEnabled(bSegment);
     m_pSegmentHint->setVisible(!bSegment);
     const QSignalBlocker quiet(m_pSegmentSelector);
+    // Blank while no segment is shown; the first segment reads "1".
+    m_pSegmentSelector->setSpecialValueText(bSegment ? QString() : " ");
     m_pSegmentSelector->setRange(bSegment ? 1 : 0, bSegment ? object->GetSegmentCount() : 0);
     m_pSegmentSelector->setValue(m_selection.SegmentIndex() + 1);
 }

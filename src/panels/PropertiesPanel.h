@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <string>
 
 class CDocumentHistory;
 class CExplodeIndicator;
@@ -41,6 +42,10 @@ public:
     // The values as the document holds them now.
     void Refresh();
 
+signals:
+    // Enter committed a typed value: the user is done here (the stage takes the keys again).
+    void TypingDone();
+
 private:
     using CGetter = std::function<std::int64_t()>;
     using CApply = std::function<void(const CValueEdit&)>;
@@ -75,6 +80,8 @@ private:
     // A whole number of a property beyond the document format, as the other rows are.
     void AddExtensionRow(QFormLayout* form, const QString& name, const char* key);
     void SetExtension(const QString& name, const char* key, const QString& value);
+    // Inside the step: sets the key, once the user let a text of another program go.
+    void WriteExtension(const char* key, const std::string& value);
     QPushButton* AddColorButton(QFormLayout* form, ETarget target, const QString& name, std::function<QColor()> get,
                                 std::function<void(const QColor&)> set);
     // One undo step around a change of the target, if it is still there (a change that

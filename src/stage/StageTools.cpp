@@ -79,7 +79,9 @@ public:
             return;
         if (view.m_newPathX.size() < 2)
             host.Tell(kTooFewPointsMessage);
-        CommitNewPath(host.Document(), view.m_newPathX, view.m_newPathY, host.Prompts());
+        // The new object is the one worked on next, as after a click on its key.
+        if (CommitNewPath(host.Document(), view.m_newPathX, view.m_newPathY, host.Prompts()))
+            host.Selection().Pick(static_cast<int>(host.Document().m_objects.size()) - 1, 0);
         view.m_newPathX.clear();
         view.m_newPathY.clear();
         host.RenderFrame();
@@ -302,12 +304,12 @@ bool KeyHit(double keyX, double keyY, double x, double y)
     return keyX - 6 < x && x < keyX + 6 && keyY - 3 < y && y < keyY + 9;
 }
 
-void CommitNewPath(CTalvexDoc& doc, const std::vector<double>& xs, const std::vector<double>& ys,
+bool CommitNewPath(CTalvexDoc& doc, const std::vector<double>& xs, const std::vector<double>& ys,
                    CUserPrompts& prompts)
 {
     const std::size_t count = std::min(xs.size(), ys.size());
     if (count < 2)
-        return;
+        return false;
     std::vector<CTxPoint> points;
     for (std::size_t i = 0; i < count; ++i)
         points.push_back({xs[i], ys[i]});
@@ -316,6 +318,7 @@ void CommitNewPath(CTalvexDoc& doc, const std::vector<double>& xs, const std::ve
         && prompts.AskYesNo("The playing-time of new object is longer than the length of scene,do you want to "
                             "increase the length of the scene?"))
         doc.m_nLength = object->GetFrameCount();
+    return true;
 }
 
 void ApplyWindowZoom(CStageViewState& view)

@@ -58,8 +58,9 @@ inline const QString kTooFewPointsMessage = "Nothing was made: a path needs at l
 bool KeyHit(double keyX, double keyY, double x, double y);
 
 // The object built from the clicked points (at least two), appended to the document;
-// asks to lengthen the movie when the object plays longer. Nothing for a single point.
-void CommitNewPath(CTalvexDoc& doc, const std::vector<double>& xs, const std::vector<double>& ys,
+// asks to lengthen the movie when the object plays longer. Nothing for a single point
+// (false).
+bool CommitNewPath(CTalvexDoc& doc, const std::vector<double>& xs, const std::vector<double>& ys,
                    CUserPrompts& prompts);
 
 // Zooms to the window rectangle from m_ptZoomStart to m_ptZoomEnd: its centre moves to

@@ -18,9 +18,11 @@ std::vector<std::uint8_t> CDocumentHistory::Snapshot() const
 
 CUndoState CDocumentHistory::State() const
 {
-    CUndoState state {Snapshot(), {}};
-    for (const auto& object : m_doc.m_objects)
+    CUndoState state {Snapshot(), {}, {}};
+    for (const auto& object : m_doc.m_objects) {
         state.pictures.push_back(object->GetSeedPictures());
+        state.numbers.push_back(object->m_nObjectNumber);
+    }
     return state;
 }
 
@@ -84,14 +86,25 @@ void CDocumentHistory::Redo()
 
 bool CDocumentHistory::Restore(const CUndoState& state)
 {
+    // The states leave the picked keys out (no edit): each object keeps the one it has,
+    // as a file gave it.
+    std::vector<std::pair<std::uint32_t, std::int32_t>> pickedKeys;
+    for (const auto& object : m_doc.m_objects)
+        pickedKeys.emplace_back(object->m_nObjectNumber, object->m_nSelectedKey);
+    const std::uint32_t nextNumber = m_doc.NextObjectNumber();
     // A state's own messages are not the user's business; a failure is reported once.
     CSilentReporter silent;
     if (RestoreDocumentBytes(m_doc, state.bytes, silent) != ELoadResult::Loaded) {
         m_reporter.Notify("The scene could not be restored to that state; it stays as it is.");
         return false;
     }
+    m_doc.RestoreObjectNumbers(state.numbers, nextNumber);
     for (std::size_t i = 0; i < m_doc.m_objects.size() && i < state.pictures.size(); ++i)
         m_doc.m_objects[i]->SetSeedPictures(state.pictures[i]);
+    for (const auto& [number, key] : pickedKeys) {
+        if (const int index = m_doc.FindObject(number); index >= 0)
+            m_doc.m_objects[static_cast<std::size_t>(index)]->m_nSelectedKey = key;
+    }
     Announce({});
     return true;
 }

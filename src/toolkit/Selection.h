@@ -2,15 +2,18 @@
 
 #include <QObject>
 
+#include <cstdint>
+
 class CTalvexDoc;
 class CTxObject;
 class CTxSegInfo;
 struct CDocumentChange;
 
 // What the user works on: an object, the key picked on it and the segment shown. The
-// stage, the panels, the timeline and the dialogs read this one selection. The picked
-// key is also marked on its object, where files keep it. When the object goes away
-// (deleted, undone, a new document) the selection is dropped.
+// stage, the panels, the timeline and the dialogs read this one selection. A key the user
+// picks is also marked on its object, where files keep it; a key marked in an opened file
+// stays marked until the user picks or drops one. The selection follows its object by
+// its number through moves, undo and redo, and is dropped when the object goes away.
 class CSelection : public QObject
 {
     Q_OBJECT
@@ -37,11 +40,12 @@ signals:
     void Changed();
 
 private:
-    void Set(int object, int key, int segment);
+    // bMarkKey: the user chose, and the document's marked keys follow.
+    void Set(int object, int key, int segment, bool bMarkKey);
 
     CTalvexDoc& m_doc;
     int m_nObject = -1;
     int m_nKey = -1;
     int m_nSegment = -1;
-    const CTxObject* m_pObject = nullptr; // which object m_nObject was, to find it again
+    std::uint32_t m_nNumber = 0; // the object's number, to find it again
 };

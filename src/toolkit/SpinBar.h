@@ -22,6 +22,7 @@ struct CValueEdit
     std::int64_t typed = 0; // for Typed
     bool bRun = false;      // one of a run (wheel notches, a held key, a scrub) that undo takes as one step
     bool bRunStart = false; // the first of a run that begins here (a key pressed, not repeated)
+    bool bRepeat = false;   // a held key's repeat: the run goes on, however long the repeat took
 };
 
 // A short vertical scroll bar beside a value field. It holds no value of its own: it

@@ -59,6 +59,18 @@ void CValueField::Commit()
         selectAll();
 }
 
+bool CValueField::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && !isModified()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void CValueField::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -66,6 +78,7 @@ void CValueField::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
         // Enter commits the value and stays in the field; OK is a Tab away.
         Commit();
+        emit EnterPressed();
         return;
     case Qt::Key_Escape:
         // The dialog closes as before; what was typed is dropped.
@@ -78,7 +91,7 @@ void CValueField::keyPressEvent(QKeyEvent* event)
         Commit();
         // A key held down is one run of steps.
         emit Edited({event->key() == Qt::Key_Up ? ESpinAction::LineUp : ESpinAction::LineDown, 0, true,
-                     !event->isAutoRepeat()});
+                     !event->isAutoRepeat(), event->isAutoRepeat()});
         selectAll();
         return;
     default:

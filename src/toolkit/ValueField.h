@@ -30,8 +30,12 @@ public:
 
 signals:
     void Edited(const CValueEdit& edit);
+    // After Enter committed what was typed.
+    void EnterPressed();
 
 protected:
+    // Space is no number: a field not being typed into lets the window's Space (play) run.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

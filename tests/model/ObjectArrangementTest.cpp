@@ -40,59 +40,86 @@ std::vector<std::uint8_t> FieldsWithoutName(CTalvexDoc& doc, std::size_t index)
 
 } // namespace
 
-TEST(ObjectArrangement, MovesKeepTheNamesShownAndWriteNothingForObjectsThatStay)
+std::vector<std::string> Texts(const CTalvexDoc& doc)
 {
+    std::vector<std::string> texts;
+    for (const auto& object : doc.m_objects)
+        texts.push_back(object->m_strReserved);
+    return texts;
+}
+
+TEST(ObjectArrangement, NamesFollowTheirObjectsAsTheyMoveComeAndGoAndNoTextIsWritten)
+{
+    const std::string foreign = "OtherApp:{\"id\":7}";
+    const std::string later = "talvex:2;future=1;spin=5";
     struct Case
     {
         std::size_t from, to;
         std::vector<std::string> names;
-        std::vector<bool> named; // which objects got their shown name written down
     };
     for (const Case& c : {
-             Case {0, 3, {"Object 2", "Object 3", "Object 4", "Object 1", "Object 5"}, {1, 1, 1, 1, 0}},
-             Case {3, 1, {"Object 1", "Object 4", "Object 2", "Object 3", "Object 5"}, {0, 1, 1, 1, 0}},
-             Case {4, 0, {"Object 5", "Object 1", "Object 2", "Object 3", "Object 4"}, {1, 1, 1, 1, 1}},
-             Case {2, 2, {"Object 1", "Object 2", "Object 3", "Object 4", "Object 5"}, {0, 0, 0, 0, 0}},
-             Case {2, 9, {"Object 1", "Object 2", "Object 3", "Object 4", "Object 5"}, {0, 0, 0, 0, 0}},
+             Case {0, 3, {"Object 2", "Object 3", "Object 4", "Object 1", "Object 5"}},
+             Case {3, 1, {"Object 1", "Object 4", "Object 2", "Object 3", "Object 5"}},
+             Case {4, 0, {"Object 5", "Object 1", "Object 2", "Object 3", "Object 4"}},
+             Case {2, 2, {"Object 1", "Object 2", "Object 3", "Object 4", "Object 5"}},
+             Case {2, 9, {"Object 1", "Object 2", "Object 3", "Object 4", "Object 5"}},
          }) {
         CTalvexDoc doc;
         AddObjects(doc, 5);
+        doc.m_objects[1]->m_strReserved = foreign;
+        doc.m_objects[2]->m_strReserved = later;
         std::vector<const CTxObject*> before;
         for (const auto& object : doc.m_objects)
             before.push_back(object.get());
+        const std::vector<std::string> textsBefore = Texts(doc);
         MoveObject(doc, c.from, c.to);
         EXPECT_EQ(Names(doc), c.names) << c.from << " to " << c.to;
-        for (std::size_t i = 0; i < 5; ++i)
-            EXPECT_EQ(!doc.m_objects[i]->m_strReserved.empty(), c.named[i]) << c.from << " to " << c.to << ": " << i;
-        // The objects themselves move, not copies.
-        if (c.to < 5) {
+        // The objects themselves move, not copies, each with its text as it was.
+        std::vector<std::string> textsMoved = textsBefore;
+        if (c.from < 5 && c.to < 5 && c.from != c.to) {
             EXPECT_EQ(doc.m_objects[c.to].get(), before[c.from]);
+            const std::string moved = textsMoved[c.from];
+            textsMoved.erase(textsMoved.begin() + static_cast<std::ptrdiff_t>(c.from));
+            textsMoved.insert(textsMoved.begin() + static_cast<std::ptrdiff_t>(c.to), moved);
         }
+        EXPECT_EQ(Texts(doc), textsMoved) << c.from << " to " << c.to;
     }
+
+    // An object put in front takes the next number; one deleted leaves the others' names.
+    CTalvexDoc doc;
+    AddObjects(doc, 3);
+    doc.m_objects[2]->m_strReserved = foreign;
+    InsertObject(doc, 0, std::make_unique<CTxObject>());
+    EXPECT_EQ(Names(doc), (std::vector<std::string> {"Object 4", "Object 1", "Object 2", "Object 3"}));
+    doc.m_objects.erase(doc.m_objects.begin() + 1);
+    EXPECT_EQ(Names(doc), (std::vector<std::string> {"Object 4", "Object 2", "Object 3"}));
+    EXPECT_EQ(Texts(doc), (std::vector<std::string> {"", "", foreign}));
+    // A foreign text takes no name and no switch: only the user may give it up.
+    SetObjectName(*doc.m_objects[2], "Mine");
+    SetObjectFlag(*doc.m_objects[2], "hidden", true);
+    EXPECT_EQ(doc.m_objects[2]->m_strReserved, foreign);
+    // A later version's text keeps its number and its keys.
+    doc.m_objects[1]->m_strReserved = later;
+    SetObjectName(*doc.m_objects[1], "Spark");
+    EXPECT_EQ(doc.m_objects[1]->m_strReserved, "talvex:2;name=Spark;spin=5;future=1");
 }
 
-TEST(ObjectArrangement, AnInsertInFrontKeepsTheNamesBehindIt)
+TEST(ObjectArrangement, NamesHidingAndLockingAreKeptByFiles)
 {
     CTalvexDoc doc;
     AddObjects(doc, 3);
     SetObjectName(*doc.m_objects[1], "Rocket; red=1 \xC3\xA9t\xC3\xA9");
-    auto added = std::make_unique<CTxObject>();
-    SetObjectName(*added, "Spark");
-    InsertObject(doc, 0, std::move(added));
-    EXPECT_EQ(Names(doc), (std::vector<std::string> {"Spark", "Object 1", "Rocket; red=1 \xC3\xA9t\xC3\xA9", "Object 3"}));
-
-    // Names, hiding and locking are kept by files.
-    SetObjectFlag(*doc.m_objects[2], "hidden", true);
-    SetObjectFlag(*doc.m_objects[3], "locked", true);
+    SetObjectFlag(*doc.m_objects[1], "hidden", true);
+    SetObjectFlag(*doc.m_objects[2], "locked", true);
     CTalvexDoc reopened;
     CRecordingReporter reporter;
     ASSERT_EQ(ReadDocumentBytes(reopened, WriteDocumentBytes(doc), reporter), ELoadResult::Loaded);
-    EXPECT_EQ(Names(reopened), Names(doc));
-    EXPECT_TRUE(IsObjectHidden(*reopened.m_objects[2]));
-    EXPECT_FALSE(IsObjectLocked(*reopened.m_objects[2]));
-    EXPECT_TRUE(IsObjectLocked(*reopened.m_objects[3]));
-    SetObjectFlag(*reopened.m_objects[2], "hidden", false);
-    EXPECT_FALSE(IsObjectHidden(*reopened.m_objects[2]));
+    EXPECT_EQ(Names(reopened), (std::vector<std::string> {"Object 1", "Rocket; red=1 \xC3\xA9t\xC3\xA9", "Object 3"}));
+    EXPECT_TRUE(IsObjectHidden(*reopened.m_objects[1]));
+    EXPECT_FALSE(IsObjectLocked(*reopened.m_objects[1]));
+    EXPECT_TRUE(IsObjectLocked(*reopened.m_objects[2]));
+    SetObjectFlag(*reopened.m_objects[1], "hidden", false);
+    EXPECT_FALSE(IsObjectHidden(*reopened.m_objects[1]));
 }
 
 TEST(ObjectArrangement, TheClipboardsDocumentCarriesTheObjectNamedAsItShows)

@@ -22,7 +22,7 @@ TEST(ObjectExtensions, TextsRoundTripInTableOrderKeepingWhatTheyDoNotKnow)
              Case {"talvex:1;future=7;blend=add", "talvex:1;blend=add;future=7"}, // unknown kept
              Case {"talvex:1;blend=glow;spin=12.5", "talvex:1;spin=12.5;blend=glow"}, // bad value kept
              Case {"talvex:1;spin=400", "talvex:1;spin=400"},               // beyond its range
-             Case {"talvex:3;name=New;later=x", "talvex:1;name=New;later=x"}, // a later version
+             Case {"talvex:3;later=x;name=New", "talvex:3;name=New;later=x"}, // a later version
              Case {"talvex:1;name=a%3Bb%3Dc%25d", "talvex:1;name=a%3Bb%3Dc%25d"},
              Case {"talvex:1;name=%C3%A9t%C3%A9", "talvex:1;name=%C3%A9t%C3%A9"},
              Case {"talvex:1;name=bad%G1", "talvex:1;name=bad%G1"},         // no escape: kept

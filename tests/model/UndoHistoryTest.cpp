@@ -8,7 +8,7 @@ using CBytes = std::vector<std::uint8_t>;
 
 CUndoState State(std::uint8_t n)
 {
-    return {CBytes(3, n), {}};
+    return {CBytes(3, n), {}, {}};
 }
 
 } // namespace
@@ -68,7 +68,7 @@ TEST(UndoHistory, BoundedByCountAndMemory)
     CUndoHistory large;
     const std::size_t half = 45u * 1024 * 1024; // 90 MB a step
     for (std::uint8_t i = 0; i < 3; ++i)
-        large.Push("large", {CBytes(half, i), {}}, {CBytes(half, static_cast<std::uint8_t>(i + 1)), {}});
+        large.Push("large", {CBytes(half, i), {}, {}}, {CBytes(half, static_cast<std::uint8_t>(i + 1)), {}, {}});
     EXPECT_EQ(large.StepCount(), 2u);
     EXPECT_LE(large.ByteCount(), CUndoHistory::kMaxBytes);
     large.Undo();

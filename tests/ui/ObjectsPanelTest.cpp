@@ -9,6 +9,7 @@
 #include "toolkit/Clipboard.h"
 #include "toolkit/DocumentController.h"
 #include "toolkit/DocumentHistory.h"
+#include "toolkit/ForeignTextPrompt.h"
 #include "toolkit/ValueField.h"
 
 #include <QDropEvent>
@@ -148,7 +149,8 @@ TEST_F(ObjectsPanel, RenameHideLockAndReorderAreOneStepEachAndSurviveSaving)
 
     ASSERT_TRUE(m_app->Frame().Controller().OpenDocumentFile(path));
     EXPECT_EQ(Bytes(), edited);
-    EXPECT_EQ(Names(), (QStringList {"Object 3", "Object 1", "Rocket"}));
+    // Unnamed objects are numbered in file order when a document opens.
+    EXPECT_EQ(Names(), (QStringList {"Object 1", "Object 2", "Rocket"}));
     EXPECT_TRUE(IsObjectHidden(*Doc().m_objects[1]));
     EXPECT_TRUE(IsObjectLocked(*Doc().m_objects[0]));
 }
@@ -296,4 +298,133 @@ TEST_F(ObjectsPanel, TheExportDialogSaysHowManyHiddenObjectsAreLeftOut)
         Command(ID_EXPORT_MOVIE);
     }
     EXPECT_EQ(said, (QStringList {"", "1 hidden object is left out.", "2 hidden objects are left out."}));
+}
+
+TEST_F(ObjectsPanel, TextsOfOtherProgramsSurviveEveryEditButTheUsersOwnAfterAQuestion)
+{
+    const std::string foreign = "OtherApp:{\"id\":7}";
+    Doc().m_objects[1]->m_strReserved = foreign;
+    Doc().m_objects[2]->m_strReserved = "talvex:2;future=1;spin=5";
+    History().Reset();
+    const CTxObject* other = Doc().m_objects[1].get();
+    const CTxObject* later = Doc().m_objects[2].get();
+
+    // Reordering, duplicating, pasting, hiding and showing another object, and deleting
+    // one, write nothing into them, and no default name shifts.
+    ClickCell(2, kName);
+    Key(m_app->Frame(), "Ctrl+]");
+    ClickCell(0, kName);
+    Key(m_app->Frame(), "Ctrl+[");
+    Key(m_app->Frame(), "Ctrl+D");
+    Key(m_app->Frame(), "Ctrl+C");
+    Key(m_app->Frame(), "Ctrl+V");
+    ClickCell(0, kEye);
+    ClickCell(0, kEye);
+    m_prompts->m_answers.push_back(CUserPrompts::EAnswer::Yes);
+    Key(m_app->Frame(), "Del");
+    EXPECT_EQ(Names(), (QStringList {"Object 3", "Object 1 copy", "Object 1", "Object 2"}));
+    EXPECT_EQ(other->m_strReserved, foreign);
+    EXPECT_EQ(later->m_strReserved, "talvex:2;future=1;spin=5");
+    EXPECT_TRUE(m_prompts->m_questions.filter("another program").isEmpty());
+
+    // Renaming it is the user's edit: asked first; No keeps the text.
+    const auto rename = [this](int row, const QString& name) {
+        ClickCell(row, kName);
+        QTest::keyClick(&List(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(0);
+    };
+    ASSERT_EQ(Doc().m_objects[3].get(), other);
+    rename(3, "Mine");
+    EXPECT_EQ(m_prompts->m_questions.last(), kForeignTextQuestion);
+    EXPECT_EQ(Doc().m_objects[3]->m_strReserved, foreign);
+    EXPECT_EQ(Names()[3], "Object 2");
+    m_prompts->m_answers.push_back(CUserPrompts::EAnswer::Yes);
+    rename(3, "Mine");
+    EXPECT_EQ(Doc().m_objects[3]->m_strReserved, "talvex:1;name=Mine");
+    History().Undo();
+    EXPECT_EQ(Doc().m_objects[3]->m_strReserved, foreign);
+
+    // A later version's text keeps its number and the keys this one does not know.
+    ASSERT_EQ(Doc().m_objects[0]->m_nSeedNumber, 12);
+    rename(0, "Later");
+    EXPECT_EQ(Doc().m_objects[0]->m_strReserved, "talvex:2;name=Later;spin=5;future=1");
+}
+
+TEST_F(ObjectsPanel, UndoAndRedoKeepTheSelectionOnItsObjectOrOnNone)
+{
+    const CTxObject* third = Doc().m_objects[2].get();
+    ClickCell(2, kName);
+    Key(m_app->Frame(), "Ctrl+]");
+    ASSERT_EQ(Selection().ObjectIndex(), 1);
+    Key(m_app->Frame(), "Ctrl+Z");
+    // Another state's objects: the same one, back in its place, stays selected.
+    EXPECT_EQ(Selection().Object()->m_nSeedNumber, 12);
+    EXPECT_EQ(Selection().ObjectIndex(), 2);
+    EXPECT_EQ(List().currentItem(), List().topLevelItem(2));
+    Key(m_app->Frame(), "Ctrl+Y");
+    EXPECT_EQ(Selection().ObjectIndex(), 1);
+    EXPECT_NE(Doc().m_objects[1].get(), third); // a new state, the same object
+    EXPECT_EQ(Doc().m_objects[1]->m_nSeedNumber, 12);
+
+    // A paste undone is gone, and so is the selection: the next Delete finds nothing.
+    Key(m_app->Frame(), "Ctrl+C");
+    Key(m_app->Frame(), "Ctrl+V");
+    ASSERT_EQ(Selection().ObjectIndex(), 0);
+    Key(m_app->Frame(), "Ctrl+Z");
+    EXPECT_EQ(Selection().ObjectIndex(), -1);
+    const qsizetype asked = m_prompts->m_questions.size();
+    Key(m_app->Frame(), "Del");
+    EXPECT_EQ(m_prompts->m_questions.size(), asked);
+    EXPECT_EQ(Doc().m_objects.size(), 3u);
+
+    // A deleted object brought back by Undo is not selected again by its old place.
+    ClickCell(0, kName);
+    m_prompts->m_answers.push_back(CUserPrompts::EAnswer::Yes);
+    Key(m_app->Frame(), "Del");
+    Key(m_app->Frame(), "Ctrl+Z");
+    EXPECT_EQ(Doc().m_objects.size(), 3u);
+    EXPECT_EQ(Selection().ObjectIndex(), -1);
+}
+
+TEST_F(ObjectsPanel, ANameBeingTypedIsTakenByEveryCommand)
+{
+    const auto type = [this](int row, const QString& name) -> QLineEdit* {
+        ClickCell(row, kName);
+        QTest::keyClick(&List(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (editor) {
+            editor->selectAll();
+            QTest::keyClicks(editor, name);
+        }
+        return editor;
+    };
+    ASSERT_TRUE(MakeActive(m_app->Frame()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("typed.tlvx");
+    m_prompts->m_paths.push_back(path);
+    QLineEdit* editor = type(1, "Typed");
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    CTalvexDoc saved;
+    ASSERT_EQ(LoadDocumentFile(saved, path.toStdString(), *m_prompts), ELoadResult::Loaded);
+    EXPECT_EQ(ObjectName(saved, 1), "Typed");
+    EXPECT_FALSE(Doc().IsModified());
+
+    // The stacking keys move the object under its new name.
+    editor = type(2, "Moved");
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_BracketRight, Qt::ControlModifier);
+    EXPECT_EQ(Names(), (QStringList {"Object 1", "Moved", "Typed"}));
+
+    // The undo keys take the name as a step, then undo it: Redo gives it back.
+    editor = type(0, "Undone");
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Names()[0], "Object 1");
+    EXPECT_EQ(History().RedoText(), "Redo Rename object");
 }

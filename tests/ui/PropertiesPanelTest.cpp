@@ -113,10 +113,22 @@ TEST_F(PropertiesPanel, FollowsThePickedKeyAndSaysHowToSelect)
                      && label->text() == "Click a path key with Edit object or Move path key, or an object in Objects";
         return shown;
     };
+    // The path just drawn is the object worked on; its first segment reads "1".
+    EXPECT_EQ(Selection().ObjectIndex(), 0);
+    EXPECT_TRUE(Field("Gravity")->isEnabled());
+    auto* segment = Panel().findChild<QSpinBox*>();
+    ASSERT_TRUE(segment);
+    EXPECT_EQ(segment->accessibleName(), "Segment");
+    EXPECT_EQ(segment->text(), "1");
+    // Undone, nothing is selected and the panel says how to select.
+    History().Undo();
     EXPECT_EQ(Selection().ObjectIndex(), -1);
     EXPECT_FALSE(Field("Gravity")->isEnabled());
     EXPECT_EQ(hints(), 2);
+    EXPECT_EQ(segment->text(), " ");
     EXPECT_EQ(Field("Gravity")->accessibleName(), "Gravity");
+    History().Redo();
+    EXPECT_EQ(Selection().ObjectIndex(), -1);
 
     PickKey(100, 0);
     EXPECT_EQ(Selection().ObjectIndex(), 0);
@@ -431,7 +443,6 @@ TEST_F(PropertiesPanel, LookPropertiesAreStoredInTheObjectAndOneUndoStepEach)
             hide = check;
     }
     ASSERT_TRUE(blend && tint && hide);
-    EXPECT_FALSE(blend->isEnabled()); // nothing selected yet
     PickKey(-100, 0);
     EXPECT_EQ(blend->currentText(), "Normal");
     const std::size_t steps = History().Steps().StepCount();
