@@ -428,3 +428,36 @@ TEST_F(ObjectsPanel, ANameBeingTypedIsTakenByEveryCommand)
     EXPECT_EQ(Names()[0], "Object 1");
     EXPECT_EQ(History().RedoText(), "Redo Rename object");
 }
+
+TEST_F(ObjectsPanel, OpenThenSaveWritesTheSameBytes)
+{
+    // A file with a key marked on its second object and a text of another program.
+    Doc().m_objects[1]->SelectKey(3);
+    Doc().m_objects[2]->m_strReserved = "OtherApp:42";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kept.tlvx");
+    const std::vector<std::uint8_t> bytes = WriteDocumentBytes(Doc());
+    ASSERT_TRUE(WriteFileAtomically(path.toStdString(), bytes));
+    const auto saved = [&path] {
+        std::vector<std::uint8_t> read;
+        EXPECT_TRUE(ReadFileBytes(path.toStdString(), read));
+        return read;
+    };
+
+    ASSERT_TRUE(m_app->Frame().Controller().OpenDocumentFile(path));
+    EXPECT_EQ(Doc().m_objects[1]->GetSelectedKey(), 3);
+    Key(m_app->Frame(), "Ctrl+S");
+    EXPECT_EQ(saved(), bytes);
+    // An edit undone puts the same state back, the marked key with it.
+    {
+        const CDocumentHistory::CScope step(History(), "Wider");
+        Doc().m_nWidth = 640;
+    }
+    Key(m_app->Frame(), "Ctrl+Z");
+    Key(m_app->Frame(), "Ctrl+S");
+    EXPECT_EQ(saved(), bytes);
+    // A key the user picks is the one a file keeps from then on.
+    ClickCell(0, kName);
+    EXPECT_EQ(Doc().m_objects[0]->GetSelectedKey(), 0);
+    EXPECT_EQ(Doc().m_objects[1]->GetSelectedKey(), -1);
+}

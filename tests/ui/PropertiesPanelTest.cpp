@@ -381,8 +381,12 @@ TEST_F(PropertiesPanel, RunsOfStepsEndWhereTheUserStopped)
     // A held key is one step, however often it repeats.
     CValueField* wind = Field("Wind");
     Focus(wind);
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
+        // A slow key repeat (a long first delay) does not split the run.
+        if (i == 1)
+            QTest::qWait(1100);
         QTest::simulateEvent(wind, true, Qt::Key_Up, Qt::NoModifier, QString(), i > 0);
+    }
     QTest::simulateEvent(wind, false, Qt::Key_Up, Qt::NoModifier, QString(), false);
     EXPECT_EQ(Object().m_nWind, 20);
     EXPECT_EQ(steps(), before + 1);
@@ -406,6 +410,40 @@ TEST_F(PropertiesPanel, RunsOfStepsEndWhereTheUserStopped)
     EXPECT_EQ(steps(), before + 4);
     EXPECT_EQ(History().UndoText(), "Undo Explode");
     EXPECT_EQ(Doc().IsModified(), bModified);
+}
+
+TEST_F(PropertiesPanel, EnterHandsTheKeysBackToTheStageAndSpacePlaysFromAnywhereButTyping)
+{
+    PickKey(0, 0);
+    const int frame = State().m_nCurFrame;
+    // Type a value, Enter, Ctrl+Z, Space: the movie plays.
+    TypeOnly(Field("Gravity"), "9");
+    QTest::keyClick(Field("Gravity"), Qt::Key_Return);
+    EXPECT_EQ(Object().m_nGravity, 9);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return View()->hasFocus(); }, 20000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Object().m_nGravity, 5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(View()->IsPlaying());
+    ASSERT_TRUE(QTest::qWaitFor([this, frame] { return State().m_nCurFrame != frame; }, 20000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(View()->IsPlaying());
+
+    // From a switch or a field not being typed into, Space plays too; in a field with
+    // typing it is the field's.
+    for (QWidget* widget : {static_cast<QWidget*>(Panel().findChild<QComboBox*>("Blend")),
+                            static_cast<QWidget*>(Field("Wind"))}) {
+        Focus(widget);
+        QTest::keyClick(widget, Qt::Key_Space);
+        EXPECT_TRUE(View()->IsPlaying()) << widget->objectName().toStdString();
+        QTest::keyClick(widget, Qt::Key_Space);
+        EXPECT_FALSE(View()->IsPlaying());
+    }
+    TypeOnly(Field("Wind"), "1");
+    QTest::keyClick(Field("Wind"), Qt::Key_Space);
+    EXPECT_FALSE(View()->IsPlaying());
+    EXPECT_EQ(Field("Wind")->text(), "1 ");
+    QTest::keyClick(Field("Wind"), Qt::Key_Escape);
 }
 
 TEST_F(PropertiesPanel, TheWheelScrollsPastFieldsThatWereNotChosen)
