@@ -5,6 +5,7 @@
 #include "stage/StageTools.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/DocumentHistory.h"
+#include "toolkit/ObjectEditGuard.h"
 #include "toolkit/Selection.h"
 #include "toolkit/UserPrompts.h"
 
@@ -67,7 +68,7 @@ void CObjectCommands::OnCopy()
 void CObjectCommands::OnCut()
 {
     const int index = m_selection.ObjectIndex();
-    if (index < 0)
+    if (index < 0 || RefusesLockedObject(*m_selection.Object(), m_prompts))
         return;
     OnCopy();
     const CDocumentHistory::CScope step(m_history, "Cut", {}, CDocumentChange::Objects());
@@ -119,7 +120,7 @@ void CObjectCommands::Place(std::unique_ptr<CTxObject> object, int at, double of
 void CObjectCommands::OnDelete()
 {
     const int index = m_selection.ObjectIndex();
-    if (index < 0 || !m_prompts.AskYesNo(kDeleteObjectQuestion))
+    if (index < 0 || RefusesLockedObject(*m_selection.Object(), m_prompts) || !m_prompts.AskYesNo(kDeleteObjectQuestion))
         return;
     const CDocumentHistory::CScope step(m_history, "Delete object", {}, CDocumentChange::Objects());
     m_doc.m_objects.erase(m_doc.m_objects.begin() + index);

@@ -9,6 +9,7 @@
 #include "model/TalvexDoc.h"
 #include "toolkit/CommandTable.h"
 #include "toolkit/DocumentHistory.h"
+#include "toolkit/ObjectEditGuard.h"
 #include "toolkit/Selection.h"
 #include "toolkit/TxDialog.h"
 #include "toolkit/UserPrompts.h"
@@ -53,7 +54,7 @@ void CSceneCommands::RunDialog(QDialog& dialog, ECommandId command, const CDocum
 template <typename TDialog> void CSceneCommands::RunOnSelectedObject(ECommandId command)
 {
     CTxObject* object = m_selection.Object();
-    if (!object)
+    if (!object || RefusesLockedObject(*object, m_prompts))
         return;
     TDialog dialog(m_prompts);
     dialog.m_pObject = object;
@@ -86,7 +87,7 @@ void CSceneCommands::OnSetAllSegmentColor()
 void CSceneCommands::OnSetSegmentProperty()
 {
     CTxObject* object = m_selection.Object();
-    if (!object)
+    if (!object || RefusesLockedObject(*object, m_prompts))
         return;
     if (m_selection.Key() == -1) {
         m_prompts.Notify("Cannot edit the first segment information of the selected path.");

@@ -4,7 +4,7 @@
 #include "model/TalvexDoc.h"
 #include "panels/ObjectList.h"
 #include "toolkit/DocumentHistory.h"
-#include "toolkit/ForeignTextPrompt.h"
+#include "toolkit/ObjectEditGuard.h"
 #include "toolkit/Selection.h"
 #include "toolkit/UserPrompts.h"
 
@@ -179,7 +179,7 @@ void CObjectsPanel::OnRenamed(QTreeWidgetItem* item, int column)
     const std::string typed = item->text(kNameColumn).trimmed().toStdString();
     const std::string name = typed == DefaultObjectName(m_doc, static_cast<std::size_t>(row)) ? std::string() : typed;
     CTxObject& object = *m_doc.m_objects[static_cast<std::size_t>(row)];
-    {
+    if (!RefusesLockedObject(object, m_prompts)) {
         const CDocumentHistory::CScope step(m_history, "Rename object", {}, CDocumentChange::Object(row));
         if (MayReplaceForeignText(object, m_prompts))
             SetObjectName(object, name);

@@ -6,7 +6,7 @@
 #include "model/TalvexDoc.h"
 #include "toolkit/DataExchange.h"
 #include "toolkit/DocumentHistory.h"
-#include "toolkit/ForeignTextPrompt.h"
+#include "toolkit/ObjectEditGuard.h"
 #include "toolkit/ScrubLabel.h"
 #include "toolkit/Selection.h"
 #include "toolkit/TextFit.h"
@@ -304,6 +304,8 @@ QPushButton* CPropertiesPanel::AddColorButton(QFormLayout* form, ETarget target,
     button->setToolTip(name);
     form->addRow(name, button);
     connect(button, &QPushButton::clicked, this, [this, target, name, get, set] {
+        if (Refuses(target))
+            return;
         const auto chosen = m_prompts.ChooseColor(get());
         if (!chosen)
             return;
@@ -365,11 +367,22 @@ void CPropertiesPanel::Change(ETarget target, const QString& name, const CValueE
 {
     // A message about an earlier value is no longer true.
     m_pSceneError->hide();
-    // A field may commit after its object went away (a focus lost to New or Undo).
-    if (!Exists(target))
+    if (Refuses(target))
         return;
     const CDocumentHistory::CScope step(m_history, name, MergeKey(name, edit), ChangeOf(target));
     apply();
+}
+
+bool CPropertiesPanel::Refuses(ETarget target)
+{
+    // A field may commit after its object went away (a focus lost to New or Undo).
+    if (!Exists(target))
+        return true;
+    if (target != ETarget::Scene && RefusesLockedObject(*Object(), m_prompts)) {
+        Refresh(); // the fields show the values kept
+        return true;
+    }
+    return false;
 }
 
 CTxObject* CPropertiesPanel::Object() const

@@ -69,6 +69,9 @@ private:
                         CApply apply);
     void AddSceneRow(QFormLayout* form, const QString& name, std::int32_t CTalvexDoc::*field, CValueLimit limit);
     // Whether the target's values are there to show and edit.
+    // True when no change of the target may be made now: it is gone, or its object is
+    // locked (said in the status bar).
+    bool Refuses(ETarget target);
     bool Exists(ETarget target) const;
     void AddObjectRow(QFormLayout* form, const QString& name, std::int32_t CTxObject::*field,
                       std::function<CValueLimit()> limit);

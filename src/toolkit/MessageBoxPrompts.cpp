@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QProgressBar>
 #include <QProgressDialog>
 
@@ -51,6 +53,13 @@ QWidget* CMessageBoxPrompts::Parent() const
 void CMessageBoxPrompts::Notify(const std::string& text)
 {
     QMessageBox::warning(Parent(), QApplication::applicationName(), QString::fromStdString(text));
+}
+
+void CMessageBoxPrompts::Tell(const QString& text)
+{
+    constexpr int kShownMs = 5000;
+    if (auto* window = qobject_cast<QMainWindow*>(Parent() ? Parent()->window() : nullptr))
+        window->statusBar()->showMessage(text, kShownMs);
 }
 
 CUserPrompts::EAnswer CMessageBoxPrompts::AskYesNoCancel(const QString& text)

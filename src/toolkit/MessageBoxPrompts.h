@@ -12,6 +12,7 @@ public:
     explicit CMessageBoxPrompts(QWidget* parent) : m_pParent(parent) {}
 
     void Notify(const std::string& text) override;
+    void Tell(const QString& text) override;
     EAnswer AskYesNoCancel(const QString& text) override;
     bool AskYesNo(const QString& text) override;
     std::optional<QString> ChooseOpenPath(const QString& filter) override;

@@ -29,6 +29,8 @@ class CUserPrompts : public CReporter
 public:
     enum class EAnswer { Yes, No, Cancel };
 
+    // A word in the window's status bar: nothing to answer, nothing to close.
+    virtual void Tell(const QString& text) = 0;
     virtual EAnswer AskYesNoCancel(const QString& text) = 0;
     virtual bool AskYesNo(const QString& text) = 0;
     // A file to open or to save under, or nothing when the user cancels.

@@ -19,6 +19,7 @@ class CScriptedPrompts : public CUserPrompts
 {
 public:
     void Notify(const std::string& text) override { m_notices.push_back(text); }
+    void Tell(const QString& text) override { m_told.append(text); }
 
     EAnswer AskYesNoCancel(const QString& text) override
     {
@@ -116,6 +117,7 @@ public:
     std::deque<EAnswer> m_answers;
     std::deque<std::optional<QString>> m_paths;
     std::vector<std::string> m_notices;
+    QStringList m_told; // status-bar words
     QStringList m_questions;
     QStringList m_filters;
     QStringList m_suggestedNames;

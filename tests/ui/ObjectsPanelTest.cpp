@@ -9,7 +9,7 @@
 #include "toolkit/Clipboard.h"
 #include "toolkit/DocumentController.h"
 #include "toolkit/DocumentHistory.h"
-#include "toolkit/ForeignTextPrompt.h"
+#include "toolkit/ObjectEditGuard.h"
 #include "toolkit/ValueField.h"
 
 #include <QDropEvent>
@@ -460,4 +460,50 @@ TEST_F(ObjectsPanel, OpenThenSaveWritesTheSameBytes)
     ClickCell(0, kName);
     EXPECT_EQ(Doc().m_objects[0]->GetSelectedKey(), 0);
     EXPECT_EQ(Doc().m_objects[1]->GetSelectedKey(), -1);
+}
+
+TEST_F(ObjectsPanel, ALockedObjectTakesNoEditButUnlockHideAndReorder)
+{
+    ClickCell(1, kLock);
+    ClickCell(1, kName);
+    const std::vector<std::uint8_t> locked = Bytes();
+    const std::size_t steps = History().Steps().StepCount();
+    int dialogs = 0;
+    m_prompts->m_runDialog = [&dialogs](QDialog& dialog) {
+        ++dialogs;
+        dialog.reject();
+    };
+    const qsizetype asked = m_prompts->m_questions.size();
+    Key(m_app->Frame(), "Ctrl+X");
+    Key(m_app->Frame(), "Del");
+    Command(ID_SET_OBJECT_PROPERTY);
+    Command(ID_SET_SEED_DISTRIBUTION);
+    auto* seeds = m_app->Frame().Properties()->findChild<CValueField*>("Seednumber");
+    seeds->setFocus();
+    seeds->selectAll();
+    QTest::keyClicks(seeds, "99");
+    QTest::keyClick(seeds, Qt::Key_Return);
+    EXPECT_EQ(seeds->text(), "11");
+    ClickCell(1, kName);
+    QTest::keyClick(&List(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, "Renamed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(0);
+    EXPECT_EQ(Bytes(), locked);
+    EXPECT_EQ(History().Steps().StepCount(), steps);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(m_prompts->m_questions.size(), asked);
+    EXPECT_EQ(m_prompts->m_told.count(kLockedObjectWord), 6);
+
+    // Moving, hiding and unlocking it are edits of the list, not of the object.
+    Key(m_app->Frame(), "Ctrl+]");
+    EXPECT_EQ(Names().first(), "Object 2");
+    ClickCell(0, kEye);
+    EXPECT_TRUE(IsObjectHidden(*Doc().m_objects[0]));
+    ClickCell(0, kLock);
+    ClickCell(0, kName);
+    Key(m_app->Frame(), "Ctrl+X");
+    EXPECT_EQ(Names(), (QStringList {"Object 1", "Object 3"}));
 }

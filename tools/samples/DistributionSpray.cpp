@@ -21,6 +21,7 @@ class CGeneratorPrompts : public CUserPrompts
 {
 public:
     void Notify(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    void Tell(const QString&) override {}
     EAnswer AskYesNoCancel(const QString&) override { return EAnswer::Cancel; }
     bool AskYesNo(const QString&) override { return false; }
     std::optional<QString> ChooseOpenPath(const QString&) override { return std::nullopt; }

@@ -1,5 +1,6 @@
-#include "toolkit/ForeignTextPrompt.h"
+#include "toolkit/ObjectEditGuard.h"
 
+#include "model/ObjectArrangement.h"
 #include "model/TxObject.h"
 #include "toolkit/UserPrompts.h"
 
@@ -10,5 +11,13 @@ bool MayReplaceForeignText(CTxObject& object, CUserPrompts& prompts)
     if (!prompts.AskYesNo(kForeignTextQuestion))
         return false;
     object.m_strReserved.clear();
+    return true;
+}
+
+bool RefusesLockedObject(const CTxObject& object, CUserPrompts& prompts)
+{
+    if (!IsObjectLocked(object))
+        return false;
+    prompts.Tell(kLockedObjectWord);
     return true;
 }
