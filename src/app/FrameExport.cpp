@@ -1,6 +1,7 @@
 #include "app/FrameExport.h"
 
 #include "export/JsonWriter.h"
+#include "model/ObjectLook.h"
 #include "model/ObjectMotion.h"
 #include "model/TalvexDoc.h"
 
@@ -8,10 +9,17 @@ namespace {
 
 void WriteObjectFrame(CJsonWriter& json, const CTxObject& object, int f)
 {
+    // Objects stay at their index (as --info lists them); what the movie does not show
+    // (a hidden object, an object hidden before its start) has no seeds.
+    const CObjectLook look = CObjectLook::Of(object);
     CSeedStates seeds;
-    if (object.HasTimeline())
+    if (object.HasTimeline() && look.ShowsSeeds(object, f))
         object.GetSeedStates(f, seeds);
     json.BeginObject();
+    if (look.bHidden) {
+        json.Key("hidden");
+        json.Bool(true);
+    }
     json.Field("scaleX", object.GetSeedScaleX(f));
     json.Field("scaleY", object.GetSeedScaleY(f));
     json.Field("red", object.GetSeedRed(f));

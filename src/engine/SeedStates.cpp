@@ -106,9 +106,11 @@ struct CLifeValues
 
 int LifeFrame(const CTxObject& object, const CSeedFrame& frame, const CSeedFlight& seed)
 {
-    // The age lies within the frames since the start, so the sum stays within f.
-    const std::int64_t age = frame.d < 0 ? 0 : std::min(seed.age, frame.last);
-    return static_cast<int>(object.m_nStartFrame + age);
+    // The age since the launch, or for a gathering seed the age it flies at (counting
+    // down to its launch, also before the start frame). Beyond the path's end the records
+    // hold their last values.
+    const std::int64_t age = std::min(seed.age, frame.last);
+    return static_cast<int>(std::min<std::int64_t>(object.m_nStartFrame + age, INT_MAX));
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "export/TemporaryTarget.h"
 #include "model/TalvexDoc.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -23,17 +26,16 @@ EExportResult EncodeFrames(const CExportRequest& request, const FRenderMovieFram
 {
     QImage pictures[2];
     std::future<bool> pending;
-    CMotionBlurRender blurred(render, request.blur, request.rate.MovieTimeOf(1));
+    CMotionBlurRender blurred(render, request.blur, request.OutputTime(1));
     const auto draw = [&](double time, QImage& picture) {
         return request.blur.angle > 0 ? blurred.Render(time, picture) : render(time, picture);
     };
     const auto settle = [&pending] { return !pending.valid() || std::exchange(pending, {}).get(); };
-    const auto total = static_cast<int>(request.rate.FramesCovering(request.OutputLast() - request.first + 1));
+    const int total = request.OutputFrameCount();
     double shown = -1;
     for (int i = 0; i < total; ++i) {
-        const double time = request.first + (request.bHoldFrames ? static_cast<double>(request.rate.MovieFrameOf(i))
-                                                                 : request.rate.MovieTimeOf(i));
-        const int f = request.first + static_cast<int>(request.rate.MovieFrameOf(i));
+        const int f = request.first + request.OutputMovieFrame(i);
+        const double time = request.bHoldFrames ? f : request.first + request.OutputTime(i);
         QImage& picture = pictures[i % 2];
         if (time == shown) {
             picture = pictures[(i + 1) % 2];
@@ -138,8 +140,8 @@ std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& requ
     }
     if (request.format == EMovieFormat::SpriteSheet) {
         const CMovieFit fit = request.Fit(doc);
-        const auto frames = static_cast<int>(request.rate.FramesCovering(request.OutputLast() - request.first + 1));
-        if (const std::string problem = request.sheet.Check(frames, fit.width, fit.height); !problem.empty())
+        if (const std::string problem = request.sheet.Check(request.OutputFrameCount(), fit.width, fit.height);
+            !problem.empty())
             return problem;
     }
     return CheckFrameRate(request.format, request.rate);
@@ -158,6 +160,29 @@ std::string CheckFrameRate(EMovieFormat format, const CFrameRate& rate)
     if (format == EMovieFormat::Gif && rate.numerator > 50LL * rate.denominator)
         return "a GIF shows at most 50 frames per second";
     return {};
+}
+
+int CExportRequest::OutputFrameCount() const
+{
+    if (!IsLoopAtOtherRate())
+        return static_cast<int>(rate.FramesCovering(OutputLast() - first + 1));
+    const double frames = static_cast<double>(loopFrames) * rate.numerator * kFrameRateDenominator
+                          / (static_cast<double>(rate.denominator) * kFrameRateNumerator);
+    return static_cast<int>(std::clamp<double>(std::llround(frames), 1, INT_MAX));
+}
+
+double CExportRequest::OutputTime(int i) const
+{
+    if (!IsLoopAtOtherRate())
+        return rate.MovieTimeOf(i);
+    return static_cast<double>(i) * loopFrames / OutputFrameCount();
+}
+
+int CExportRequest::OutputMovieFrame(int i) const
+{
+    if (!IsLoopAtOtherRate())
+        return static_cast<int>(rate.MovieFrameOf(i));
+    return static_cast<int>(std::floor(OutputTime(i)));
 }
 
 CMovieFit CExportRequest::Fit(const CTalvexDoc& doc) const
@@ -191,7 +216,7 @@ EExportResult ExportMovie(const CTalvexDoc& doc, const CExportRequest& request, 
                                   request.rate,
                                   request.target,
                                   qRgb(doc.m_byBgRed, doc.m_byBgGreen, doc.m_byBgBlue),
-                                  static_cast<int>(request.rate.FramesCovering(request.OutputLast() - request.first + 1)),
+                                  request.OutputFrameCount(),
                                   request.sheet};
     if (!sink->Open(bFolder ? request.target : file.Path(), settings)) {
         error = sink->Error();

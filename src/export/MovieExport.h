@@ -47,6 +47,18 @@ struct CExportRequest
     CMovieFit Fit(const CTalvexDoc& doc) const;
     // The last movie frame the export has a frame for.
     int OutputLast() const { return loopFrames > 0 ? first + loopFrames - 1 : last; }
+    // The output frames: those that cover first..OutputLast() at the rate. A loop at
+    // another rate than the movie's covers its cycle exactly, in the nearest whole number
+    // of output frames (its time runs a hair faster or slower), so that its last frame
+    // flows into its first without a near-repeat.
+    int OutputFrameCount() const;
+    // The movie's time, in frames after `first`, that output frame i shows, and the whole
+    // movie frame at or before it.
+    double OutputTime(int i) const;
+    int OutputMovieFrame(int i) const;
+
+private:
+    bool IsLoopAtOtherRate() const { return loopFrames > 0 && !rate.IsMovieRate(); }
 };
 
 enum class EExportResult

@@ -93,6 +93,28 @@ TEST(FrameExport, WritesEachSeedsScaleTurnAndAgedColour)
     EXPECT_EQ(plain.str().find("seedRed"), std::string::npos);
 }
 
+TEST(FrameExport, LeavesOutWhatTheMovieDoesNotShow)
+{
+    CTalvexDoc doc;
+    for (const char* text : {"talvex:1;hidden=1", "talvex:1;before=hide", ""}) {
+        CTxObject* object = doc.AddObjectFromPoints({{0, 0}, {100, 0}});
+        object->m_nSeedNumber = 3;
+        object->m_nStartFrame = 10;
+        object->m_strReserved = text;
+    }
+    for (const int f : {5, 10}) {
+        std::ostringstream out;
+        WriteFramesJson(doc, {f, f}, out);
+        const std::string json = out.str();
+        const std::size_t second = json.find("},{") + 1, third = json.find("},{", second) + 1;
+        EXPECT_EQ(json.find("\"hidden\":true"), json.find("\"objects\":[{") + 12) << json;
+        EXPECT_EQ(json.find("\"hidden\"", second), std::string::npos);
+        EXPECT_TRUE(JsonArray(json, "seedX").empty());
+        EXPECT_EQ(JsonArray(json, "seedX", second).size(), f < 10 ? 0u : 3u) << f;
+        EXPECT_EQ(JsonArray(json, "seedX", third).size(), 3u);
+    }
+}
+
 TEST(CliValues, RatesScalesAndSizesParseWhole)
 {
     struct RateCase { const char* text; bool ok; int numerator; int denominator; };

@@ -251,6 +251,18 @@ TEST(SeedStates, LifeByAgeGivesEachSeedTheValuesOfItsOwnAge)
     // Before the start every seed is at age 0; long after, the last record's.
     EXPECT_EQ(StatesAt(*object, 0).m_color[7][0], 255);
     EXPECT_EQ(StatesAt(*object, 500).m_color[7][0], 0);
+
+    // Gathering seeds show the age they fly at, counting down to their launch, also
+    // before the start frame.
+    object->m_strReserved = "talvex:1;life=age;gather=1";
+    for (const int f : {0, 5, 25}) {
+        const CSeedStates gathering = StatesAt(*object, f);
+        for (const int k : {0, 12, 40}) {
+            const int age = std::max(10 + k - f, 0);
+            EXPECT_EQ(object->GetSeedLifeFrame(f, k), 10 + std::min(age, object->GetFrameCount() - 1)) << f << " " << k;
+            EXPECT_EQ(gathering.m_color[static_cast<std::size_t>(k)][0], object->GetSeedRed(10 + age)) << f << " " << k;
+        }
+    }
 }
 
 } // namespace

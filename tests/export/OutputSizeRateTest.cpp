@@ -157,6 +157,31 @@ TEST_F(OutputSizeRate, HeldRatesShowTheMovieFrameOfTheirTime)
     EXPECT_EQ(av_cmp_q(video.rate, AVRational {30000, 1001}), 0);
 }
 
+TEST(OutputFrames, ALoopAtAnotherRateCoversItsCycleExactly)
+{
+    struct Case
+    {
+        int loop;
+        CFrameRate rate;
+        int frames;
+    };
+    // 3 movie frames are 180 ms: 43.2 frames at 240 per second, not 44 (183 ms, with a
+    // near-repeat at the seam).
+    for (const Case& c : {Case {3, {240, 1}, 43}, Case {50, {30, 1}, 90}, Case {7, {24000, 1001}, 10},
+                          Case {1, {1, 1}, 1}, Case {3, {50, 3}, 3}}) {
+        const CExportRequest request {.target = {}, .first = 4, .last = 99, .rate = c.rate, .loopFrames = c.loop};
+        ASSERT_EQ(request.OutputFrameCount(), c.frames) << c.loop << " at " << c.rate.numerator;
+        // Evenly through the cycle: the frame after the last is the first again.
+        for (int i = 0; i <= c.frames; ++i)
+            EXPECT_DOUBLE_EQ(request.OutputTime(i), static_cast<double>(i) * c.loop / c.frames) << i;
+        EXPECT_EQ(request.OutputMovieFrame(c.frames - 1), c.loop - 1);
+    }
+    // Without a loop the rate's frames cover the range, rounded up, as before.
+    const CExportRequest plain {.target = {}, .first = 0, .last = 2, .rate = {240, 1}};
+    EXPECT_EQ(plain.OutputFrameCount(), 44);
+    EXPECT_DOUBLE_EQ(plain.OutputTime(3), 3 * 50.0 / (3 * 240));
+}
+
 TEST_F(OutputSizeRate, RatesShowTheMovieBetweenWholeFrames)
 {
     // One seed drifting with the wind at 3 pixels a frame: at 30 frames per second it
