@@ -98,13 +98,14 @@ bool LaterSeedsNearer(const CTxObject& object)
 namespace {
 
 // The frames whose scale and colour the seeds show in frames first..last: those frames,
-// or for seeds that age on their own, any age along the path.
-std::pair<int, int> ValueFrames(const CTxObject& object, const CObjectMotion& motion, int first, int last)
+// or for seeds that age on their own, any age along the path. Counted in 64 bits: a
+// crafted start frame puts the path's end at the last int.
+std::pair<std::int64_t, std::int64_t> ValueFrames(const CTxObject& object, const CObjectMotion& motion, int first,
+                                                  int last)
 {
     if (!motion.bLifeByAge)
         return {first, last};
-    const std::int64_t end = std::min<std::int64_t>(object.GetPathEndFrame(), INT32_MAX);
-    return {object.m_nStartFrame, static_cast<int>(end)};
+    return {object.m_nStartFrame, std::min<std::int64_t>(object.GetPathEndFrame(), INT32_MAX)};
 }
 
 } // namespace
@@ -112,8 +113,8 @@ std::pair<int, int> ValueFrames(const CTxObject& object, const CObjectMotion& mo
 bool OpaqueThroughout(const CTxObject& object, int first, int last)
 {
     const auto [from, to] = ValueFrames(object, CObjectMotion::Of(object), first, last);
-    for (int f = from; f <= to; ++f) {
-        if (object.GetSeedAlpha(f) < 255)
+    for (std::int64_t f = from; f <= to; ++f) {
+        if (object.GetSeedAlpha(static_cast<int>(f)) < 255)
             return false;
     }
     return true;
@@ -124,8 +125,9 @@ double LargestSeedScale(const CTxObject& object, int first, int last)
     const CObjectMotion motion = CObjectMotion::Of(object);
     const auto [from, to] = ValueFrames(object, motion, first, last);
     double largest = 0;
-    for (int f = from; f <= to; ++f)
-        largest = std::max({largest, std::abs(object.GetSeedScaleX(f)), std::abs(object.GetSeedScaleY(f))});
+    for (std::int64_t f = from; f <= to; ++f)
+        largest = std::max({largest, std::abs(object.GetSeedScaleX(static_cast<int>(f))),
+                            std::abs(object.GetSeedScaleY(static_cast<int>(f)))});
     largest *= 1 + motion.sizeVariation;
     return largest > 0 && std::isfinite(largest) ? largest : 1.0;
 }

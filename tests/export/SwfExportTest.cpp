@@ -1,5 +1,6 @@
 #include "SwfReader.h"
 
+#include "export/LottieMovie.h"
 #include "export/SwfMovie.h"
 #include "export/SwfShapes.h"
 #include "export/VectorPlan.h"
@@ -331,4 +332,21 @@ TEST(SwfExport, SeedsOfTheirOwnScaleTurnAndAgeArePlacedSoEach)
         return;
     }
     ADD_FAILURE() << "no sprite of the object's seeds";
+}
+
+TEST(VectorExports, ACraftedStartFrameNeverHangsThem)
+{
+    // Seeds that age from a start frame at the end of the int range: the ages along the
+    // path end at the last int.
+    CTalvexDoc doc;
+    doc.m_nLength = 10;
+    CTxObject& object = *doc.AddObjectFromPoints({{0, 0}, {50, 0}, {100, 20}});
+    object.m_nSeedNumber = 4;
+    object.m_nStartFrame = INT32_MAX - 5;
+    object.m_strReserved = "talvex:1;life=age";
+    EXPECT_TRUE(OpaqueThroughout(object, 0, 9));
+    EXPECT_GT(LargestSeedScale(object, 0, 9), 0);
+    std::string error;
+    EXPECT_TRUE(BuildSwfMovie(doc, 0, 9, false, {}, error)) << error;
+    EXPECT_TRUE(BuildLottieMovie(doc, 0, 9, false, {}, error)) << error;
 }
