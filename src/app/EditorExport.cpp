@@ -1,6 +1,7 @@
 #include "app/EditorExport.h"
 
 #include "dialogs/ExportMovieDlg.h"
+#include "export/SpriteSheetSink.h"
 #include "model/ObjectArrangement.h"
 #include "model/TalvexDoc.h"
 #include "stage/TalvexView.h"
@@ -70,7 +71,7 @@ QString CEditorExport::SuggestedTarget(EMovieFormat format) const
     const QFileInfo document(m_documentPath());
     const QString folder = document.fileName().isEmpty() ? QDir::homePath() : document.absolutePath();
     const QString name = document.fileName().isEmpty() ? "Untitled" : document.completeBaseName();
-    return QDir(folder).filePath(name + MovieFormatInfo(format).extension);
+    return QDir(folder).filePath(name + SuggestedNameSuffix(format) + MovieFormatInfo(format).extension);
 }
 
 void CEditorExport::OnExportSwf()
@@ -108,6 +109,20 @@ void CEditorExport::OnExportMovie()
 void CEditorExport::Run(const CExportRequest& request)
 {
     const QString target = QString::fromStdString(request.target);
+    // The sheet's description is named after it, unseen in any file dialog: both files
+    // are replaced only when the user agrees.
+    if (request.format == EMovieFormat::SpriteSheet) {
+        QStringList existing;
+        for (const QString& path : {target, QString::fromStdString(SheetDescriptionPath(request.target))}) {
+            if (QFileInfo::exists(path))
+                existing.append(QFileInfo(path).fileName());
+        }
+        if (!existing.isEmpty()
+            && !m_prompts.AskYesNo(QString("%1 already %2. Replace %3 with the sprite sheet?")
+                                       .arg(existing.join(" and "), existing.size() > 1 ? "exist" : "exists",
+                                            existing.size() > 1 ? "them" : "it")))
+            return;
+    }
     const auto progress = m_prompts.BeginProgress("Exporting " + QFileInfo(target).fileName() + "...");
     CViewMovieRenderer renderer(m_view.Surface(), m_doc, request.bTransparent, request.Fit(m_doc), m_view.Edges(),
                                 {request.loopFrames, request.last});

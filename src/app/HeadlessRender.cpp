@@ -5,6 +5,7 @@
 #include "app/FrameRange.h"
 #include "export/MovieExport.h"
 #include "export/PngBytes.h"
+#include "export/SpriteSheetSink.h"
 #include "model/TalvexDoc.h"
 #include "stage/render/HeadlessGl.h"
 #include "stage/render/MoviePicture.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <utility>
@@ -228,6 +230,12 @@ int ExportForCli(const std::string& file, const std::string& target, EMovieForma
         return FailCli("bad scale \"" + options.scale + "\": use a factor above 0, such as 2 or 1.5");
     if (options.bSpriteSheet && format != EMovieFormat::SpriteSheet)
         return FailCli("a sprite sheet is written as NAME.png (and NAME.json beside it)");
+    // The description's name comes from the sheet's: it replaces only an earlier one of
+    // the same sheet, never another file of that name (a Lottie export, say).
+    if (const std::string description = SheetDescriptionPath(target);
+        options.bSpriteSheet && std::filesystem::exists(description) && !IsOwnSheetDescription(description, target))
+        return FailCli(description + " exists and is not the description of this sprite sheet: move it away or name "
+                       "the sheet otherwise");
     if (!options.bSpriteSheet && (!options.columns.empty() || !options.padding.empty()))
         return FailCli("--columns and --padding are for --sprite-sheet");
     if (!options.columns.empty()

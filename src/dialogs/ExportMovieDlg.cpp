@@ -192,7 +192,17 @@ void CExportMovieDlg::DoDataExchange(CDataExchange& dx)
 
 void CExportMovieDlg::OnFormatChanged()
 {
-    m_pTarget->setText(WithExtension(m_pTarget->text(), SelectedFormat()));
+    // The suggested name's ending follows the format too ("doc.json", "doc-sheet.png").
+    const EMovieFormat format = SelectedFormat();
+    QString target = WithExtension(m_pTarget->text(), EMovieFormat::PngSequence);
+    for (const auto& info : MovieFormats()) {
+        const QString suffix = SuggestedNameSuffix(info.format);
+        if (!suffix.isEmpty() && target.endsWith(suffix))
+            target.chop(suffix.size());
+    }
+    if (!target.isEmpty())
+        target += SuggestedNameSuffix(format);
+    m_pTarget->setText(WithExtension(target, format));
     UpdateControls();
 }
 

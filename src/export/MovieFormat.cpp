@@ -53,3 +53,8 @@ std::optional<EMovieFormat> MovieFormatOfTarget(const std::string& target)
     }
     return std::nullopt;
 }
+
+const char* SuggestedNameSuffix(EMovieFormat format)
+{
+    return format == EMovieFormat::SpriteSheet ? "-sheet" : "";
+}

@@ -37,6 +37,9 @@ struct CMovieFormatInfo
 // Every format, in the order the export dialog offers them.
 const std::vector<CMovieFormatInfo>& MovieFormats();
 const CMovieFormatInfo& MovieFormatInfo(EMovieFormat format);
+// What a suggested file name adds for the format before its extension: "-sheet" for a
+// sprite sheet, whose description NAME.json would else take a Lottie export's name.
+const char* SuggestedNameSuffix(EMovieFormat format);
 
 // Whether an export may choose the format's frame rate: the vector formats keep the
 // movie's frames; PNGs at another rate are numbered by output frame.

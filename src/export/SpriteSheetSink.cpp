@@ -3,6 +3,9 @@
 #include "export/JsonWriter.h"
 #include "export/PngBytes.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 
 #include <filesystem>
@@ -110,11 +113,28 @@ bool CSpriteSheetSink::Finish()
     // A transparent sheet is stored with straight alpha, as PNG keeps it.
     if (!WritePng(m_sheet, m_path, error))
         return Fail(error);
-    const std::string description = std::filesystem::path(m_settings.target).replace_extension(".json").string();
+    const std::string description = SheetDescriptionPath(m_settings.target);
     CTemporaryTarget json;
     const std::string text = JsonText();
     if (!json.Create(description, error) || !WriteWholeFile(json.Path(), text.data(), text.size(), error)
         || !json.Commit(error))
         return Fail(error);
     return true;
+}
+
+std::string SheetDescriptionPath(const std::string& target)
+{
+    return std::filesystem::path(target).replace_extension(".json").string();
+}
+
+bool IsOwnSheetDescription(const std::string& path, const std::string& target)
+{
+    QFile file(QString::fromStdString(path));
+    // A description is a few hundred bytes a frame; anything far larger is not one.
+    constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
+    if (file.size() > kMaxBytes || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject meta = QJsonDocument::fromJson(file.readAll()).object().value("meta").toObject();
+    return meta.value("app").toString() == "Talvex"
+           && meta.value("image").toString().toStdString() == std::filesystem::path(target).filename().string();
 }

@@ -27,3 +27,9 @@ private:
     QImage m_sheet;
     int m_nAdded = 0;
 };
+
+// The description written beside sheet `target` (NAME.png): NAME.json.
+std::string SheetDescriptionPath(const std::string& target);
+// Whether the file at `path` is a description Talvex wrote for sheet `target`: one that a
+// new export of the same sheet may replace.
+bool IsOwnSheetDescription(const std::string& path, const std::string& target);

@@ -217,3 +217,47 @@ TEST_F(Export, EditorPicturesShowTheMovieAsTheEngineHasIt)
     }
     EXPECT_EQ(shown, object.GetDrawnSeedCount());
 }
+
+TEST_F(Export, ASpriteSheetNeverTakesAnotherFilesNameUnasked)
+{
+    // The suggested sheet is named apart from a Lottie export of the same document.
+    const QString target = m_dir.filePath("doc-sheet.png");
+    bool bFirst = true;
+    m_prompts->m_runDialog = [&](QDialog& dialog) {
+        auto* format = dialog.findChild<QComboBox*>("combo1100");
+        auto* edit = dialog.findChild<QLineEdit*>("edit1101");
+        ASSERT_TRUE(format && edit);
+        // Later runs start from the choice made before.
+        if (!std::exchange(bFirst, false)) {
+            EXPECT_EQ(edit->text(), target);
+            ::Press(dialog, 1);
+            return;
+        }
+        format->setCurrentText("Lottie (JSON)");
+        EXPECT_EQ(edit->text(), QDir::home().filePath("Untitled.json"));
+        format->setCurrentText("Sprite sheet (PNG + JSON)");
+        EXPECT_EQ(edit->text(), QDir::home().filePath("Untitled-sheet.png"));
+        format->setCurrentText("Lottie (JSON)");
+        EXPECT_EQ(edit->text(), QDir::home().filePath("Untitled.json"));
+        format->setCurrentText("Sprite sheet (PNG + JSON)");
+        edit->setText(target);
+        dialog.findChild<QLineEdit*>("edit1104")->setText("3");
+        ::Press(dialog, 1);
+    };
+    // An earlier description beside it is replaced only when the user agrees.
+    QFile other(m_dir.filePath("doc-sheet.json"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("{\"v\":\"5.7\"}");
+    other.close();
+    Command(ID_EXPORT_MOVIE);
+    EXPECT_EQ(m_prompts->m_questions.last(), "doc-sheet.json already exists. Replace it with the sprite sheet?");
+    EXPECT_EQ(Files(), QStringList {"doc-sheet.json"});
+    EXPECT_EQ(Bytes("doc-sheet.json"), "{\"v\":\"5.7\"}");
+    m_prompts->m_answers.push_back(CUserPrompts::EAnswer::Yes);
+    Command(ID_EXPORT_MOVIE);
+    EXPECT_EQ(Files(), (QStringList {"doc-sheet.json", "doc-sheet.png"}));
+    EXPECT_TRUE(Bytes("doc-sheet.json").contains("\"image\":\"doc-sheet.png\""));
+    Command(ID_EXPORT_MOVIE);
+    EXPECT_EQ(m_prompts->m_questions.last(),
+              "doc-sheet.png and doc-sheet.json already exist. Replace them with the sprite sheet?");
+}
