@@ -6,10 +6,13 @@
 #include "model/ShapeGeometry.h"
 #include "toolkit/UserPrompts.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace {
 
@@ -21,10 +24,43 @@ bool IsSvg(const QString& path)
     return QFileInfo(path).suffix().compare("svg", Qt::CaseInsensitive) == 0;
 }
 
+// Larger than any drawing a user sprays into; the whole file is read into memory.
+constexpr qint64 kMaxSvgBytes = 64 * 1024 * 1024;
+
+// The drawing with every picture it refers to outside itself left out: an <image> whose
+// link is not embedded data would make the renderer read another file (any path, relative
+// to the drawing or not). Embedded pictures stay. Empty for a file that cannot be read.
+QByteArray SelfContainedSvg(const QString& path)
+{
+    QFile file(path);
+    if (file.size() > kMaxSvgBytes || !file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader reader(file.readAll());
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("image")) {
+            const QXmlStreamAttributes attributes = reader.attributes();
+            QStringView link = attributes.value("http://www.w3.org/1999/xlink", "href");
+            if (link.isEmpty())
+                link = attributes.value("href");
+            if (!link.trimmed().startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
+                reader.skipCurrentElement();
+                continue;
+            }
+        }
+        // The document type goes: the reader has expanded its entities already.
+        if (reader.tokenType() != QXmlStreamReader::DTD)
+            writer.writeCurrentToken(reader);
+    }
+    return reader.hasError() ? QByteArray() : out;
+}
+
 // The drawing rendered at the largest size that fits, transparent around its paths.
 QImage RenderSvg(const QString& path, QSize room, CUserPrompts& prompts)
 {
-    QSvgRenderer renderer(path);
+    QSvgRenderer renderer(SelfContainedSvg(path));
     if (!renderer.isValid() || renderer.defaultSize().isEmpty()) {
         prompts.Notify(("Cannot load the SVG drawing:\n " + path).toStdString());
         return {};

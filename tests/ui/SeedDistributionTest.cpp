@@ -5,6 +5,7 @@
 #include "support/EditorTest.h"
 #include "support/LiteralSpray.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QPainter>
 #include <QDir>
@@ -185,9 +186,42 @@ TEST_F(SeedDistribution, PicturesAndDrawingsBecomeAreasToSprayInto)
     Press(m_dialog, CSeedDistributionDlg::kImportId);
     ASSERT_EQ(Shape().m_polygons.size(), 2u);
     EXPECT_EQ(Shape().m_polygons[0].GetVertexCount(), 4);
+
+    // A drawing draws nothing from other files, by any path; embedded pictures stay.
+    QImage dark(40, 40, QImage::Format_RGB32);
+    dark.fill(Qt::black);
+    const QString other = QDir(dir.path()).filePath("other.png");
+    ASSERT_TRUE(dark.save(other));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    dark.save(&buffer, "PNG");
+    const QString linking = QDir(dir.path()).filePath("linking.svg");
+    for (const bool bEmbedded : {false, true}) {
+        QFile drawing(linking);
+        ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+        drawing.write(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+                      R"(width="200" height="100"><rect x="10" y="10" width="60" height="60" fill="#222"/>)");
+        if (bEmbedded)
+            drawing.write(R"(<image x="120" y="20" width="50" height="50" xlink:href="data:image/png;base64,)"
+                          + png.toBase64() + R"("/>)");
+        else
+            drawing.write(R"(<image x="120" y="20" width="50" height="50" href="other.png"/>)"
+                          R"(<image x="120" y="20" width="50" height="50" xlink:href="file://)"
+                          + other.toUtf8() + R"("/><image x="120" y="20" width="50" height="50" xlink:href=")"
+                          + other.toUtf8() + R"("/>)");
+        drawing.write("</svg>");
+        drawing.close();
+        Shape().RemoveAllElements();
+        m_prompts.m_paths = {linking};
+        Press(m_dialog, CSeedDistributionDlg::kImportId);
+        EXPECT_EQ(Shape().m_polygons.size(), bEmbedded ? 2u : 1u) << bEmbedded;
+    }
+
     m_prompts.m_paths = {QDir(dir.path()).filePath("nothing.svg")};
+    const std::size_t before = Shape().m_polygons.size();
     Press(m_dialog, CSeedDistributionDlg::kImportId);
-    EXPECT_EQ(Shape().m_polygons.size(), 2u);
+    EXPECT_EQ(Shape().m_polygons.size(), before);
     ASSERT_FALSE(m_prompts.m_notices.empty());
     EXPECT_NE(m_prompts.m_notices.back().find("Cannot load the SVG drawing"), std::string::npos);
 }
