@@ -48,6 +48,7 @@ struct CSeedLook
     double scale = 1;                // pixels per shape unit the look is defined at
     double unitPercent = 100;        // the look's layer scale, in percent, at the largest seed scale
     double originX = 0, originY = 0; // the seed's position within the precomposition
+    double pictureOffset = 0;        // a picture's corner from it: 0, or half a side back when centred
     int width = 1, height = 1;       // the precomposition, which players clip to
     double extent = 1;               // the farthest point from the seed's position, in pixels
     // Seeds of their own scale and turn: their layers carry both, the look stays at its
@@ -179,7 +180,10 @@ CSeedLook CLottieWriter::Look(const CTxObject& object) const
         // A raster seed covers 20 x 20 units hanging from its position; without a
         // picture the stage shows it white.
         const double side = 20 * look.scale;
-        look.outlines = {{{0, 0}, {side, 0}, {side, side}, {0, side}}};
+        // Seeds that turn turn about the picture's middle: the look is centred on it.
+        look.pictureOffset = look.bSeedScale ? -side / 2 : 0;
+        const double a = look.pictureOffset, b = a + side;
+        look.outlines = {{{a, a}, {b, a}, {b, b}, {a, b}}};
         if (look.bImage)
             look.unitPercent = 100 * side / object.m_nImageSize;
     }
@@ -266,7 +270,7 @@ void CLottieWriter::WriteLookTransform(const CTxObject& object, const CSeedLook&
     m_json.Key("ks");
     m_json.BeginObject();
     WriteStatic("a", {0, 0});
-    WriteStatic("p", {look.originX, look.originY});
+    WriteStatic("p", {look.originX + look.pictureOffset, look.originY + look.pictureOffset});
     if (look.bSeedScale) {
         WriteStatic("s", {look.unitPercent, look.unitPercent});
         if (opacity)
@@ -503,8 +507,10 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
             object.GetSeedStates(m_nFirst + static_cast<int>(i), states);
             for (std::size_t k = 0; k < count; ++k) {
                 const std::size_t seed = seedAt(start + k);
-                samples[(k * frames + i) * 2] = states.m_x[seed] + halfWidth;
-                samples[(k * frames + i) * 2 + 1] = halfHeight - states.m_y[seed];
+                // A centred picture's layer stands at its middle.
+                const double toMiddle = look.pictureOffset != 0 ? 10 : 0;
+                samples[(k * frames + i) * 2] = states.m_x[seed] + halfWidth + toMiddle * states.ScaleX(seed);
+                samples[(k * frames + i) * 2 + 1] = halfHeight - states.m_y[seed] + toMiddle * states.ScaleY(seed);
                 if (!look.bSeedScale)
                     continue;
                 double* turn = &turns[(k * frames + i) * 3];

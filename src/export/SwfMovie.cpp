@@ -287,10 +287,17 @@ void CSwfMovieBuilder::RecordSeeds(CSeedSprite& sprite, const CDrawnObject& draw
         const double sx = m_states.ScaleX(seed) / drawn.scale, sy = m_states.ScaleY(seed) / drawn.scale;
         double cosA = 1, sinA = 0;
         m_states.Turn(seed, cosA, sinA);
+        // A picture turns about its middle (its half sizes right and down of the position).
+        double dx = 0, dy = 0;
+        if (!drawn.object->m_bVectorSeed) {
+            const double halfX = 10 * m_states.ScaleX(seed), halfY = 10 * m_states.ScaleY(seed);
+            dx = halfX - (cosA * halfX + sinA * halfY);
+            dy = halfY - (cosA * halfY - sinA * halfX);
+        }
         const CPlacement placement {Fixed16(cosA * sx),
                                     Fixed16(cosA * sy),
-                                    SwfTwips(m_states.m_x[seed] + halfWidth),
-                                    SwfTwips(halfHeight - m_states.m_y[seed]),
+                                    SwfTwips(m_states.m_x[seed] + halfWidth + dx),
+                                    SwfTwips(halfHeight - m_states.m_y[seed] + dy),
                                     Fixed16(-sinA * sx),
                                     Fixed16(sinA * sy)};
         CPlacement& placed = sprite.placed[static_cast<std::size_t>(k)];

@@ -288,6 +288,30 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
     cases.back().doc->m_nHeight = 247;
     cases.push_back({"sparkles", LoadSample("sparkles.tlvx"), false});
     cases.push_back({"riders sharing layers", RidersOnAPath(), false});
+    // Pictures that turn about their middles: every kind, and one large picture alone.
+    cases.push_back({"spinning pictures", EveryKind(640, 480), false});
+    for (const auto& object : cases.back().doc->m_objects) {
+        if (!object->m_bVectorSeed)
+            object->m_strReserved = "talvex:1;spin=12";
+    }
+    cases.push_back({"one spinning picture", std::make_unique<CTalvexDoc>(), false});
+    {
+        CTalvexDoc& doc = *cases.back().doc;
+        doc.m_nWidth = doc.m_nHeight = 100;
+        doc.m_byBgRed = doc.m_byBgGreen = doc.m_byBgBlue = 0;
+        doc.m_nLength = 20;
+        CTxObject& picture = *doc.AddObjectFromPoints({{-24, 24}, {-23.999, 24}});
+        picture.ClearSeeds();
+        picture.AddSeed(SHAPE_BIAS, SHAPE_BIAS);
+        picture.m_nSeedNumber = 1;
+        picture.m_nGravity = 0;
+        for (auto& segment : picture.m_segments)
+            segment->m_nScaleX = segment->m_nScaleY = 120;
+        picture.m_bVectorSeed = 0;
+        picture.m_nImageSize = 8;
+        picture.m_pImageBits.assign(8 * 8 * 4, 255);
+        picture.m_strReserved = "talvex:1;spin=37";
+    }
     // Sparks that cool by their own age and fly at speeds of their own (not added up:
     // the player ignores blend modes), launched over many frames.
     cases.push_back({"ageing sparks", LoadSample("fireworks.tlvx"), false});
@@ -562,4 +586,40 @@ TEST(LottieExport, CarriesBlendTintAndHiddenBeforeStart)
         for (const QJsonValue seed : asset["layers"].toArray())
             EXPECT_EQ(seed["bm"].toInt(), 16);
     }
+}
+
+TEST(LottieExport, APictureTurnsAboutItsMiddle)
+{
+    // A turning picture's layer stands at the picture's middle, about which it turns; the
+    // look centres the picture on the layer's anchor.
+    CTalvexDoc doc;
+    doc.m_nLength = 12;
+    CTxObject& object = *doc.AddObjectFromPoints({{-50, 0}, {50, 20}});
+    object.m_nSeedNumber = 6;
+    object.m_bVectorSeed = 0;
+    object.m_nImageSize = 2;
+    object.m_pImageBits.assign(2 * 2 * 4, 255);
+    object.m_strReserved = "talvex:1;spin=25;sizevar=30";
+    const QJsonObject movie = QJsonDocument::fromJson(QByteArray::fromStdString(Export(doc, false))).object();
+    ASSERT_FALSE(movie.isEmpty());
+    int checked = 0;
+    for (const QJsonValue& asset : movie["assets"].toArray()) {
+        if (asset["id"].toString() != "s0")
+            continue;
+        for (const QJsonValue& value : asset["layers"].toArray()) {
+            const QJsonObject layer = value.toObject();
+            const auto seed = static_cast<std::size_t>(layer["ind"].toInt() - 1);
+            const QJsonObject position = layer["ks"].toObject()["p"].toObject();
+            for (int f = layer["ip"].toInt(); f < layer["op"].toInt(); ++f) {
+                CSeedStates states;
+                object.GetSeedStates(f, states);
+                EXPECT_NEAR(Evaluate(position["x"].toObject(), f),
+                            states.m_x[seed] + doc.m_nWidth / 2.0 + 10 * states.ScaleX(seed), 0.25);
+                EXPECT_NEAR(Evaluate(position["y"].toObject(), f),
+                            doc.m_nHeight / 2.0 - states.m_y[seed] + 10 * states.ScaleY(seed), 0.25);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 20);
 }

@@ -350,3 +350,37 @@ TEST(VectorExports, ACraftedStartFrameNeverHangsThem)
     EXPECT_TRUE(BuildSwfMovie(doc, 0, 9, false, {}, error)) << error;
     EXPECT_TRUE(BuildLottieMovie(doc, 0, 9, false, {}, error)) << error;
 }
+
+TEST(SwfExport, APictureTurnsAboutItsMiddle)
+{
+    CTalvexDoc doc;
+    MakeScene(doc);
+    CTxObject& object = *doc.m_objects[1];
+    object.m_bVectorSeed = 0;
+    object.m_nImageSize = 2;
+    object.m_pImageBits.assign(2 * 2 * 4, 255);
+    object.m_strReserved = "talvex:1;spin=25";
+    const int shown = 6;
+    const CSwfFile file = BuildAndRead(doc, 0, 19, false);
+    CSeedStates states;
+    object.GetSeedStates(shown, states);
+    const double largest = LargestSeedScale(object, 0, 19);
+    const double middle = 20 * 10 * largest; // of the picture's shape, in twips
+    for (const CSwfTag* tag : TagsOf(file, SWF_DEFINE_SPRITE)) {
+        const auto [id, tags] = ReadSprite(*tag);
+        const auto seeds = DisplayListAt(tags, shown);
+        if (seeds.size() != static_cast<std::size_t>(object.GetDrawnSeedCount()))
+            continue; // the other object
+        for (int k = 0; k < object.GetDrawnSeedCount(); ++k) {
+            const CPlacement& seed = seeds.at(static_cast<std::uint32_t>(k + 1)); // later seeds nearer
+            const auto at = static_cast<std::size_t>(k);
+            ASSERT_NE(states.m_angle[at], 0);
+            const double x = (seed.scaleX + seed.rotate1) / 65536.0 * middle + seed.x;
+            const double y = (seed.rotate0 + seed.scaleY) / 65536.0 * middle + seed.y;
+            EXPECT_NEAR(x, 20 * (states.m_x[at] + doc.m_nWidth / 2.0 + 10 * states.ScaleX(at)), 2) << k;
+            EXPECT_NEAR(y, 20 * (doc.m_nHeight / 2.0 - states.m_y[at] + 10 * states.ScaleY(at)), 2) << k;
+        }
+        return;
+    }
+    ADD_FAILURE() << "no sprite of the object's seeds";
+}

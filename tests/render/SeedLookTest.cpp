@@ -329,3 +329,32 @@ TEST_F(SeedLook, SpinningSeedsTurnByTheirSpinEachFrame)
         }
     }
 }
+
+TEST_F(SeedLook, APictureTurnsAboutItsMiddle)
+{
+    // A 48-pixel white picture hanging from (-24, 24): in the movie's middle, where it
+    // stays while it spins, in both edge modes.
+    for (const EEdges edges : {EEdges::Exact, EEdges::Smooth}) {
+        m_doc.DeleteAllObjects();
+        CTxObject* object = AddSeed({-24, 24}, qRgb(255, 255, 255));
+        object->m_nGravity = 0;
+        for (auto& segment : object->m_segments)
+            segment->m_nScaleX = segment->m_nScaleY = 120;
+        object->m_bVectorSeed = 0;
+        object->m_nImageSize = 8;
+        object->m_pImageBits.assign(8 * 8 * 4, 255);
+        SetKey(*object, "spin", "37");
+        for (const int frame : {0, 1, 2, 3}) {
+            const QImage picture = Render(edges, frame);
+            double sum = 0, mx = 0, my = 0;
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x) {
+                    const double w = qRed(picture.pixel(x, y));
+                    sum += w, mx += w * (x + 0.5), my += w * (y + 0.5);
+                }
+            ASSERT_GT(sum, 0);
+            EXPECT_NEAR(mx / sum, kSide / 2, 2.5) << (edges == EEdges::Smooth ? "smooth" : "exact") << " " << frame;
+            EXPECT_NEAR(my / sum, kSide / 2, 2.5) << (edges == EEdges::Smooth ? "smooth" : "exact") << " " << frame;
+        }
+    }
+}

@@ -489,8 +489,8 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, const CObjectLoo
     const int side = std::max(object.m_nImageSize, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, SeedPicture(object, bPremultiplied));
 
-    // One quad per seed, hanging below its position (turned about it); later seeds lie
-    // nearer.
+    // One quad per seed, hanging below its position (turned about its middle); later
+    // seeds lie nearer.
     FitSeedsInFrame(4);
     const std::size_t count = m_states.Count();
     const bool bSeedColors = look.bTint && !m_states.IsUniform();
@@ -504,10 +504,12 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, const CObjectLoo
     for (std::size_t k = 0; k < count; ++k) {
         const double px = m_states.m_x[k];
         const double py = m_states.m_y[k];
-        const double w = 20 * m_states.ScaleX(k), h = 20 * m_states.ScaleY(k);
+        // The corners about the picture's middle, which a turn keeps in place: unturned,
+        // the picture hangs below its position as the format places it.
+        const double halfW = 10 * m_states.ScaleX(k), halfH = 10 * m_states.ScaleY(k);
         const float z = -static_cast<float>(k) * 0.1f;
-        const double xs[4] = {0, 0, w, w};
-        const double ys[4] = {-h, 0, 0, -h};
+        const double xs[4] = {-halfW, -halfW, halfW, halfW};
+        const double ys[4] = {-halfH, halfH, halfH, -halfH};
         double cosA = 1, sinA = 0;
         m_states.Turn(k, cosA, sinA);
         // A colour of its own only where the seeds each have one.
@@ -515,8 +517,8 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, const CObjectLoo
                            : bPremultiplied ? PremultipliedColor(m_states.m_color[k])
                                             : m_states.m_color[k];
         for (int c = 0; c < 4; ++c) {
-            *vertex++ = static_cast<float>(px + (xs[c] * cosA - ys[c] * sinA));
-            *vertex++ = static_cast<float>(py + (xs[c] * sinA + ys[c] * cosA));
+            *vertex++ = static_cast<float>(px + (halfW + (xs[c] * cosA - ys[c] * sinA)));
+            *vertex++ = static_cast<float>(py + (-halfH + (xs[c] * sinA + ys[c] * cosA)));
             *vertex++ = z;
             *texCoord++ = kCorners[c][0];
             *texCoord++ = kCorners[c][1];
@@ -717,11 +719,15 @@ void CStageRenderer::DrawTurnedSeedSquares(const CSeedSquare& square, bool bFirs
         const double middleX = square.middleX * ratioX, middleY = square.middleY * ratioY;
         double cosA = 1, sinA = 0;
         m_states.Turn(k, cosA, sinA);
+        // The point the turn keeps in place: the seed's position, or the middle.
+        const double pivotX = square.bTurnsAboutMiddle ? middleX : 0, pivotY = square.bTurnsAboutMiddle ? middleY : 0;
         constexpr double kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (const auto& corner : kCorners) {
-            const double x = middleX + corner[0] * halfX * growX, y = middleY + corner[1] * halfY * growY;
-            m_quadVertices.push_back(static_cast<float>(m_states.m_x[k] + x * cosA - y * sinA));
-            m_quadVertices.push_back(static_cast<float>(m_states.m_y[k] + x * sinA + y * cosA));
+            const double x = middleX - pivotX + corner[0] * halfX * growX;
+            const double y = middleY - pivotY + corner[1] * halfY * growY;
+            const double baseX = m_states.m_x[k] + pivotX, baseY = m_states.m_y[k] + pivotY;
+            m_quadVertices.push_back(static_cast<float>(baseX + x * cosA - y * sinA));
+            m_quadVertices.push_back(static_cast<float>(baseY + x * sinA + y * cosA));
             m_quadTexCoords.push_back(static_cast<float>(0.5 + 0.5 * corner[0] * growX));
             m_quadTexCoords.push_back(static_cast<float>(0.5 + 0.5 * corner[1] * growY));
             if (!bSeedColors)
@@ -833,7 +839,7 @@ void CStageRenderer::DrawSmoothTexturedSeeds(const CTxObject& object, const CObj
         glColor4f(1, 1, 1, 1);
     // Later seeds lie in front. The picture's first row lies along the top edge.
     const double halfX = 10 * sx + texelX, halfY = 10 * sy + texelY;
-    DrawSeedSquares({10 * sx, -10 * sy, halfX, -halfY, sx, sy}, false, look.bTint);
+    DrawSeedSquares({10 * sx, -10 * sy, halfX, -halfY, sx, sy, true}, false, look.bTint);
 }
 
 void CStageRenderer::DrawNewPath(const CStageViewState& view)

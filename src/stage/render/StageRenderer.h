@@ -120,6 +120,8 @@ private:
     {
         double middleX, middleY, halfX, halfY;
         double scaleX = 1, scaleY = 1;
+        // A picture turns about its middle, a vector shape about the seed's position.
+        bool bTurnsAboutMiddle = false;
     };
     // bSeedColors: each seed of a varied object in its own colour (premultiplied), where
     // uniform seeds take the current colour.
