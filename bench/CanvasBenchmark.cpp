@@ -3,7 +3,8 @@
 // A redraw of a hostile shape file's content: a megabyte of text, in a huge font, and
 // points at the far ends of 32 bits (it must stay well under 50 ms).
 // And spraying 1000 seeds into a circle, a rectangle, a word and a picture's outlines,
-// against the literal method that redraws after every seed.
+// against the literal method that redraws after every seed; and outlining a picture
+// riddled with holes.
 #include "editors/ShapeCanvas.h"
 #include "model/MaskOutline.h"
 #include "model/ShapeGeometry.h"
@@ -155,7 +156,20 @@ void SprayPictureLiterally(benchmark::State& state) { Spray(state, true, EArea::
 
 } // namespace
 
+// Outlining a 629 x 272 picture with a hole at every other pixel: one piece, 42,000 holes.
+void OutlineSieve(benchmark::State& state)
+{
+    constexpr int width = 629, height = 272;
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * height, 1);
+    for (int y = 1; y < height - 1; y += 2)
+        for (int x = 1; x < width - 1; x += 2)
+            mask[static_cast<std::size_t>(y) * width + x] = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OutlineMask(mask, width, height));
+}
+
 BENCHMARK(CanvasRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(OutlineSieve)->Unit(benchmark::kMillisecond);
 BENCHMARK(CanvasRedrawHostile)->Unit(benchmark::kMillisecond);
 BENCHMARK(SprayCircle)->Unit(benchmark::kMillisecond);
 BENCHMARK(SprayCircleLiterally)->Unit(benchmark::kMillisecond);

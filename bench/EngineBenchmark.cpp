@@ -71,6 +71,26 @@ void EvaluateFrameWithMotion(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
 }
 
+// The same with a reserved text of 7,000 pairs more (keys of a later version): read once
+// per change of the text, it costs a frame next to nothing.
+void EvaluateFrameWithLongText(benchmark::State& state)
+{
+    std::string text = "talvex:1;life=age;vseed=9;speedvar=40;sizevar=30;spin=4;spinvar=50;angle=random;align=1";
+    for (int i = 0; i < 7000; ++i)
+        text += ";later" + std::to_string(i) + "=1";
+    const auto doc = MakeScene(static_cast<int>(state.range(0)), text);
+    CSeedStates states;
+    for (auto _ : state) {
+        double sum = 0;
+        for (const auto& object : doc->m_objects) {
+            object->GetSeedStates(kFrame, states);
+            sum += states.m_x.empty() ? 0 : states.m_x[0];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
+}
+
 // The same through the one-seed query.
 void EvaluateFramePerSeed(benchmark::State& state)
 {
@@ -128,6 +148,7 @@ void BareKernel(benchmark::State& state)
 
 BENCHMARK(EvaluateFrame)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(EvaluateFrameWithMotion)->Arg(10)->Arg(100);
+BENCHMARK(EvaluateFrameWithLongText)->Arg(10);
 BENCHMARK(EvaluateFramePerSeed)->Arg(100);
 BENCHMARK(BareKernel)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK_MAIN();

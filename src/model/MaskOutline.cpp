@@ -1,6 +1,7 @@
 #include "model/MaskOutline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <map>
@@ -68,21 +69,98 @@ long long TwiceArea(const std::vector<CGridPoint>& ring)
     return area;
 }
 
-// The ring with a hole joined at the ring's corner nearest the hole's first: there and
-// back along the same bridge, which even-odd filling leaves out.
-void JoinHole(std::vector<CGridPoint>& ring, const std::vector<CGridPoint>& hole)
+// The corners of a ring in buckets of a grid, for the corner nearest a point in about
+// constant time: a piece with thousands of holes stays near linear.
+class CCornerGrid
 {
-    std::size_t nearest = 0;
-    long long best = std::numeric_limits<long long>::max();
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const long long dx = ring[i].x - hole.front().x, dy = ring[i].y - hole.front().y;
-        if (dx * dx + dy * dy < best)
-            best = dx * dx + dy * dy, nearest = i;
+public:
+    explicit CCornerGrid(const std::vector<CGridPoint>& corners) : m_corners(corners)
+    {
+        m_left = m_right = corners.front().x;
+        m_top = m_bottom = corners.front().y;
+        for (const CGridPoint& p : corners) {
+            m_left = std::min(m_left, p.x), m_right = std::max(m_right, p.x);
+            m_top = std::min(m_top, p.y), m_bottom = std::max(m_bottom, p.y);
+        }
+        const auto side = static_cast<long long>(std::max(m_right - m_left, m_bottom - m_top)) + 1;
+        const auto cells = static_cast<long long>(std::sqrt(static_cast<double>(corners.size()))) + 1;
+        m_nCell = static_cast<int>(std::max<long long>(1, (side + cells - 1) / cells));
+        m_nColumns = (m_right - m_left) / m_nCell + 1;
+        m_nRows = (m_bottom - m_top) / m_nCell + 1;
+        m_buckets.resize(static_cast<std::size_t>(m_nColumns) * static_cast<std::size_t>(m_nRows));
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            m_buckets[Bucket(Column(corners[i].x), Row(corners[i].y))].push_back(i);
     }
-    std::vector<CGridPoint> joined(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(nearest) + 1);
-    joined.insert(joined.end(), hole.begin(), hole.end());
-    joined.push_back(hole.front());
-    joined.insert(joined.end(), ring.begin() + static_cast<std::ptrdiff_t>(nearest), ring.end());
+
+    // The nearest corner to p; of corners as near, the first in the ring.
+    std::size_t Nearest(CGridPoint p) const
+    {
+        const int column = Column(p.x), row = Row(p.y);
+        std::size_t nearest = 0;
+        long long best = std::numeric_limits<long long>::max();
+        for (int r = 0; r <= std::max(m_nColumns, m_nRows); ++r) {
+            // Corners r + 1 cells away or more lie at least r cells away.
+            const long long reach = static_cast<long long>(r - 1) * m_nCell;
+            if (r > 0 && best != std::numeric_limits<long long>::max() && reach > 0 && reach * reach > best)
+                break;
+            for (int y = row - r; y <= row + r; ++y) {
+                for (int x = column - r; x <= column + r; ++x) {
+                    const bool bOnRing = y == row - r || y == row + r || x == column - r || x == column + r;
+                    if (!bOnRing || x < 0 || y < 0 || x >= m_nColumns || y >= m_nRows)
+                        continue;
+                    for (const std::size_t i : m_buckets[Bucket(x, y)]) {
+                        const long long dx = m_corners[i].x - p.x, dy = m_corners[i].y - p.y;
+                        const long long d = dx * dx + dy * dy;
+                        if (d < best || (d == best && i < nearest))
+                            best = d, nearest = i;
+                    }
+                }
+            }
+        }
+        return nearest;
+    }
+
+private:
+    int Column(int x) const { return std::clamp((x - m_left) / m_nCell, 0, m_nColumns - 1); }
+    int Row(int y) const { return std::clamp((y - m_top) / m_nCell, 0, m_nRows - 1); }
+    std::size_t Bucket(int column, int row) const
+    {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_nColumns) + static_cast<std::size_t>(column);
+    }
+
+    const std::vector<CGridPoint>& m_corners;
+    int m_left, m_right, m_top, m_bottom;
+    int m_nCell = 1, m_nColumns = 1, m_nRows = 1;
+    std::vector<std::vector<std::size_t>> m_buckets;
+};
+
+// The ring with its holes joined, each at the ring's corner nearest the hole's first:
+// there and back along the same bridge, which even-odd filling leaves out (whatever the
+// bridge crosses, it crosses twice).
+void JoinHoles(std::vector<CGridPoint>& ring, const std::vector<std::vector<CGridPoint>>& holes)
+{
+    if (holes.empty())
+        return;
+    const CCornerGrid grid(ring);
+    std::vector<std::pair<std::size_t, std::size_t>> joins; // (ring corner, hole)
+    std::size_t size = ring.size();
+    for (std::size_t h = 0; h < holes.size(); ++h) {
+        joins.emplace_back(grid.Nearest(holes[h].front()), h);
+        size += holes[h].size() + 2;
+    }
+    std::sort(joins.begin(), joins.end());
+    std::vector<CGridPoint> joined;
+    joined.reserve(size);
+    auto join = joins.begin();
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        joined.push_back(ring[i]);
+        for (; join != joins.end() && join->first == i; ++join) {
+            const auto& hole = holes[join->second];
+            joined.insert(joined.end(), hole.begin(), hole.end());
+            joined.push_back(hole.front());
+            joined.push_back(ring[i]);
+        }
+    }
     ring.swap(joined);
 }
 
@@ -158,8 +236,7 @@ std::vector<std::vector<CGridPoint>> OutlineMask(const std::vector<std::uint8_t>
 
     std::vector<std::vector<CGridPoint>> polygons;
     for (auto& [piece, ring] : outlines) {
-        for (const auto& hole : holes[piece])
-            JoinHole(ring, hole);
+        JoinHoles(ring, holes[piece]);
         polygons.push_back(std::move(ring));
     }
     return polygons;

@@ -20,7 +20,7 @@ std::string DefaultObjectName(const CTalvexDoc& doc, std::size_t index)
 std::string ObjectName(const CTalvexDoc& doc, std::size_t index)
 {
     const CTxObject& object = *doc.m_objects.at(index);
-    std::string name = object.m_strReserved.empty() ? std::string() : object.GetExtensions().Get("name");
+    std::string name = object.m_strReserved.empty() ? std::string() : object.Extensions()->Get("name");
     return name.empty() ? DefaultObjectName(doc, index) : name;
 }
 
@@ -33,12 +33,12 @@ void SetObjectName(CTxObject& object, const std::string& name)
 
 bool IsObjectHidden(const CTxObject& object)
 {
-    return !object.m_strReserved.empty() && object.GetExtensions().Flag("hidden");
+    return !object.m_strReserved.empty() && object.Extensions()->Flag("hidden");
 }
 
 bool IsObjectLocked(const CTxObject& object)
 {
-    return !object.m_strReserved.empty() && object.GetExtensions().Flag("locked");
+    return !object.m_strReserved.empty() && object.Extensions()->Flag("locked");
 }
 
 void SetObjectFlag(CTxObject& object, const char* key, bool bOn)

@@ -154,20 +154,44 @@ CObjectExtensions CObjectExtensions::Parse(std::string_view text)
     const std::string_view version = text.substr(kPrefix.size(), at == std::string_view::npos ? at : at - kPrefix.size());
     if (IsDigits(version))
         extensions.m_version = version;
+    // In one pass: each known key's last valid value counts, and drops the pairs of that
+    // key kept before it (a refused value, or the key without one).
+    const std::vector<CExtensionKey>& keys = ExtensionKeys();
+    std::vector<std::optional<std::string>> values(keys.size());
+    std::vector<std::size_t> lastValid(keys.size(), 0); // 1 + the pair's place, 0 for none
+    struct CKept
+    {
+        std::string_view pair;
+        const CExtensionKey* key;
+        std::size_t place;
+    };
+    std::vector<CKept> kept;
+    std::size_t place = 0;
     while (at != std::string_view::npos && at < text.size()) {
         const std::size_t end = text.find(';', at + 1);
         const std::string_view pair = text.substr(at + 1, end == std::string_view::npos ? end : end - at - 1);
         at = end;
         if (pair.empty())
             continue;
+        ++place;
         const std::size_t equals = pair.find('=');
-        const std::string_view key = pair.substr(0, equals);
-        const CExtensionKey* known = equals == std::string_view::npos ? nullptr : FindExtensionKey(key);
+        const CExtensionKey* known = FindExtensionKey(pair.substr(0, equals));
         const auto value = equals == std::string_view::npos ? std::nullopt : Decode(pair.substr(equals + 1));
-        if (known && value && IsValidExtensionValue(*known, *value))
-            extensions.Set(key, *value);
-        else
-            extensions.m_kept.push_back({std::string(pair), {}});
+        if (known && value && IsValidExtensionValue(*known, *value)) {
+            const auto index = static_cast<std::size_t>(known - keys.data());
+            values[index] = *value;
+            lastValid[index] = place;
+        } else {
+            kept.push_back({pair, known, place});
+        }
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (values[i] && !IsDefault(keys[i], *values[i]))
+            extensions.m_known.push_back({keys[i].name, *values[i]});
+    }
+    for (const CKept& pair : kept) {
+        if (!pair.key || lastValid[static_cast<std::size_t>(pair.key - keys.data())] < pair.place)
+            extensions.m_kept.push_back({std::string(pair.pair), {}});
     }
     return extensions;
 }

@@ -16,7 +16,7 @@ CObjectLook CObjectLook::Of(const CObjectExtensions& extensions)
 CObjectLook CObjectLook::Of(const CTxObject& object)
 {
     // Most objects have no properties beyond the format: nothing to parse.
-    return object.m_strReserved.empty() ? CObjectLook() : Of(object.GetExtensions());
+    return object.m_strReserved.empty() ? CObjectLook() : Of(*object.Extensions());
 }
 
 bool CObjectLook::ShowsSeeds(const CTxObject& object, int frame) const

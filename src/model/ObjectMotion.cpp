@@ -19,5 +19,5 @@ CObjectMotion CObjectMotion::Of(const CObjectExtensions& extensions)
 
 CObjectMotion CObjectMotion::Of(const CTxObject& object)
 {
-    return object.m_strReserved.empty() ? CObjectMotion() : Of(object.GetExtensions());
+    return object.m_strReserved.empty() ? CObjectMotion() : Of(*object.Extensions());
 }

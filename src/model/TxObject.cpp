@@ -120,6 +120,16 @@ void CTxObject::DeleteKey(int i)
     m_nSelectedKey = -1;
 }
 
+std::shared_ptr<const CObjectExtensions> CTxObject::Extensions() const
+{
+    const std::lock_guard lock(m_extensionsLock);
+    if (!m_pExtensions || m_parsedText != m_strReserved) {
+        m_pExtensions = std::make_shared<const CObjectExtensions>(CObjectExtensions::Parse(m_strReserved));
+        m_parsedText = m_strReserved;
+    }
+    return m_pExtensions;
+}
+
 bool CTxObject::SelectKey(int i)
 {
     if (i >= 0 && i < GetKeyCount()) {

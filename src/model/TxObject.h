@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,10 @@ public:
     void DeleteKey(int i);
     bool SelectKey(int i);
     int GetSelectedKey() const { return m_nSelectedKey; }
-    // The properties kept in the reserved text.
-    CObjectExtensions GetExtensions() const { return CObjectExtensions::Parse(m_strReserved); }
+    // The properties kept in the reserved text, parsed once per change of the text (every
+    // frame reads them), and a copy to edit.
+    std::shared_ptr<const CObjectExtensions> Extensions() const;
+    CObjectExtensions GetExtensions() const { return *Extensions(); }
     void SetExtensions(const CObjectExtensions& extensions) { m_strReserved = extensions.Text(); }
 
     // Builds the path through the clicked points: straight legs travelled at constant
@@ -169,6 +172,11 @@ public:
     void Serialize(CArchive& ar);
 
 private:
+    // The reserved text as last parsed, and what it said.
+    mutable std::mutex m_extensionsLock;
+    mutable std::string m_parsedText;
+    mutable std::shared_ptr<const CObjectExtensions> m_pExtensions;
+
     // Inline: the per-seed evaluation of every frame reads these.
     double FrameCoordinate(const std::vector<double>& frames, int i) const
     {

@@ -6,7 +6,7 @@
 
 bool MayReplaceForeignText(CTxObject& object, CUserPrompts& prompts)
 {
-    if (!object.GetExtensions().IsForeign())
+    if (!object.Extensions()->IsForeign())
         return true;
     if (!prompts.AskYesNo(kForeignTextQuestion))
         return false;

@@ -60,6 +60,8 @@ TEST(MaskOutline, EachPieceIsOnePolygonThatCoversExactlyItsPixels)
         {"corners touching", {"#.", ".#"}, 2},
         {"a letter with two holes", {"####.", "#..#.", "####.", "#..##", "#####"}, 1},
         {"nothing", {"...", "..."}, 0},
+        {"a sieve", {"#########", "#.#.#.#.#", "#########", "#.#.#.#.#", "#########"}, 1},
+        {"holes at one corner", {"#####", "#.#.#", "##.##", "#.#.#", "#####"}, 1},
     };
     for (const Case& c : cases) {
         const int width = static_cast<int>(c.rows[0].size()), height = static_cast<int>(c.rows.size());

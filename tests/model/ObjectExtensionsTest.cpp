@@ -22,6 +22,8 @@ TEST(ObjectExtensions, TextsRoundTripInTableOrderKeepingWhatTheyDoNotKnow)
              Case {"talvex:1;future=7;blend=add", "talvex:1;blend=add;future=7"}, // unknown kept
              Case {"talvex:1;blend=glow;spin=12.5", "talvex:1;spin=12.5;blend=glow"}, // bad value kept
              Case {"talvex:1;spin=400", "talvex:1;spin=400"},               // beyond its range
+             Case {"talvex:1;spin=x;spin=5;spin;spin=y", "talvex:1;spin=5;spin;spin=y"}, // the last valid value drops those before
+             Case {"talvex:1;spin=5;tint=1;spin=0", "talvex:1;tint=1"},      // back to its default
              Case {"talvex:3;later=x;name=New", "talvex:3;name=New;later=x"}, // a later version
              Case {"talvex:1;name=a%3Bb%3Dc%25d", "talvex:1;name=a%3Bb%3Dc%25d"},
              Case {"talvex:1;name=%C3%A9t%C3%A9", "talvex:1;name=%C3%A9t%C3%A9"},
