@@ -85,8 +85,10 @@ QImage LoadPicture(const QString& path, QSize room, CUserPrompts& prompts)
                           Qt::SmoothTransformation);
 }
 
-// The area of a picture fitted into the canvas's drawing area at (left, top).
-std::vector<CTxShapePolygon> AreaPolygons(const QImage& fitted, int left, int top, int outerWidth, int outerHeight)
+// The area of a picture fitted into the canvas's drawing area at (left, top); nothing when
+// the user stopped the outlining (a long one shows its progress with Cancel).
+std::optional<std::vector<CTxShapePolygon>> AreaPolygons(const QImage& fitted, int left, int top, int outerWidth,
+                                                         int outerHeight, CUserPrompts& prompts)
 {
     const QImage picture = fitted.convertToFormat(QImage::Format_ARGB32);
     const int width = picture.width(), height = picture.height();
@@ -101,8 +103,16 @@ std::vector<CTxShapePolygon> AreaPolygons(const QImage& fitted, int left, int to
             mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]
                 = bOpaque ? qGray(pixel) < 128 : qAlpha(pixel) >= 128;
         }
+    const auto progress = prompts.BeginProgress("Outlining the picture...");
+    bool bStopped = false;
+    const auto outlines = OutlineMask(mask, width, height, [&](int done, int total) {
+        bStopped = progress && !progress->Step(done, total);
+        return !bStopped;
+    });
+    if (bStopped)
+        return std::nullopt;
     std::vector<CTxShapePolygon> polygons;
-    for (const auto& outline : OutlineMask(mask, width, height)) {
+    for (const auto& outline : outlines) {
         CTxShapePolygon polygon;
         for (const CGridPoint& corner : outline) {
             const CSeedPoint stored = CanvasToStored({left + corner.x, top + corner.y}, outerWidth, outerHeight);
@@ -134,8 +144,10 @@ std::optional<std::vector<CTxShapePolygon>> ImportDistributionArea(const QString
     // Centred in the drawing area.
     const int left = kCanvasMargin + (room.width() - fitted.width()) / 2;
     const int top = kCanvasMargin + (room.height() - fitted.height()) / 2;
-    auto polygons = AreaPolygons(fitted, left, top, outerWidth, outerHeight);
-    if (polygons.empty()) {
+    auto polygons = AreaPolygons(fitted, left, top, outerWidth, outerHeight, prompts);
+    if (!polygons)
+        return std::nullopt;
+    if (polygons->empty()) {
         prompts.Notify(("The picture has no opaque or dark area to spray seeds into:\n " + path).toStdString());
         return std::nullopt;
     }

@@ -166,8 +166,11 @@ void JoinHoles(std::vector<CGridPoint>& ring, const std::vector<std::vector<CGri
 
 } // namespace
 
-std::vector<std::vector<CGridPoint>> OutlineMask(const std::vector<std::uint8_t>& mask, int width, int height)
+std::vector<std::vector<CGridPoint>> OutlineMask(const std::vector<std::uint8_t>& mask, int width, int height,
+                                                 const FOutlineProgress& progress)
 {
+    // Rows scanned, then the edges walked, told as rows' worth of work.
+    const auto goOn = [&progress, height](int done) { return !progress || progress(done, 2 * height); };
     if (width <= 0 || height <= 0 || mask.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return {};
     const auto set = [&](int x, int y) {
@@ -177,6 +180,8 @@ std::vector<std::vector<CGridPoint>> OutlineMask(const std::vector<std::uint8_t>
     std::vector<CEdge> edges;
     std::map<std::pair<int, int>, std::vector<std::size_t>> leaving; // edges by their start corner
     for (int y = 0; y < height; ++y) {
+        if (!goOn(y))
+            return {};
         for (int x = 0; x < width; ++x) {
             if (!set(x, y))
                 continue;
@@ -201,7 +206,11 @@ std::vector<std::vector<CGridPoint>> OutlineMask(const std::vector<std::uint8_t>
     const std::vector<int> label = LabelPieces(mask, width, height);
     std::map<int, std::vector<CGridPoint>> outlines;
     std::map<int, std::vector<std::vector<CGridPoint>>> holes;
+    constexpr std::size_t kEdgesPerReport = 4096;
     for (std::size_t first = 0; first < edges.size(); ++first) {
+        if (first % kEdgesPerReport == 0
+            && !goOn(height + static_cast<int>(static_cast<double>(height) * first / edges.size())))
+            return {};
         if (edges[first].bUsed)
             continue;
         std::vector<CGridPoint> ring;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // A point on the corners of a pixel grid: pixel (x, y) spans (x, y) to (x + 1, y + 1).
@@ -14,4 +15,8 @@ struct CGridPoint
 // pixels' edges: one per 4-connected piece, whose holes are joined to its outline by a
 // bridge walked there and back. Filled with the even-odd rule, each polygon covers
 // exactly its piece's pixels; a polygon's corners are kept, its straight runs are not.
-std::vector<std::vector<CGridPoint>> OutlineMask(const std::vector<std::uint8_t>& mask, int width, int height);
+// `progress` hears how far the work is (done of total) now and then; when it answers
+// false the work stops and nothing is returned.
+using FOutlineProgress = std::function<bool(int done, int total)>;
+std::vector<std::vector<CGridPoint>> OutlineMask(const std::vector<std::uint8_t>& mask, int width, int height,
+                                                 const FOutlineProgress& progress = {});

@@ -218,6 +218,15 @@ TEST_F(SeedDistribution, PicturesAndDrawingsBecomeAreasToSprayInto)
         EXPECT_EQ(Shape().m_polygons.size(), bEmbedded ? 2u : 1u) << bEmbedded;
     }
 
+    // Outlining shows its progress; Cancel leaves the shape as it was.
+    Shape().RemoveAllElements();
+    m_prompts.m_nCancelAtStep = 1;
+    m_prompts.m_paths = {other};
+    Press(m_dialog, CSeedDistributionDlg::kImportId);
+    EXPECT_EQ(m_prompts.m_progressTexts.last(), "Outlining the picture...");
+    EXPECT_TRUE(Shape().m_polygons.empty());
+    m_prompts.m_nCancelAtStep = -1;
+
     m_prompts.m_paths = {QDir(dir.path()).filePath("nothing.svg")};
     const std::size_t before = Shape().m_polygons.size();
     Press(m_dialog, CSeedDistributionDlg::kImportId);
