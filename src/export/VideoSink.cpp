@@ -24,7 +24,7 @@ struct CVideoKind
     const char* codecName;
     AVPixelFormat opaque;
     AVPixelFormat transparent; // AV_PIX_FMT_NONE: no alpha
-    bool bYuv;                 // colours in BT.601's limited range, chroma subsampled in width
+    bool bYuv;                 // colours in the limited range, chroma subsampled in width
 };
 
 const CVideoKind& KindOf(EMovieFormat format)
@@ -66,6 +66,10 @@ void SetEncoderOptions(EMovieFormat format, bool bTransparent, std::int64_t pixe
         break;
     case EMovieFormat::ProRes:
         av_dict_set(options, "profile", bTransparent ? "4444" : "hq", 0);
+        // Pictures have 8 bits of alpha: stored so, not in 16 (the alpha plane is lossless,
+        // beside the rate control).
+        if (bTransparent)
+            av_dict_set(options, "alpha_bits", "8", 0);
         av_dict_set(options, "vendor", "apl0", 0); // as editors expect of ProRes
         break;
     default:
@@ -127,9 +131,13 @@ bool CVideoSink::Open(const std::string& path, const CSinkSettings& settings)
     m_codec->framerate = {settings.rate.numerator, settings.rate.denominator};
     // A key frame every 3 seconds, for seeking.
     m_codec->gop_size = std::max(1, 3 * settings.rate.numerator / settings.rate.denominator);
+    // HD pictures are BT.709, smaller ones BT.601 (as players assume of untagged video):
+    // converted with that matrix into the limited range, and tagged so throughout.
+    const bool bHd = settings.width >= 1280 || settings.height >= 720;
     if (kind.bYuv) {
-        // swscale converts with the BT.601 matrix into the limited range: say so.
-        m_codec->colorspace = AVCOL_SPC_SMPTE170M;
+        m_codec->colorspace = bHd ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+        m_codec->color_primaries = bHd ? AVCOL_PRI_BT709 : AVCOL_PRI_SMPTE170M;
+        m_codec->color_trc = bHd ? AVCOL_TRC_BT709 : AVCOL_TRC_SMPTE170M;
         m_codec->color_range = AVCOL_RANGE_MPEG;
     }
     if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
@@ -159,13 +167,25 @@ bool CVideoSink::Open(const std::string& path, const CSinkSettings& settings)
     m_frame->format = m_codec->pix_fmt;
     m_frame->width = m_codec->width;
     m_frame->height = m_codec->height;
+    // ProRes writes each frame's own tags into its header, where decoders read them.
+    m_frame->colorspace = m_codec->colorspace;
+    m_frame->color_primaries = m_codec->color_primaries;
+    m_frame->color_trc = m_codec->color_trc;
+    m_frame->color_range = m_codec->color_range;
     if ((result = av_frame_get_buffer(m_frame, 0)) < 0)
         return FailAv("out of memory", result);
     // Opaque pictures are RGB32, stored B, G, R, A in memory; transparent ones RGBA.
     m_scale = sws_getContext(m_codec->width, m_codec->height, m_bTransparent ? AV_PIX_FMT_RGBA : AV_PIX_FMT_BGRA,
                              m_codec->width, m_codec->height, m_codec->pix_fmt, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr,
                              nullptr, nullptr);
-    return m_scale != nullptr || Fail("cannot convert pictures to the video's pixel format");
+    if (!m_scale)
+        return Fail("cannot convert pictures to the video's pixel format");
+    if (kind.bYuv) {
+        const int* matrix = sws_getCoefficients(bHd ? SWS_CS_ITU709 : SWS_CS_ITU601);
+        constexpr int kFullRange = 1, kLimitedRange = 0, kNeutral = 1 << 16;
+        sws_setColorspaceDetails(m_scale, matrix, kFullRange, matrix, kLimitedRange, 0, kNeutral, kNeutral);
+    }
+    return true;
 }
 
 bool CVideoSink::Add(const QImage& source, int)

@@ -29,6 +29,9 @@ struct CDecoded
     AVCodecID codec = AV_CODEC_ID_NONE;
     int profile = 0;
     int pixelFormat = -1;
+    AVColorSpace colorSpace = AVCOL_SPC_UNSPECIFIED;
+    AVColorPrimaries primaries = AVCOL_PRI_UNSPECIFIED;
+    AVColorTransferCharacteristic transfer = AVCOL_TRC_UNSPECIFIED;
 };
 
 inline CDecoded ReadGif(const QString& path)
@@ -113,6 +116,9 @@ inline CDecoded ReadVideo(const QString& path)
     decoded.codec = stream->codecpar->codec_id;
     decoded.profile = stream->codecpar->profile;
     decoded.pixelFormat = stream->codecpar->format;
+    decoded.colorSpace = stream->codecpar->color_space;
+    decoded.primaries = stream->codecpar->color_primaries;
+    decoded.transfer = stream->codecpar->color_trc;
     std::vector<std::int64_t> times; // of the frames, in the stream's time base
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
@@ -123,6 +129,10 @@ inline CDecoded ReadVideo(const QString& path)
             SwsContext* scale = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                                frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
                                                nullptr, nullptr);
+            // As players do: BT.709 where the video says so, else BT.601.
+            const int* matrix = sws_getCoefficients(frame->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_ITU601);
+            const bool bLimited = frame->color_range != AVCOL_RANGE_JPEG;
+            sws_setColorspaceDetails(scale, matrix, bLimited ? 0 : 1, matrix, 1, 0, 1 << 16, 1 << 16);
             std::uint8_t* planes[1] = {picture.bits()};
             const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
             sws_scale(scale, frame->data, frame->linesize, 0, frame->height, planes, strides);

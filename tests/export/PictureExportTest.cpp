@@ -1,4 +1,5 @@
 #include "export/MovieExport.h"
+#include "export/MovieFormat.h"
 #include "export/MovieReaders.h"
 #include "model/TalvexDoc.h"
 #include "stage/render/HeadlessGl.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include <cstdlib>
 
@@ -205,6 +208,73 @@ TEST_F(PictureExport, TransparentFramesLaySeedsOverAnything)
     const std::string problem = CheckExportRequest(
         doc, {.target = Path("x.gif").toStdString(), .format = EMovieFormat::Gif, .last = 3, .bTransparent = true});
     EXPECT_EQ(problem, "Animated GIF cannot carry a transparent background");
+}
+
+TEST_F(PictureExport, HdVideosAreBt709AndSmallerOnesBt601)
+{
+    // A colour whose luma differs between the two matrices, through each video format at
+    // 1280 x 720 and at the movie's own size: tagged as converted, and decoded by the
+    // tag, it comes back.
+    const QRgb colour = qRgb(200, 60, 30);
+    for (const EMovieFormat format : {EMovieFormat::Mp4, EMovieFormat::ProRes, EMovieFormat::WebM}) {
+        for (const bool bHd : {true, false}) {
+            CExportRequest request;
+            request.target = Path(QString("colour-%1%2").arg(bHd).arg(MovieFormatInfo(format).extension)).toStdString();
+            request.format = format;
+            request.last = 2;
+            if (bHd)
+                request.width = 1280, request.height = 720;
+            const CMovieFit fit = request.Fit(doc);
+            const auto render = [&](double, QImage& picture) {
+                picture = QImage(fit.width, fit.height, QImage::Format_RGB32);
+                picture.fill(colour);
+                return true;
+            };
+            std::string error;
+            ASSERT_EQ(ExportMovie(doc, request, render, {}, error), EExportResult::Done) << error;
+            const CDecoded video = ReadVideo(QString::fromStdString(request.target));
+            const char* name = MovieFormatInfo(format).name;
+            EXPECT_EQ(video.colorSpace, bHd ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M) << name << bHd;
+            EXPECT_EQ(video.primaries, bHd ? AVCOL_PRI_BT709 : AVCOL_PRI_SMPTE170M) << name << bHd;
+            EXPECT_EQ(video.transfer, bHd ? AVCOL_TRC_BT709 : AVCOL_TRC_SMPTE170M) << name << bHd;
+            ASSERT_FALSE(video.frames.empty()) << name;
+            const QImage& frame = video.frames.front();
+            EXPECT_LE(Difference(frame.pixel(frame.width() / 2, frame.height() / 2), colour), 3) << name << bHd;
+        }
+    }
+}
+
+TEST_F(PictureExport, ProResKeepsToItsPublishedDataRate)
+{
+    // A busy firework, 4,000 soft sparks over the whole picture, at 1920 x 1080 and 30
+    // frames per second: 422 HQ is published at 220 Mb/s for 29.97. (4444's alpha plane
+    // is stored losslessly beside its rate control, and its published rate leaves it out.)
+    CExportRequest request;
+    request.target = Path("busy.mov").toStdString();
+    request.format = EMovieFormat::ProRes;
+    request.last = 1;
+    request.width = 1920, request.height = 1080;
+    request.rate = {30, 1};
+    std::mt19937 random(11);
+    int frames = 0;
+    const auto render = [&](double, QImage& picture) {
+        picture = QImage(1920, 1080, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        for (int i = 0; i < 4000; ++i) {
+            painter.setBrush(QColor::fromRgb(static_cast<QRgb>(random()) | 0xFF000000u));
+            painter.setOpacity(0.3 + (random() % 70) / 100.0);
+            painter.drawEllipse(QPointF(random() % 1920, random() % 1080), 1.5 + random() % 5, 1.5 + random() % 5);
+        }
+        ++frames;
+        return true;
+    };
+    std::string error;
+    ASSERT_EQ(ExportMovie(doc, request, render, {}, error), EExportResult::Done) << error;
+    const double megabits = static_cast<double>(QFileInfo(QString::fromStdString(request.target)).size()) * 8 / 1e6;
+    EXPECT_LE(megabits / (frames / 30.0), 1.25 * 220 * 30 / 29.97);
 }
 
 TEST_F(PictureExport, FailuresAndCancelsLeaveNothingBehind)
