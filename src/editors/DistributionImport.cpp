@@ -105,7 +105,9 @@ std::optional<std::vector<CTxShapePolygon>> AreaPolygons(const QImage& fitted, i
         }
     const auto progress = prompts.BeginProgress("Outlining the picture...");
     bool bStopped = false;
-    const auto outlines = OutlineMask(mask, width, height, [&](int done, int total) {
+    // The canvas outlines each polygon with a pen right of and below its edges: the fill
+    // inside covers the picture's pixels, thin strokes too.
+    const auto outlines = OutlineMask(mask, width, height, EOutlineFit::PenOnRightAndBottom, [&](int done, int total) {
         bStopped = progress && !progress->Step(done, total);
         return !bStopped;
     });

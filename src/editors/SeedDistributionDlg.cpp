@@ -77,6 +77,10 @@ void CSeedDistributionDlg::OnImport()
     const auto polygons = ImportDistributionArea(*path, Canvas()->width(), Canvas()->height(), m_prompts);
     if (!polygons)
         return;
+    // The picture takes the place of the starting circle; beside shapes of the user's own
+    // it is added.
+    if (m_shapeCopy == CTxShape())
+        m_shapeCopy.RemoveAllElements();
     for (const CTxShapePolygon& polygon : *polygons)
         m_shapeCopy.AddPolygon(polygon);
     Canvas()->RedrawCanvas();

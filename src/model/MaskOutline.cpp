@@ -69,6 +69,26 @@ long long TwiceArea(const std::vector<CGridPoint>& ring)
     return area;
 }
 
+// Every edge with the set pixels right of it or below it one pixel further out: left and
+// up. (A ring alternates vertical and horizontal edges; walked with the set pixels on the
+// right, a left edge runs up and a top edge runs right.)
+void MoveLeftAndTopEdgesOut(std::vector<CGridPoint>& ring)
+{
+    const std::size_t n = ring.size();
+    std::vector<CGridPoint> moved(ring);
+    for (std::size_t i = 0; i < n; ++i) {
+        const CGridPoint& previous = ring[(i + n - 1) % n];
+        const CGridPoint& corner = ring[i];
+        const CGridPoint& next = ring[(i + 1) % n];
+        const bool bInVertical = previous.x == corner.x;
+        const int verticalRun = bInVertical ? corner.y - previous.y : next.y - corner.y;
+        const int horizontalRun = bInVertical ? next.x - corner.x : corner.x - previous.x;
+        moved[i].x -= verticalRun < 0;
+        moved[i].y -= horizontalRun > 0;
+    }
+    ring.swap(moved);
+}
+
 // The corners of a ring in buckets of a grid, for the corner nearest a point in about
 // constant time: a piece with thousands of holes stays near linear.
 class CCornerGrid
@@ -167,7 +187,7 @@ void JoinHoles(std::vector<CGridPoint>& ring, const std::vector<std::vector<CGri
 } // namespace
 
 std::vector<std::vector<CGridPoint>> OutlineMask(const std::vector<std::uint8_t>& mask, int width, int height,
-                                                 const FOutlineProgress& progress)
+                                                 EOutlineFit fit, const FOutlineProgress& progress)
 {
     // Rows scanned, then the edges walked, told as rows' worth of work.
     const auto goOn = [&progress, height](int done) { return !progress || progress(done, 2 * height); };
@@ -237,7 +257,10 @@ std::vector<std::vector<CGridPoint>> OutlineMask(const std::vector<std::uint8_t>
         if (ring.size() < 4)
             continue;
         const int piece = label[edges[first].pixel];
-        if (TwiceArea(ring) > 0)
+        const bool bOutline = TwiceArea(ring) > 0;
+        if (fit == EOutlineFit::PenOnRightAndBottom)
+            MoveLeftAndTopEdgesOut(ring);
+        if (bOutline)
             outlines[piece] = std::move(ring);
         else
             holes[piece].push_back(std::move(ring));

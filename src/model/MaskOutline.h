@@ -17,6 +17,16 @@ struct CGridPoint
 // exactly its piece's pixels; a polygon's corners are kept, its straight runs are not.
 // `progress` hears how far the work is (done of total) now and then; when it answers
 // false the work stops and nothing is returned.
+// With EOutlineFit::PenOnRightAndBottom the polygons are for a painter that fills them and
+// draws their edges with a one-pixel pen on the pixels right of and below each edge (as
+// Qt's aliased painting does): every left and top edge lies one pixel further out, so that
+// the fill inside the pen covers exactly the piece's pixels, one pixel wide strokes too.
+enum class EOutlineFit
+{
+    PixelEdges,
+    PenOnRightAndBottom,
+};
 using FOutlineProgress = std::function<bool(int done, int total)>;
 std::vector<std::vector<CGridPoint>> OutlineMask(const std::vector<std::uint8_t>& mask, int width, int height,
+                                                 EOutlineFit fit = EOutlineFit::PixelEdges,
                                                  const FOutlineProgress& progress = {});

@@ -164,8 +164,9 @@ TEST_F(SeedDistribution, PicturesAndDrawingsBecomeAreasToSprayInto)
         ASSERT_EQ(m_object.GetSeedCount(), 500) << c.name;
         int inHole = 0;
         for (const CSeedPoint& seed : SeedsOf(m_object)) {
-            const int x = static_cast<int>(seed.x) - SHAPE_BIAS + canvas.width() / 2 - 2;
-            const int y = static_cast<int>(seed.y) - SHAPE_BIAS + canvas.height() / 2 - 2;
+            // The canvas's pixel, less the margin before the picture.
+            const int x = static_cast<int>(seed.x) - SHAPE_BIAS + canvas.width() / 2 - 1;
+            const int y = static_cast<int>(seed.y) - SHAPE_BIAS + canvas.height() / 2 - 1;
             ASSERT_TRUE(c.picture.rect().contains(x, y)) << c.name;
             EXPECT_TRUE(c.solid(c.picture.pixel(x, y))) << c.name << " " << x << "," << y;
             inHole += std::hypot(x - room.width() / 3, y - room.height() / 2) < 24;
@@ -216,6 +217,44 @@ TEST_F(SeedDistribution, PicturesAndDrawingsBecomeAreasToSprayInto)
         m_prompts.m_paths = {linking};
         Press(m_dialog, CSeedDistributionDlg::kImportId);
         EXPECT_EQ(Shape().m_polygons.size(), bEmbedded ? 2u : 1u) << bEmbedded;
+    }
+
+    // Strokes one and two pixels wide are filled, every pixel of them and nothing else, so
+    // seeds land on them; the drawing takes the place of the starting circle.
+    const QString thin = QDir(dir.path()).filePath("thin.svg");
+    {
+        QFile drawing(thin);
+        ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+        drawing.write(QString(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1" height="%2">)"
+                              R"(<rect x="40" y="20" width="1" height="150"/><rect x="90" y="20" width="2" height="150"/>)"
+                              R"(<rect x="140" y="60" width="150" height="1"/></svg>)")
+                          .arg(room.width())
+                          .arg(room.height())
+                          .toUtf8());
+    }
+    Shape() = CTxShape();
+    m_prompts.m_paths = {thin};
+    Press(m_dialog, CSeedDistributionDlg::kImportId);
+    EXPECT_EQ(Shape().GetElementCount(EShapeElement::Ellipse), 0);
+    ASSERT_EQ(Shape().m_polygons.size(), 3u);
+    m_object.ClearSeeds();
+    canvas.RedrawCanvas();
+    const QImage filled = canvas.Picture();
+    const auto stroke = [](int x, int y) { // in the picture's pixels
+        return ((x == 40 || x == 90 || x == 91) && y >= 20 && y < 170) || (y == 60 && x >= 140 && x < 290);
+    };
+    int wrong = 0;
+    for (int y = 0; y < filled.height(); ++y)
+        for (int x = 0; x < filled.width(); ++x)
+            wrong += (filled.pixel(x, y) == CShapeCanvas::kFill.rgb()) != stroke(x - 1, y - 1);
+    EXPECT_EQ(wrong, 0);
+    m_object.m_nSeedNumber = 300;
+    Press(m_dialog, 1046);
+    ASSERT_EQ(m_object.GetSeedCount(), 300);
+    for (const CSeedPoint& seed : SeedsOf(m_object)) {
+        const int x = static_cast<int>(seed.x) - SHAPE_BIAS + canvas.width() / 2 - 1;
+        const int y = static_cast<int>(seed.y) - SHAPE_BIAS + canvas.height() / 2 - 1;
+        EXPECT_TRUE(stroke(x, y)) << x << "," << y;
     }
 
     // Outlining shows its progress; Cancel leaves the shape as it was.
