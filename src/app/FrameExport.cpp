@@ -35,7 +35,7 @@ void WriteObjectFrame(CJsonWriter& json, const CTxObject& object, int f)
     json.Array("seedScaleX", scaleX);
     json.Array("seedScaleY", scaleY);
     json.Array("seedAngle", angle);
-    if (CObjectMotion::Of(object).bLifeByAge) {
+    if (CObjectMotion::Of(object).HasSeedColors()) {
         const char* names[4] = {"seedRed", "seedGreen", "seedBlue", "seedAlpha"};
         for (std::size_t c = 0; c < 4; ++c) {
             std::vector<std::uint8_t> channel(seeds.Count());

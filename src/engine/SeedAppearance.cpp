@@ -10,7 +10,7 @@ namespace {
 std::int64_t PathPosition(const CTxObject& object, int f)
 {
     const std::int64_t last = std::max(object.GetFrameCount() - 1, 0);
-    return std::clamp(static_cast<std::int64_t>(f) - object.m_nStartFrame, std::int64_t {0}, last);
+    return std::clamp(static_cast<std::int64_t>(f) - object.GetTimelineStart(), std::int64_t {0}, last);
 }
 
 // The segment i holding position t, with t's offset from its start; -1 past the last.

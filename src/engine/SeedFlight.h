@@ -45,11 +45,41 @@ struct CSeedFrame
     std::int64_t fanStart = 0;
     std::vector<double> fanCos, fanSin;
 
+    // Beyond the format's flight (0: none): a gathering seed's easing into rest over its
+    // last `settle` frames, and the drag that slows explosion and wind: ln(1 - d) and d.
+    double settle = 0;
+    double dragLog = 0, drag = 0;
+
     CSeedFrame(const CTxObject& o, int f, bool bGatherSeeds = false)
-        : object(o), d(static_cast<std::int64_t>(f) - o.m_nStartFrame), last(std::max(o.GetFrameCount() - 1, 0)),
+        : object(o), d(static_cast<std::int64_t>(f) - o.GetTimelineStart()), last(std::max(o.GetFrameCount() - 1, 0)),
           centerX(o.GetSeedCenterX()), centerY(o.GetSeedCenterY()), bGather(bGatherSeeds)
     {
     }
+
+    void SetDrag(double share)
+    {
+        drag = share;
+        dragLog = share > 0 ? std::log1p(-share) : 0;
+    }
+
+    // The time a seed of `age` frames in flight has flown: its age, or for a gathering
+    // seed that settles, the age eased so that the explosion's distance (which grows as
+    // the root of the time) comes to rest with a speed falling smoothly to zero.
+    double FlightTime(std::int64_t age) const
+    {
+        const auto t = static_cast<double>(age);
+        if (!bGather || settle <= 0 || t >= settle)
+            return t;
+        // The distance's root of the time, over the root of settle: at the window's start
+        // as without settling, in value and speed; at its end at rest, as a fourth power.
+        const double u = t / settle, u4 = u * u * u * u, root = u4 * (4.5 - 3.5 * u);
+        return settle * root * root;
+    }
+    // The time that explosion and wind have spread over in time t: t itself, or with drag
+    // (1 - (1 - d)^t) / d, so that a burst hangs.
+    double SpreadTime(double t) const { return dragLog == 0 ? t : -std::expm1(t * dragLog) / drag; }
+    // How fast the spread time runs at time t, against the time (1 without drag).
+    double SpreadRate(double t) const { return dragLog == 0 ? 1 : std::exp(t * dragLog) * -dragLog / drag; }
 
     void TabulateFan(std::size_t seeds)
     {
@@ -87,8 +117,9 @@ struct CSeedFlight
 {
     double x = 0, y = 0;
     std::int64_t age = 0; // frames in flight; 0 rests
-    // In flight: the direction, the explode distance per square root of 5 age, and that
-    // root.
+    double time = 0;      // the time flown: the age, eased where a gathering seed settles
+    // In flight: the direction, the explode distance per square root of 5 spread times,
+    // and that root.
     double cosTheta = 0, sinTheta = 0, reach = 0, root = 0;
 };
 
@@ -126,10 +157,12 @@ struct CSeedFlight
     if (seed.age == 0)
         return seed;
 
-    const double t = static_cast<double>(seed.age);
+    // Exactly the format's flight without settle and drag: time and spread are the age.
+    const double t = seed.time = frame.FlightTime(seed.age);
+    const double spread = frame.SpreadTime(t);
     const double drop = object.m_nGravity * t * t * 0.01;
-    const double drift = object.m_nWind * t * 0.3;
-    seed.root = std::sqrt(static_cast<double>(5 * seed.age));
+    const double drift = object.m_nWind * spread * 0.3;
+    seed.root = std::sqrt(5 * spread);
     const double radius = seed.root * object.m_nExplode * speed;
     const double dx = baseX - frame.centerX;
     const double dy = baseY - frame.centerY;

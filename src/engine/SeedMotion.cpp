@@ -18,10 +18,19 @@ void CTxObject::GetSeedPositions(int f, std::vector<double>& xs, std::vector<dou
     seed_flight::FlyAllSeeds(frame, xs, ys);
 }
 
+std::int64_t CTxObject::GetTimelineStart() const
+{
+    // Most objects have no properties beyond the format: nothing to read.
+    if (m_strReserved.empty())
+        return m_nStartFrame;
+    return m_nStartFrame - static_cast<std::int64_t>(Extensions()->Number("preroll"));
+}
+
 std::int64_t CTxObject::GetSeedLaunchFrame(int k) const
 {
     // Seed k rests at frame position k / m_nSpringExplode, and flies from the next frame.
-    return m_nSpringExplode <= 0 ? m_nStartFrame : m_nStartFrame + static_cast<std::int64_t>(k) / m_nSpringExplode;
+    const std::int64_t start = GetTimelineStart();
+    return m_nSpringExplode <= 0 ? start : start + static_cast<std::int64_t>(k) / m_nSpringExplode;
 }
 
 std::int64_t CTxObject::GetLastLaunchFrame() const
@@ -31,5 +40,5 @@ std::int64_t CTxObject::GetLastLaunchFrame() const
 
 std::int64_t CTxObject::GetPathEndFrame() const
 {
-    return static_cast<std::int64_t>(m_nStartFrame) + std::max(GetFrameCount() - 1, 0);
+    return GetTimelineStart() + std::max(GetFrameCount() - 1, 0);
 }

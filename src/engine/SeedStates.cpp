@@ -2,6 +2,7 @@
 // generator seeded with the object's variation seed and the seed's index (the same
 // document gives the same movie, and any frame can be drawn alone), spin, a turn that
 // faces the flight, and scale and colour along the records by each seed's age.
+#include "engine/GradientNoise.h"
 #include "engine/SeedFlight.h"
 #include "model/ObjectMotion.h"
 
@@ -53,13 +54,15 @@ void ExplodeDirection(const CSeedFrame& frame, int k, const CSeedFlight& seed, d
                       double pathY, double& x, double& y)
 {
     const CTxObject& object = frame.object;
-    const double t = static_cast<double>(seed.age);
-    const double driftX = pathX - object.m_nWind * 0.3, dropY = pathY - object.m_nGravity * 0.02 * t;
+    const double t = seed.time;
+    // Drag slows the spread of explosion and wind by its rate; gravity keeps pulling.
+    const double rate = frame.SpreadRate(t);
+    const double driftX = pathX - object.m_nWind * 0.3 * rate, dropY = pathY - object.m_nGravity * 0.02 * t;
     if (seed.age > 0) {
-        // The velocity times sqrt(5 t): the explode term reach * sqrt(5 t) has the
-        // derivative reach * 2.5 / sqrt(5 t).
-        x = seed.root * driftX + seed.cosTheta * seed.reach * 2.5;
-        y = seed.root * dropY + seed.sinTheta * seed.reach * 2.5;
+        // The velocity times sqrt(5 s) of the spread time s: the explode term
+        // reach * sqrt(5 s) has the derivative reach * 2.5 / sqrt(5 s) times the rate.
+        x = seed.root * driftX + seed.cosTheta * seed.reach * 2.5 * rate;
+        y = seed.root * dropY + seed.sinTheta * seed.reach * 2.5 * rate;
         return;
     }
     // At launch the explode term's speed is infinite: a resting seed faces the explosion,
@@ -107,10 +110,44 @@ struct CLifeValues
 int LifeFrame(const CTxObject& object, const CSeedFrame& frame, const CSeedFlight& seed)
 {
     // The age since the launch, or for a gathering seed the age it flies at (counting
-    // down to its launch, also before the start frame). Beyond the path's end the records
-    // hold their last values.
-    const std::int64_t age = std::min(seed.age, frame.last);
-    return static_cast<int>(std::min<std::int64_t>(object.m_nStartFrame + age, INT_MAX));
+    // down to its launch, also before the start frame; eased where it settles). Beyond the
+    // path's end the records hold their last values.
+    const std::int64_t age = std::min<std::int64_t>(std::llround(seed.time), frame.last);
+    return static_cast<int>(std::clamp<std::int64_t>(object.GetTimelineStart() + age, INT_MIN, INT_MAX));
+}
+
+// The frame's shared values of the flight with the object's motion properties.
+CSeedFrame MotionFrame(const CTxObject& object, int f, const CObjectMotion& motion)
+{
+    CSeedFrame frame(object, f, motion.bGather);
+    frame.settle = motion.settle;
+    frame.SetDrag(motion.drag);
+    return frame;
+}
+
+// How far the noise field moves a seed standing at (x, y) at time t: the curl of a
+// seeded gradient noise (so that it swirls, neither gathering nor spreading seeds), at
+// most `turbulence` scene units.
+void Stir(const CObjectMotion& motion, double x, double y, double t, double& dx, double& dy)
+{
+    // Gradient noise changes at most this fast across a feature: the curl's scale.
+    constexpr double kSteepest = 2.5;
+    const double scale = 1 / motion.turbulenceScale;
+    const CNoiseSample noise = GradientNoise(x * scale, y * scale, t * motion.turbulenceSpeed, motion.seed);
+    const double cx = noise.dy, cy = -noise.dx;
+    const double length = std::hypot(cx, cy);
+    const double gain = motion.turbulence / std::max(kSteepest, length);
+    dx = cx * gain;
+    dy = cy * gain;
+}
+
+// The share of seed k's alpha that stays at time t: 1 - twinkle times a smooth noise of
+// the seed's own over time (a flicker every few frames), within 0..1.
+double TwinkleShare(const CObjectMotion& motion, int k, double t)
+{
+    constexpr double kFlickersPerFrame = 0.2;
+    const double noise = GradientNoise(t * kFlickersPerFrame, k * 1.618034, 0.5, ~motion.seed).value;
+    return 1 - motion.twinkle * std::clamp(0.5 + noise, 0.0, 1.0);
 }
 
 } // namespace
@@ -180,7 +217,7 @@ int CTxObject::GetSeedLifeFrame(int f, int k) const
     const CObjectMotion motion = CObjectMotion::Of(*this);
     if (!motion.bLifeByAge)
         return f;
-    const CSeedFrame frame(*this, f, motion.bGather);
+    const CSeedFrame frame = MotionFrame(*this, f, motion);
     return LifeFrame(*this, frame, FlySeed(frame, k, 1.0));
 }
 
@@ -204,13 +241,13 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
     states.m_frameColor = {GetSeedRed(f), GetSeedGreen(f), GetSeedBlue(f), GetSeedAlpha(f)};
     states.m_x.resize(count);
     states.m_y.resize(count);
-    CSeedFrame frame(*this, f, motion.bGather);
+    CSeedFrame frame = MotionFrame(*this, f, motion);
     frame.TabulateFan(count);
     const bool bUniform = motion.IsUniform();
     for (auto* values : {&states.m_scaleX, &states.m_scaleY, &states.m_angle})
         values->resize(bUniform ? 0 : count);
     states.m_color.resize(bUniform ? 0 : count);
-    if (bUniform && motion.speedVariation == 0) {
+    if (bUniform && motion.speedVariation == 0 && motion.turbulence == 0) {
         FlyAllSeeds(frame, states.m_x, states.m_y);
         return;
     }
@@ -234,6 +271,12 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
         const CSeedFlight seed = FlySeed(frame, index, speed);
         states.m_x[k] = seed.x;
         states.m_y[k] = seed.y;
+        if (motion.turbulence > 0) {
+            double dx = 0, dy = 0;
+            Stir(motion, seed.x, seed.y, f, dx, dy);
+            states.m_x[k] += dx;
+            states.m_y[k] += dy;
+        }
         if (bUniform)
             continue;
         const double size = 1 + motion.sizeVariation * draw.size;
@@ -249,7 +292,9 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
         }
         const double start = motion.bRandomAngle ? draw.turn : 0;
         const double spin = motion.spin * (1 + motion.spinVariation * draw.spin);
-        states.m_angle[k] = start + spin * static_cast<double>(seed.age);
+        states.m_angle[k] = start + spin * seed.time;
+        if (motion.twinkle > 0)
+            states.m_color[k][3] = static_cast<std::uint8_t>(std::lround(states.m_color[k][3] * TwinkleShare(motion, index, f)));
         if (motion.bAlign)
             FlightDirection(frame, index, seed, speed, pathX, pathY, states.m_flightX[k], states.m_flightY[k]);
     }

@@ -231,7 +231,7 @@ bool CSwfMovieBuilder::Plan(std::string& error)
         drawn.object = &object;
         drawn.scale = LargestSeedScale(object, m_nFirst, m_nFirst + m_nFrames - 1);
         drawn.look = CObjectLook::Of(object);
-        drawn.bSeedColors = CObjectMotion::Of(object).bLifeByAge && (object.m_bVectorSeed || drawn.look.bTint);
+        drawn.bSeedColors = CObjectMotion::Of(object).HasSeedColors() && (object.m_bVectorSeed || drawn.look.bTint);
         // Seeds that add up or screen each other must not be flattened first, nor seeds
         // of colours of their own, which no one colour transform after flattening gives.
         drawn.bFlatten = object.m_bVectorSeed && drawn.look.blend == ESeedBlend::Normal && !drawn.bSeedColors

@@ -108,6 +108,13 @@ const std::vector<CExtensionKey>& ExtensionKeys()
         {"angle", "zero", "zero|random"},
         {"align", "0", "0|1"},
         {"gather", "0", "0|1"},
+        {"settle", "0", "", 0, 100, 0},
+        {"drag", "0", "", 0, 50, 3},
+        {"turb", "0", "", 0, 1000, 3},
+        {"turbscale", "100", "", 1, 10000, 0},
+        {"turbspeed", "5", "", 0, 100, 0},
+        {"twinkle", "0", "", 0, 100, 0},
+        {"preroll", "0", "", 0, 10000, 0},
     };
     return keys;
 }

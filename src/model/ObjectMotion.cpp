@@ -14,6 +14,13 @@ CObjectMotion CObjectMotion::Of(const CObjectExtensions& extensions)
     motion.bAlign = extensions.Flag("align");
     motion.bLifeByAge = extensions.Get("life") == "age";
     motion.bGather = extensions.Flag("gather");
+    motion.settle = extensions.Number("settle");
+    motion.drag = extensions.Number("drag") / 100;
+    motion.turbulence = extensions.Number("turb");
+    motion.turbulenceScale = extensions.Number("turbscale");
+    motion.turbulenceSpeed = extensions.Number("turbspeed") / 100;
+    motion.twinkle = extensions.Number("twinkle") / 100;
+    motion.preroll = static_cast<int>(extensions.Number("preroll"));
     return motion;
 }
 

@@ -17,6 +17,13 @@ struct CObjectMotion
     bool bAlign = false;         // a seed faces its direction of flight
     bool bLifeByAge = false;     // scale and colour follow each seed's age
     bool bGather = false;        // seeds fly in and come to rest at their launch
+    double settle = 0;           // frames over which a gathering seed slows to rest
+    double drag = 0;             // share of the explosion's and wind's speed lost a frame, 0..0.5
+    double turbulence = 0;       // scene units the noise field moves a seed at most
+    double turbulenceScale = 100; // scene units of the field's features
+    double turbulenceSpeed = 0.05; // how far the field moves on a frame, in features
+    double twinkle = 0;          // share of a seed's alpha that flickers away, 0..1
+    int preroll = 0;             // frames the object runs before its start frame
 
     static CObjectMotion Of(const CObjectExtensions& extensions);
     static CObjectMotion Of(const CTxObject& object);
@@ -24,6 +31,13 @@ struct CObjectMotion
     // format's own seeds (a varied speed moves them, nothing more).
     bool IsUniform() const
     {
-        return !bLifeByAge && sizeVariation == 0 && spin == 0 && !bRandomAngle && !bAlign;
+        return !HasSeedColors() && sizeVariation == 0 && spin == 0 && !bRandomAngle && !bAlign;
+    }
+    // Whether seeds have colours (and alpha) of their own: by age, or twinkling.
+    bool HasSeedColors() const { return bLifeByAge || twinkle > 0; }
+    // Whether seeds fly otherwise than the format's flight: varied, slowed, stirred.
+    bool ChangesFlight() const
+    {
+        return speedVariation != 0 || drag != 0 || turbulence != 0 || (bGather && settle != 0);
     }
 };

@@ -201,7 +201,7 @@ int CTxObject::GetSegmentStartFrame(int i) const
 {
     if (i < 0 || i >= GetSegmentCount())
         return -1;
-    std::int64_t start = m_nStartFrame;
+    std::int64_t start = GetTimelineStart();
     for (int r = 0; r < i; ++r)
         start += m_segments[static_cast<std::size_t>(r)]->m_nFrames;
     return static_cast<int>(std::clamp<std::int64_t>(start, INT32_MIN, INT32_MAX));
@@ -211,7 +211,7 @@ std::vector<int> CTxObject::GetSegmentStartFrames() const
 {
     std::vector<int> starts;
     starts.reserve(m_segments.size());
-    std::int64_t start = m_nStartFrame;
+    std::int64_t start = GetTimelineStart();
     for (const auto& segment : m_segments) {
         starts.push_back(static_cast<int>(std::clamp<std::int64_t>(start, INT32_MIN, INT32_MAX)));
         start += segment->m_nFrames;

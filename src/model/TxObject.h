@@ -129,6 +129,10 @@ public:
     std::uint32_t GetSeedCenterY() const;
     double GetSeedDistance(int k) const;
 
+    // The frame the object's timeline starts from: its start frame, earlier by its
+    // pre-roll (the frames it runs before it is shown).
+    std::int64_t GetTimelineStart() const;
+
     // Per-frame evaluation for movie frame f: pure functions of the fields and f.
     double GetSeedScaleX(int f) const;
     double GetSeedScaleY(int f) const;

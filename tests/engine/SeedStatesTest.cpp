@@ -1,9 +1,11 @@
+#include "engine/GradientNoise.h"
 #include "model/TalvexDoc.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numeric>
+#include <random>
 
 namespace {
 
@@ -323,4 +325,150 @@ TEST(SeedStates, BetweenFramesEveryValueLiesOnTheLineBetweenThem)
             EXPECT_NEAR(at.Color(k)[0], before.Color(k)[0] + (after.Color(k)[0] - before.Color(k)[0]) * 0.25, 0.5);
         }
     }
+}
+
+namespace {
+
+double Step(const CSeedStates& a, const CSeedStates& b, std::size_t k)
+{
+    return std::hypot(b.m_x[k] - a.m_x[k], b.m_y[k] - a.m_y[k]);
+}
+
+double MeanRadius(const CTxObject& object, int f)
+{
+    const std::vector<double> distances = BurstDistances(object, f);
+    return std::accumulate(distances.begin(), distances.end(), 0.0) / static_cast<double>(distances.size());
+}
+
+} // namespace
+
+TEST(SeedStates, AGatheringSeedSettlesSoftlyIntoPlace)
+{
+    // Seed 30 launches at frame 10 + 15: its last two steps against its mean step ten to
+    // five frames before.
+    for (const bool bSettle : {false, true}) {
+        const auto object = RingBurst(40, bSettle ? "talvex:1;gather=1;settle=10" : "talvex:1;gather=1");
+        object->m_nSpringExplode = 2;
+        object->m_nStartFrame = 10;
+        object->m_nGravity = 3;
+        const int launch = 25;
+        const std::size_t k = 30;
+        std::vector<CSeedStates> frames;
+        for (int f = launch - 10; f <= launch; ++f)
+            frames.push_back(StatesAt(*object, f));
+        double early = 0;
+        for (int i = 0; i < 5; ++i)
+            early += Step(frames[static_cast<std::size_t>(i)], frames[static_cast<std::size_t>(i) + 1], k) / 5;
+        const double last = std::max(Step(frames[8], frames[9], k), Step(frames[9], frames[10], k));
+        if (bSettle)
+            EXPECT_LE(last, early / 10);
+        else
+            EXPECT_GT(last, early * 2); // the explosion played backwards speeds up
+        // At its launch it stands where it rests.
+        EXPECT_NEAR(frames.back().m_x[k], StatesAt(*object, launch + 5).m_x[k], 1e-9);
+    }
+}
+
+TEST(SeedStates, DragMakesABurstHang)
+{
+    // A burst at frame 0 of a still object: its mean radius after 60 frames against 30.
+    const auto plain = RingBurst(40, "");
+    const auto dragged = RingBurst(40, "talvex:1;drag=10");
+    EXPECT_NEAR(MeanRadius(*plain, 60) / MeanRadius(*plain, 30), std::sqrt(2.0), 0.01);
+    EXPECT_LE(MeanRadius(*dragged, 60) / MeanRadius(*dragged, 30), 1.1);
+    // Gravity keeps pulling: without an explosion, the cloud falls as in the format.
+    for (auto* object : {plain.get(), dragged.get()}) {
+        object->m_nGravity = 10;
+        object->m_nExplode = 0;
+    }
+    const auto centreY = [](const CTxObject& object, int f) {
+        const CSeedStates states = StatesAt(object, f);
+        return std::accumulate(states.m_y.begin(), states.m_y.end(), 0.0) / static_cast<double>(states.Count());
+    };
+    EXPECT_NEAR(centreY(*dragged, 40), centreY(*plain, 40), 1e-6);
+}
+
+TEST(SeedStates, TurbulenceStirsEverySeedWithinItsReachAndAnyFrameDrawsAlone)
+{
+    CTrail stirred("talvex:1;turb=5;turbscale=50;turbspeed=2");
+    CTrail plain("");
+    stirred->m_nStartFrame = plain->m_nStartFrame = 100; // still seeds until then
+    double moved = 0, displaced = 0;
+    CSeedStates previous = StatesAt(*stirred, 30);
+    for (int f = 31; f <= 60; ++f) {
+        const CSeedStates now = StatesAt(*stirred, f), without = StatesAt(*plain, f);
+        for (std::size_t k = 0; k < now.Count(); ++k) {
+            const double off = std::hypot(now.m_x[k] - without.m_x[k], now.m_y[k] - without.m_y[k]);
+            EXPECT_LE(off, 5 + 1e-9);
+            displaced += off;
+            moved += Step(previous, now, k);
+        }
+        previous = now;
+    }
+    // Still seeds drift, slowly, a unit or more away from where they rest.
+    const double samples = 30.0 * static_cast<double>(previous.Count());
+    EXPECT_GT(moved / samples, 0.01);
+    EXPECT_GT(displaced / samples, 1);
+    // The same frame, alone or after others, in any order.
+    const CSeedStates alone = StatesAt(*stirred, 47);
+    EXPECT_EQ(StatesAt(*stirred, 47).m_x, alone.m_x);
+    CTrail again("talvex:1;turb=5;turbscale=50;turbspeed=2");
+    again->m_nStartFrame = 100;
+    EXPECT_EQ(StatesAt(*again, 47).m_y, alone.m_y);
+}
+
+TEST(SeedStates, TwinkleFlickersEachSeedsAlphaSmoothly)
+{
+    CTrail object("talvex:1;twinkle=80");
+    const CSeedStates states = StatesAt(*object, 20);
+    ASSERT_FALSE(states.IsUniform());
+    std::vector<double> alphas;
+    for (std::size_t k = 0; k < states.Count(); ++k)
+        alphas.push_back(states.m_color[k][3]);
+    const double mean = std::accumulate(alphas.begin(), alphas.end(), 0.0) / static_cast<double>(alphas.size());
+    double squares = 0;
+    for (const double a : alphas)
+        squares += (a - mean) * (a - mean);
+    EXPECT_GE(std::sqrt(squares / static_cast<double>(alphas.size())), 10);
+    // Smooth over time: a seed's alpha changes little from one frame to the next.
+    const CSeedStates next = StatesAt(*object, 21);
+    double change = 0;
+    for (std::size_t k = 0; k < states.Count(); ++k)
+        change += std::abs(next.m_color[k][3] - states.m_color[k][3]) / static_cast<double>(states.Count());
+    EXPECT_LT(change, 40);
+    EXPECT_LE(*std::max_element(alphas.begin(), alphas.end()), object->GetSeedAlpha(20));
+}
+
+TEST(SeedStates, PreRolledObjectsStartWithSeedsInFlight)
+{
+    CTrail object("talvex:1;preroll=60");
+    object->m_nStartFrame = 40;
+    const CSeedStates states = StatesAt(*object, 40);
+    CTrail plain("");
+    plain->m_nStartFrame = 40;
+    // As if it had started 60 frames earlier, as the same object started at frame -20.
+    CTrail earlier("");
+    earlier->m_nStartFrame = -20;
+    EXPECT_EQ(states.m_x, StatesAt(*earlier, 40).m_x);
+    int flying = 0;
+    for (int k = 0; k < object->GetDrawnSeedCount(); ++k)
+        flying += object->GetSeedLaunchFrame(k) < 40;
+    EXPECT_GE(flying, 40);
+    EXPECT_NE(states.m_x, StatesAt(*plain, 40).m_x);
+}
+
+TEST(GradientNoise, DerivativesAreTheNoisesOwnAndTheSeedChangesIt)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> place(-20, 20);
+    constexpr double h = 1e-6;
+    for (int i = 0; i < 200; ++i) {
+        const double x = place(random), y = place(random), z = place(random);
+        const CNoiseSample at = GradientNoise(x, y, z, 7);
+        EXPECT_LE(std::abs(at.value), 1.5);
+        EXPECT_NEAR(at.dx, (GradientNoise(x + h, y, z, 7).value - GradientNoise(x - h, y, z, 7).value) / (2 * h), 1e-4);
+        EXPECT_NEAR(at.dy, (GradientNoise(x, y + h, z, 7).value - GradientNoise(x, y - h, z, 7).value) / (2 * h), 1e-4);
+        EXPECT_NEAR(at.dz, (GradientNoise(x, y, z + h, 7).value - GradientNoise(x, y, z - h, 7).value) / (2 * h), 1e-4);
+    }
+    EXPECT_NE(GradientNoise(1.3, 2.7, 0.4, 7).value, GradientNoise(1.3, 2.7, 0.4, 8).value);
 }
