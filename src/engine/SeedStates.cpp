@@ -141,16 +141,17 @@ void Stir(const CObjectMotion& motion, double x, double y, double t, double& dx,
     dy = cy * gain;
 }
 
-// The share of seed k's alpha that stays at time t: 1 - twinkle times a smooth noise of
-// the seed's own over time (a flicker every few frames), within 0..1.
+} // namespace
+
 double TwinkleShare(const CObjectMotion& motion, int k, double t)
 {
+    if (motion.twinkle <= 0)
+        return 1;
+    // A flicker every few frames, each seed out of step with the others.
     constexpr double kFlickersPerFrame = 0.2;
     const double noise = GradientNoise(t * kFlickersPerFrame, k * 1.618034, 0.5, ~motion.seed).value;
     return 1 - motion.twinkle * std::clamp(0.5 + noise, 0.0, 1.0);
 }
-
-} // namespace
 
 void CSeedStates::Turn(std::size_t k, double& cosA, double& sinA) const
 {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+struct CObjectMotion;
+
 // The drawn seeds of an object in one frame: where each stands and, when the object's
 // motion varies them, each one's own scale, turn and colour.
 struct CSeedStates
@@ -39,3 +41,7 @@ struct CSeedStates
     // Keeps the first `count` seeds.
     void Truncate(std::size_t count);
 };
+
+// The share of seed k's alpha that its twinkle keeps at time t (1 without twinkle): a
+// smooth noise of the seed's own over time.
+double TwinkleShare(const CObjectMotion& motion, int k, double t);

@@ -490,8 +490,13 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
     CKeyframeFit turnFit;
     turnFit.tolerance = positionFit.tolerance / look.extent * (180 / std::numbers::pi);
     turnFit.valueDecimals = kTurnDecimals;
+    // Twinkling seeds take the share of alpha they keep as their layer's opacity (a
+    // picture shows its own alpha unless tinted, as on the stage).
+    const CObjectMotion motion = CObjectMotion::Of(object);
+    const bool bTwinkle = motion.twinkle > 0 && (object.m_bVectorSeed || look.drawing.bTint);
+    const CKeyframeFit twinkleFit = StraightFit(kOpacityDecimals, 50.0 / 255);
     CSeedStates states;
-    std::vector<double> samples, turns;
+    std::vector<double> samples, turns, twinkles;
     // Layers list the front first: for a vector object its first seed, for a raster
     // object its last.
     const bool bReversed = LaterSeedsNearer(object);
@@ -503,6 +508,7 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
         const std::size_t count = std::min(block, seeds - start);
         samples.assign(count * frames * 2, 0);
         turns.assign(look.bSeedScale ? count * frames * 3 : 0, 0);
+        twinkles.assign(bTwinkle ? count * frames : 0, 0);
         for (std::size_t i = 0; i < frames; ++i) {
             object.GetSeedStates(m_nFirst + static_cast<int>(i), states);
             for (std::size_t k = 0; k < count; ++k) {
@@ -511,6 +517,9 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
                 const double toMiddle = look.pictureOffset != 0 ? 10 : 0;
                 samples[(k * frames + i) * 2] = states.m_x[seed] + halfWidth + toMiddle * states.ScaleX(seed);
                 samples[(k * frames + i) * 2 + 1] = halfHeight - states.m_y[seed] + toMiddle * states.ScaleY(seed);
+                if (bTwinkle)
+                    twinkles[k * frames + i]
+                        = 100 * TwinkleShare(motion, static_cast<int>(seed), m_nFirst + static_cast<double>(i));
                 if (!look.bSeedScale)
                     continue;
                 double* turn = &turns[(k * frames + i) * 3];
@@ -525,11 +534,13 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
             const std::span path = std::span(samples).subspan(k * frames * 2, frames * 2);
             const std::span turn = look.bSeedScale ? std::span(turns).subspan(k * frames * 3, frames * 3)
                                                    : std::span<double>();
+            const std::span twinkle = bTwinkle ? std::span(twinkles).subspan(k * frames, frames) : std::span<double>();
             if (!turn.empty())
                 UnwrapTurns(turn.subspan(2), 3);
             const auto shown = ShownFrames(path, look.originX, m_doc.m_nWidth, m_doc.m_nHeight);
             std::string placed(reinterpret_cast<const char*>(path.data()), path.size_bytes());
             placed.append(reinterpret_cast<const char*>(turn.data()), turn.size_bytes());
+            placed.append(reinterpret_cast<const char*>(twinkle.data()), twinkle.size_bytes());
             placed += seedLook.id;
             const bool bHidden = object.m_bVectorSeed && !placedPaths.emplace(std::move(placed)).second;
             if (shown && !bHidden) {
@@ -572,6 +583,12 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
                     // (measured), which the others ignore without a 3-D layer.
                     for (const char* name : {"r", "rz"})
                         WriteProperty(name, {angles, 0, 1, kTurnDecimals, true});
+                }
+                if (!twinkle.empty()) {
+                    const auto shown = twinkle.subspan(from, to - from + 1);
+                    WriteProperty("o", {FitKeyframes(std::vector<double>(shown.begin(), shown.end()), 1,
+                                                     m_nFirst + static_cast<int>(from), twinkleFit),
+                                        0, 1, kOpacityDecimals, true});
                 }
                 m_json.EndObject();
                 m_json.EndObject();

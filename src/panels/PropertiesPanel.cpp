@@ -104,11 +104,18 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CSelection& selection, CDocu
     AddExtensionChoice(motion, "Start angle", "angle", {{"Zero", "zero"}, {"Random", "random"}});
     AddExtensionSwitch(motion, "Face the direction of flight", "align", "1");
     AddExtensionSwitch(motion, "Gather: fly in and settle", "gather", "1");
+    AddExtensionRow(motion, "Settle (frames)", "settle");
+    AddExtensionRow(motion, "Drag % per frame", "drag");
+    AddExtensionRow(motion, "Turbulence", "turb");
+    AddExtensionRow(motion, "Turbulence scale", "turbscale");
+    AddExtensionRow(motion, "Turbulence speed %", "turbspeed");
+    AddExtensionRow(motion, "Twinkle %", "twinkle");
+    AddExtensionRow(motion, "Pre-roll (frames)", "preroll");
     AddExtensionChoice(motion, "Size and color by", "life", {{"Path", "path"}, {"Seed age", "age"}});
     auto* variation = new QPushButton("New variation", this);
     variation->setObjectName("NewVariation");
     variation->setAccessibleName("New variation");
-    variation->setToolTip("Draw each seed's speed, size, spin and start angle anew");
+    variation->setToolTip("Draw each seed's speed, size, spin, start angle, turbulence and twinkle anew");
     motion->addRow(variation);
     connect(variation, &QPushButton::clicked, this, [this] {
         const auto current = static_cast<std::uint32_t>(Object()->GetExtensions().Number("vseed"));

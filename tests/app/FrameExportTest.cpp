@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <sstream>
 
 TEST(FrameRange, ParsesOnlyRangesInsideTheMovie)
@@ -113,6 +115,26 @@ TEST(FrameExport, LeavesOutWhatTheMovieDoesNotShow)
         EXPECT_EQ(JsonArray(json, "seedX", second).size(), f < 10 ? 0u : 3u) << f;
         EXPECT_EQ(JsonArray(json, "seedX", third).size(), 3u);
     }
+}
+
+TEST(FrameExport, MotionKeysReachEachSeedAndAnyFrameIsTheSameAlone)
+{
+    CTalvexDoc doc;
+    CTxObject* object = doc.AddObjectFromPoints({{0, 0}, {100, 0}});
+    object->m_strReserved = "talvex:1;twinkle=80;turb=5;turbscale=50;turbspeed=2";
+    std::ostringstream range, alone;
+    WriteFramesJson(doc, {30, 60}, range);
+    WriteFramesJson(doc, {47, 47}, alone);
+    const std::string frame47 = alone.str().substr(alone.str().find("{\"frame\":47"));
+    EXPECT_NE(range.str().find(frame47.substr(0, frame47.size() - 4)), std::string::npos);
+    // Each seed's alpha flickers: spread over the seeds.
+    const std::vector<double> alphas = JsonArray(alone.str(), "seedAlpha");
+    ASSERT_EQ(alphas.size(), 50u);
+    const double mean = std::accumulate(alphas.begin(), alphas.end(), 0.0) / 50;
+    double squares = 0;
+    for (const double a : alphas)
+        squares += (a - mean) * (a - mean);
+    EXPECT_GE(std::sqrt(squares / 50), 10);
 }
 
 TEST(CliValues, RatesScalesAndSizesParseWhole)

@@ -288,6 +288,14 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
     cases.back().doc->m_nHeight = 247;
     cases.push_back({"sparkles", LoadSample("sparkles.tlvx"), false});
     cases.push_back({"riders sharing layers", RidersOnAPath(), false});
+    // Snow that drifts in a noise field, hangs and twinkles (each seed's layer opacity).
+    cases.push_back({"stirred snow", LoadSample("snowfall.tlvx"), false});
+    for (const auto& object : cases.back().doc->m_objects) {
+        CObjectExtensions extensions = object->GetExtensions();
+        for (const auto& [key, value] : {std::pair {"turb", "8"}, {"turbscale", "60"}, {"twinkle", "60"}, {"drag", "5"}})
+            extensions.Set(key, value);
+        object->SetExtensions(extensions);
+    }
     // Pictures that turn about their middles: every kind, and one large picture alone.
     cases.push_back({"spinning pictures", EveryKind(640, 480), false});
     for (const auto& object : cases.back().doc->m_objects) {

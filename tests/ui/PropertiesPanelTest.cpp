@@ -529,6 +529,27 @@ TEST_F(PropertiesPanel, MotionPropertiesAreTypedSteppedScrubbedAndOneUndoStepEac
     // The launch times the hint tells of stay as they were.
     EXPECT_EQ(Panel().findChild<QLabel*>("objectMeaning")->text(), meaning);
 
+    // The motion that feels designed: each a value like the others, one step each.
+    Type(Field("Settle(frames)"), "12");
+    QTest::keyClick(Field("Drag%perframe"), Qt::Key_Up);
+    Type(Field("Turbulence"), "6");
+    Scrub(Label("Turbulence scale"), 20);
+    Type(Field("Turbulencespeed%"), "3");
+    Wheel(Field("Twinkle%"), 2);
+    Type(Field("Pre-roll(frames)"), "40");
+    EXPECT_EQ(History().Steps().StepCount(), steps + 7 + 6); // the wheel needs the field chosen first
+    Focus(Field("Twinkle%"));
+    Wheel(Field("Twinkle%"), 2);
+    EXPECT_EQ(History().Steps().StepCount(), steps + 7 + 7);
+    const CObjectExtensions motion = Object().GetExtensions();
+    for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>> {
+             {"settle", "12"}, {"drag", "1"}, {"turb", "6"}, {"turbspeed", "3"}, {"twinkle", "2"}, {"preroll", "40"}})
+        EXPECT_EQ(motion.Get(key), value) << key;
+    EXPECT_GT(motion.Number("turbscale"), 100);
+    EXPECT_EQ(Field("Turbulence")->accessibleName(), "Turbulence");
+    for (int i = 0; i < 7; ++i)
+        Command(ID_EDIT_UNDO);
+
     // A new variation draws another seed, in one step of its own.
     QTest::mouseClick(Panel().findChild<QPushButton*>("NewVariation"), Qt::LeftButton);
     EXPECT_NE(Object().GetExtensions().Get("vseed"), "0");
