@@ -71,6 +71,26 @@ void EvaluateFrameWithMotion(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
 }
 
+// Every motion key at once: the earlier ones and drag, turbulence and twinkle (settle and
+// pre-roll cost nothing a seed), against EvaluateFrame.
+void EvaluateFrameWithAllMotion(benchmark::State& state)
+{
+    const auto doc = MakeScene(static_cast<int>(state.range(0)),
+                               "talvex:1;life=age;vseed=9;speedvar=40;sizevar=30;spin=4;spinvar=50;angle=random;align=1;"
+                               "drag=5;turb=8;turbscale=60;turbspeed=4;twinkle=50;preroll=20");
+    CSeedStates states;
+    for (auto _ : state) {
+        double sum = 0;
+        for (const auto& object : doc->m_objects) {
+            object->GetSeedStates(kFrame, states);
+            for (std::size_t k = 0; k < states.Count(); ++k)
+                sum += states.m_x[k] + states.m_y[k];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
+}
+
 // The same with a reserved text of 7,000 pairs more (keys of a later version): read once
 // per change of the text, it costs a frame next to nothing.
 void EvaluateFrameWithLongText(benchmark::State& state)
@@ -148,6 +168,7 @@ void BareKernel(benchmark::State& state)
 
 BENCHMARK(EvaluateFrame)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(EvaluateFrameWithMotion)->Arg(10)->Arg(100);
+BENCHMARK(EvaluateFrameWithAllMotion)->Arg(10)->Arg(100);
 BENCHMARK(EvaluateFrameWithLongText)->Arg(10);
 BENCHMARK(EvaluateFramePerSeed)->Arg(100);
 BENCHMARK(BareKernel)->Arg(1)->Arg(10)->Arg(100);

@@ -1,68 +1,84 @@
 #include "engine/GradientNoise.h"
 
 #include <cmath>
+#include <numeric>
 
 namespace {
 
-// One of the twelve edge directions of a cube, fixed by the lattice point and the seed.
-struct CGradient
-{
-    double x, y, z;
-};
+// The twelve edge directions of a cube, and four repeated so that a hash of 16 picks one.
+constexpr double kDirections[16][3] = {{1, 1, 0},  {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1},  {-1, 0, 1},
+                                       {1, 0, -1}, {-1, 0, -1}, {0, 1, 1},  {0, -1, 1}, {0, 1, -1}, {0, -1, -1},
+                                       {1, 1, 0},  {0, -1, 1}, {-1, 1, 0}, {0, -1, -1}};
 
-CGradient LatticeGradient(std::int64_t ix, std::int64_t iy, std::int64_t iz, std::uint32_t seed)
+double Fade(double t)
 {
-    static constexpr CGradient kDirections[12] = {{1, 1, 0},  {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0},
-                                                  {1, 0, 1},  {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1},
-                                                  {0, 1, 1},  {0, -1, 1}, {0, 1, -1}, {0, -1, -1}};
-    // SplitMix64's finaliser over the point and the seed.
-    std::uint64_t h = static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(iy) * 0xC2B2AE3D27D4EB4Full
-                      ^ static_cast<std::uint64_t>(iz) * 0x165667B19E3779F9ull ^ seed;
-    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
-    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
-    h ^= h >> 31;
-    return kDirections[h % 12];
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
+
+double FadeRate(double t)
+{
+    return 30 * t * t * (t * (t - 2) + 1);
 }
 
 } // namespace
 
-CNoiseSample GradientNoise(double x, double y, double z, std::uint32_t seed)
+CGradientNoise::CGradientNoise(std::uint32_t seed)
+{
+    std::iota(m_perm.begin(), m_perm.end(), 0);
+    // Fisher-Yates, drawn with SplitMix64 from the seed.
+    std::uint64_t state = seed;
+    for (std::size_t i = m_perm.size() - 1; i > 0; --i) {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        std::swap(m_perm[i], m_perm[static_cast<std::size_t>(z % (i + 1))]);
+    }
+}
+
+CNoiseSample CGradientNoise::At(double x, double y, double z) const
 {
     const double fx = std::floor(x), fy = std::floor(y), fz = std::floor(z);
     const auto ix = static_cast<std::int64_t>(fx), iy = static_cast<std::int64_t>(fy), iz = static_cast<std::int64_t>(fz);
     const double px = x - fx, py = y - fy, pz = z - fz;
-    const auto fade = [](double t) { return t * t * t * (t * (t * 6 - 15) + 10); };
-    const auto fadeRate = [](double t) { return 30 * t * t * (t * (t - 2) + 1); };
-    const double ux = fade(px), uy = fade(py), uz = fade(pz);
-    const double dux = fadeRate(px), duy = fadeRate(py), duz = fadeRate(pz);
+    const double ux = Fade(px), uy = Fade(py), uz = Fade(pz);
 
-    // The corners' gradients and their values at the point.
-    CGradient g[8];
+    // The corners' gradients, and their values at the point.
+    const double* g[8];
     double v[8];
     for (int c = 0; c < 8; ++c) {
         const int cx = c & 1, cy = (c >> 1) & 1, cz = (c >> 2) & 1;
-        g[c] = LatticeGradient(ix + cx, iy + cy, iz + cz, seed);
-        v[c] = g[c].x * (px - cx) + g[c].y * (py - cy) + g[c].z * (pz - cz);
+        g[c] = kDirections[Hash(Hash(Hash(ix + cx) + iy + cy) + iz + cz) & 15];
+        v[c] = g[c][0] * (px - cx) + g[c][1] * (py - cy) + g[c][2] * (pz - cz);
     }
     // Trilinear blend by the faded offsets, written out so that it derives term by term.
-    const double k0 = v[0], k1 = v[1] - v[0], k2 = v[2] - v[0], k3 = v[4] - v[0];
+    const auto blend = [&](const double* a) {
+        return a[0] + ux * (a[1] - a[0]) + uy * (a[2] - a[0]) + uz * (a[4] - a[0])
+               + ux * uy * (a[0] - a[1] - a[2] + a[3]) + uy * uz * (a[0] - a[2] - a[4] + a[6])
+               + uz * ux * (a[0] - a[1] - a[4] + a[5])
+               + ux * uy * uz * (-a[0] + a[1] + a[2] - a[3] + a[4] - a[5] - a[6] + a[7]);
+    };
+    const double k1 = v[1] - v[0], k2 = v[2] - v[0];
     const double k4 = v[0] - v[1] - v[2] + v[3], k5 = v[0] - v[2] - v[4] + v[6], k6 = v[0] - v[1] - v[4] + v[5];
     const double k7 = -v[0] + v[1] + v[2] - v[3] + v[4] - v[5] - v[6] + v[7];
-    const auto blend = [&](double a0, double a1, double a2, double a3, double a4, double a5, double a6, double a7) {
-        return a0 + ux * a1 + uy * a2 + uz * a3 + ux * uy * a4 + uy * uz * a5 + uz * ux * a6 + ux * uy * uz * a7;
-    };
     CNoiseSample sample;
-    sample.value = blend(k0, k1, k2, k3, k4, k5, k6, k7);
+    sample.value = blend(v);
     // The derivatives: the blended gradients, and the fades' own change.
-    const auto blendOf = [&](double CGradient::*axis) {
-        double c[8];
-        for (int i = 0; i < 8; ++i)
-            c[i] = g[i].*axis;
-        return blend(c[0], c[1] - c[0], c[2] - c[0], c[4] - c[0], c[0] - c[1] - c[2] + c[3], c[0] - c[2] - c[4] + c[6],
-                     c[0] - c[1] - c[4] + c[5], -c[0] + c[1] + c[2] - c[3] + c[4] - c[5] - c[6] + c[7]);
-    };
-    sample.dx = blendOf(&CGradient::x) + dux * (k1 + k4 * uy + k6 * uz + k7 * uy * uz);
-    sample.dy = blendOf(&CGradient::y) + duy * (k2 + k5 * uz + k4 * ux + k7 * uz * ux);
-    sample.dz = blendOf(&CGradient::z) + duz * (k3 + k6 * ux + k5 * uy + k7 * ux * uy);
+    double axis[2][8];
+    for (int c = 0; c < 8; ++c)
+        axis[0][c] = g[c][0], axis[1][c] = g[c][1];
+    sample.dx = blend(axis[0]) + FadeRate(px) * (k1 + k4 * uy + k6 * uz + k7 * uy * uz);
+    sample.dy = blend(axis[1]) + FadeRate(py) * (k2 + k5 * uz + k4 * ux + k7 * uz * ux);
     return sample;
+}
+
+double CGradientNoise::At(double t, int lane) const
+{
+    const double ft = std::floor(t);
+    const auto it = static_cast<std::int64_t>(ft);
+    const double p = t - ft;
+    // A slope of -1..1 at each whole t, the lane's own.
+    const auto slope = [this, lane](std::int64_t i) { return (Hash(Hash(i) + lane) - 127.5) / 127.5; };
+    const double a = slope(it) * p, b = slope(it + 1) * (p - 1);
+    return 2 * (a + Fade(p) * (b - a));
 }

@@ -35,7 +35,8 @@ inline double FlightRadians(const CTxObject& object, int k)
 struct CSeedFrame
 {
     const CTxObject& object;
-    std::int64_t d;    // frames since the object's start frame
+    std::int64_t start; // the object's timeline start (GetTimelineStart)
+    std::int64_t d;     // frames since the timeline start
     std::int64_t last; // last frame position, 0 for an empty path
     double centerX;    // centre of the seed bounding box
     double centerY;
@@ -51,7 +52,7 @@ struct CSeedFrame
     double dragLog = 0, drag = 0;
 
     CSeedFrame(const CTxObject& o, int f, bool bGatherSeeds = false)
-        : object(o), d(static_cast<std::int64_t>(f) - o.GetTimelineStart()), last(std::max(o.GetFrameCount() - 1, 0)),
+        : object(o), start(o.GetTimelineStart()), d(static_cast<std::int64_t>(f) - start), last(std::max(o.GetFrameCount() - 1, 0)),
           centerX(o.GetSeedCenterX()), centerY(o.GetSeedCenterY()), bGather(bGatherSeeds)
     {
     }

@@ -107,13 +107,13 @@ struct CLifeValues
     }
 };
 
-int LifeFrame(const CTxObject& object, const CSeedFrame& frame, const CSeedFlight& seed)
+int LifeFrame(const CSeedFrame& frame, const CSeedFlight& seed)
 {
     // The age since the launch, or for a gathering seed the age it flies at (counting
     // down to its launch, also before the start frame; eased where it settles). Beyond the
     // path's end the records hold their last values.
     const std::int64_t age = std::min<std::int64_t>(std::llround(seed.time), frame.last);
-    return static_cast<int>(std::clamp<std::int64_t>(object.GetTimelineStart() + age, INT_MIN, INT_MAX));
+    return static_cast<int>(std::clamp<std::int64_t>(frame.start + age, INT_MIN, INT_MAX));
 }
 
 // The frame's shared values of the flight with the object's motion properties.
@@ -128,12 +128,13 @@ CSeedFrame MotionFrame(const CTxObject& object, int f, const CObjectMotion& moti
 // How far the noise field moves a seed standing at (x, y) at time t: the curl of a
 // seeded gradient noise (so that it swirls, neither gathering nor spreading seeds), at
 // most `turbulence` scene units.
-void Stir(const CObjectMotion& motion, double x, double y, double t, double& dx, double& dy)
+void Stir(const CObjectMotion& motion, const CGradientNoise& field, double x, double y, double t, double& dx,
+          double& dy)
 {
     // Gradient noise changes at most this fast across a feature: the curl's scale.
     constexpr double kSteepest = 2.5;
     const double scale = 1 / motion.turbulenceScale;
-    const CNoiseSample noise = GradientNoise(x * scale, y * scale, t * motion.turbulenceSpeed, motion.seed);
+    const CNoiseSample noise = field.At(x * scale, y * scale, t * motion.turbulenceSpeed);
     const double cx = noise.dy, cy = -noise.dx;
     const double length = std::hypot(cx, cy);
     const double gain = motion.turbulence / std::max(kSteepest, length);
@@ -143,14 +144,21 @@ void Stir(const CObjectMotion& motion, double x, double y, double t, double& dx,
 
 } // namespace
 
-double TwinkleShare(const CObjectMotion& motion, int k, double t)
+double TwinkleShare(const CObjectMotion& motion, const CGradientNoise& flicker, int k, double t)
 {
     if (motion.twinkle <= 0)
         return 1;
     // A flicker every few frames, each seed out of step with the others.
     constexpr double kFlickersPerFrame = 0.2;
-    const double noise = GradientNoise(t * kFlickersPerFrame, k * 1.618034, 0.5, ~motion.seed).value;
+    const double noise = flicker.At(t * kFlickersPerFrame + (k & 1023) * 0.618034, k >> 10);
     return 1 - motion.twinkle * std::clamp(0.5 + noise, 0.0, 1.0);
+}
+
+CTwinkle::CTwinkle(const CObjectMotion& motion) : m_motion(motion), m_flicker(~motion.seed) {}
+
+double CTwinkle::Share(int k, double t) const
+{
+    return TwinkleShare(m_motion, m_flicker, k, t);
 }
 
 void CSeedStates::Turn(std::size_t k, double& cosA, double& sinA) const
@@ -219,7 +227,7 @@ int CTxObject::GetSeedLifeFrame(int f, int k) const
     if (!motion.bLifeByAge)
         return f;
     const CSeedFrame frame = MotionFrame(*this, f, motion);
-    return LifeFrame(*this, frame, FlySeed(frame, k, 1.0));
+    return LifeFrame(frame, FlySeed(frame, k, 1.0));
 }
 
 void CTxObject::GetSeedStates(double time, CSeedStates& states, CSeedStates& next) const
@@ -261,6 +269,7 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
         pathY = GetFrameY(p + 1) - GetFrameY(p);
     }
     CLifeValues life;
+    const CGradientNoise field(motion.seed), flicker(~motion.seed);
     if (motion.bAlign) {
         states.m_flightX.resize(count);
         states.m_flightY.resize(count);
@@ -274,7 +283,7 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
         states.m_y[k] = seed.y;
         if (motion.turbulence > 0) {
             double dx = 0, dy = 0;
-            Stir(motion, seed.x, seed.y, f, dx, dy);
+            Stir(motion, field, seed.x, seed.y, f, dx, dy);
             states.m_x[k] += dx;
             states.m_y[k] += dy;
         }
@@ -282,7 +291,7 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
             continue;
         const double size = 1 + motion.sizeVariation * draw.size;
         if (motion.bLifeByAge) {
-            life.At(*this, LifeFrame(*this, frame, seed));
+            life.At(*this, LifeFrame(frame, seed));
             states.m_scaleX[k] = life.scaleX * size;
             states.m_scaleY[k] = life.scaleY * size;
             states.m_color[k] = life.color;
@@ -295,7 +304,7 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
         const double spin = motion.spin * (1 + motion.spinVariation * draw.spin);
         states.m_angle[k] = start + spin * seed.time;
         if (motion.twinkle > 0)
-            states.m_color[k][3] = static_cast<std::uint8_t>(std::lround(states.m_color[k][3] * TwinkleShare(motion, index, f)));
+            states.m_color[k][3] = static_cast<std::uint8_t>(std::lround(states.m_color[k][3] * TwinkleShare(motion, flicker, index, f)));
         if (motion.bAlign)
             FlightDirection(frame, index, seed, speed, pathX, pathY, states.m_flightX[k], states.m_flightY[k]);
     }

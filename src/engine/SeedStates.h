@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/GradientNoise.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,5 +45,18 @@ struct CSeedStates
 };
 
 // The share of seed k's alpha that its twinkle keeps at time t (1 without twinkle): a
-// smooth noise of the seed's own over time.
-double TwinkleShare(const CObjectMotion& motion, int k, double t);
+// smooth noise of the seed's own over time. `flicker` is the noise of the object's
+// variation seed, complemented.
+double TwinkleShare(const CObjectMotion& motion, const CGradientNoise& flicker, int k, double t);
+
+// The twinkle of one object, for outputs that ask seed by seed.
+class CTwinkle
+{
+public:
+    explicit CTwinkle(const CObjectMotion& motion);
+    double Share(int k, double t) const;
+
+private:
+    const CObjectMotion& m_motion;
+    CGradientNoise m_flicker;
+};

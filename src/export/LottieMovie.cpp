@@ -495,6 +495,7 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
     const CObjectMotion motion = CObjectMotion::Of(object);
     const bool bTwinkle = motion.twinkle > 0 && (object.m_bVectorSeed || look.drawing.bTint);
     const CKeyframeFit twinkleFit = StraightFit(kOpacityDecimals, 50.0 / 255);
+    const CTwinkle twinkle(motion);
     CSeedStates states;
     std::vector<double> samples, turns, twinkles;
     // Layers list the front first: for a vector object its first seed, for a raster
@@ -519,7 +520,7 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
                 samples[(k * frames + i) * 2 + 1] = halfHeight - states.m_y[seed] + toMiddle * states.ScaleY(seed);
                 if (bTwinkle)
                     twinkles[k * frames + i]
-                        = 100 * TwinkleShare(motion, static_cast<int>(seed), m_nFirst + static_cast<double>(i));
+                        = 100 * twinkle.Share(static_cast<int>(seed), m_nFirst + static_cast<double>(i));
                 if (!look.bSeedScale)
                     continue;
                 double* turn = &turns[(k * frames + i) * 3];

@@ -134,10 +134,15 @@ void Snowfall(CTalvexDoc& doc)
     cloud.m_nWind = -2;
     PlaceSeeds(cloud, Disc(600, 40, 7));
     Paint(cloud, 100, 10, 16, {255, 255, 255, 230}, {235, 245, 255, 255});
-    // Flakes of many sizes, drifting at speeds of their own.
+    // Flakes of many sizes, drifting at speeds of their own, in a slow swirl of air; the
+    // snow has been falling for a while when the movie starts.
     SetLook(cloud, "vseed", "7");
     SetLook(cloud, "sizevar", "60");
     SetLook(cloud, "speedvar", "40");
+    SetLook(cloud, "turb", "12");
+    SetLook(cloud, "turbscale", "140");
+    SetLook(cloud, "turbspeed", "3");
+    SetLook(cloud, "preroll", "150");
 }
 
 void Confetti(CTalvexDoc& doc)
@@ -317,6 +322,13 @@ void LogoReveal(CTalvexDoc& doc)
     SetLook(gather, "vseed", "5");
     SetLook(gather, "speedvar", "60");
     SetLook(gather, "sizevar", "40");
+    // Seeds ease into the word over their last 14 frames, and the word breathes while it
+    // holds: a slow noise field stirs it and each seed twinkles.
+    SetLook(gather, "settle", "14");
+    SetLook(gather, "turb", "2.5");
+    SetLook(gather, "turbscale", "90");
+    SetLook(gather, "turbspeed", "3");
+    SetLook(gather, "twinkle", "35");
     SetLook(gather, "blend", "add");
 
     // Bursts from the same seeds the moment the word goes out.
@@ -337,6 +349,8 @@ void LogoReveal(CTalvexDoc& doc)
     SetLook(burst, "vseed", "6");
     SetLook(burst, "speedvar", "50");
     SetLook(burst, "sizevar", "40");
+    // Sparks that hang in the air as they fall, as a firework's do.
+    SetLook(burst, "drag", "6");
 }
 
 void Heart(CTalvexDoc& doc)
