@@ -560,6 +560,20 @@ CScenes ManualScenes()
          })},
         {"motion-life-path", TrailScene([](CTxObject&) {})},
         {"motion-life-age", TrailScene([](CTxObject& o) { SetLook(o, "life", "age"); })},
+        // A burst that hangs, a ring stirred by turbulence, sparks that twinkle, a cloud
+        // gathering into its ring and settling, and a trail already running at frame 5.
+        {"motion-drag", MotionScene([](CTxObject& o) { SetLook(o, "drag", "8"); })},
+        {"motion-turbulence", MotionScene([](CTxObject& o) {
+             SetLook(o, "turb", "14");
+             SetLook(o, "turbscale", "40");
+         })},
+        {"motion-twinkle", MotionScene([](CTxObject& o) { SetLook(o, "twinkle", "90"); })},
+        {"motion-settle", MotionScene([](CTxObject& o) {
+             o.m_nStartFrame = 14;
+             SetLook(o, "gather", "1");
+             SetLook(o, "settle", "10");
+         })},
+        {"motion-preroll", TrailScene([](CTxObject& o) { SetLook(o, "preroll", "40"); })},
         // Seeds sprayed into a word and into a logo picture.
         {"distribution-word", ShapeScene(SprayWord)},
         {"distribution-logo", ShapeScene(SprayLogo)},
