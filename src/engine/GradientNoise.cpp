@@ -20,6 +20,14 @@ double FadeRate(double t)
     return 30 * t * t * (t * (t - 2) + 1);
 }
 
+// The whole part below v (the library's floor is a call where the point is cheap), for
+// the coordinates a scene holds.
+std::int64_t Floor(double v)
+{
+    const auto i = static_cast<std::int64_t>(v);
+    return i - (v < static_cast<double>(i));
+}
+
 } // namespace
 
 CGradientNoise::CGradientNoise(std::uint32_t seed)
@@ -38,17 +46,19 @@ CGradientNoise::CGradientNoise(std::uint32_t seed)
 
 CNoiseSample CGradientNoise::At(double x, double y, double z) const
 {
-    const double fx = std::floor(x), fy = std::floor(y), fz = std::floor(z);
-    const auto ix = static_cast<std::int64_t>(fx), iy = static_cast<std::int64_t>(fy), iz = static_cast<std::int64_t>(fz);
-    const double px = x - fx, py = y - fy, pz = z - fz;
+    const std::int64_t ix = Floor(x), iy = Floor(y), iz = Floor(z);
+    const double px = x - static_cast<double>(ix), py = y - static_cast<double>(iy), pz = z - static_cast<double>(iz);
     const double ux = Fade(px), uy = Fade(py), uz = Fade(pz);
 
     // The corners' gradients, and their values at the point.
+    // Perlin's chained hash, each level shared by the corners below it.
+    const int hx[2] = {Hash(ix), Hash(ix + 1)};
+    const int hxy[4] = {Hash(hx[0] + iy), Hash(hx[1] + iy), Hash(hx[0] + iy + 1), Hash(hx[1] + iy + 1)};
     const double* g[8];
     double v[8];
     for (int c = 0; c < 8; ++c) {
         const int cx = c & 1, cy = (c >> 1) & 1, cz = (c >> 2) & 1;
-        g[c] = kDirections[Hash(Hash(Hash(ix + cx) + iy + cy) + iz + cz) & 15];
+        g[c] = kDirections[Hash(hxy[c & 3] + iz + cz) & 15];
         v[c] = g[c][0] * (px - cx) + g[c][1] * (py - cy) + g[c][2] * (pz - cz);
     }
     // Trilinear blend by the faded offsets, written out so that it derives term by term.
@@ -74,9 +84,8 @@ CNoiseSample CGradientNoise::At(double x, double y, double z) const
 
 double CGradientNoise::At(double t, int lane) const
 {
-    const double ft = std::floor(t);
-    const auto it = static_cast<std::int64_t>(ft);
-    const double p = t - ft;
+    const std::int64_t it = Floor(t);
+    const double p = t - static_cast<double>(it);
     // A slope of -1..1 at each whole t, the lane's own.
     const auto slope = [this, lane](std::int64_t i) { return (Hash(Hash(i) + lane) - 127.5) / 127.5; };
     const double a = slope(it) * p, b = slope(it + 1) * (p - 1);

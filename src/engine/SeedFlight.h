@@ -77,10 +77,24 @@ struct CSeedFrame
         return settle * root * root;
     }
     // The time that explosion and wind have spread over in time t: t itself, or with drag
-    // (1 - (1 - d)^t) / d, so that a burst hangs.
-    double SpreadTime(double t) const { return dragLog == 0 ? t : -std::expm1(t * dragLog) / drag; }
-    // How fast the spread time runs at time t, against the time (1 without drag).
-    double SpreadRate(double t) const { return dragLog == 0 ? 1 : std::exp(t * dragLog) * -dragLog / drag; }
+    // (1 - (1 - d)^t) / d, so that a burst hangs; and how fast it runs against the time.
+    double SpreadTime(double t) const { return dragLog == 0 ? t : Spread(t).time; }
+    double SpreadRate(double t) const { return dragLog == 0 ? 1 : Spread(t).rate; }
+
+    // Seeds launched together share their time: one exponential for them all.
+    struct CSpread
+    {
+        double of = -1, time = 0, rate = 1;
+    };
+    mutable CSpread spreadMemo;
+    const CSpread& Spread(double t) const
+    {
+        if (t != spreadMemo.of) {
+            const double lost = std::expm1(t * dragLog); // (1 - d)^t - 1
+            spreadMemo = {t, -lost / drag, (1 + lost) * -dragLog / drag};
+        }
+        return spreadMemo;
+    }
 
     void TabulateFan(std::size_t seeds)
     {
