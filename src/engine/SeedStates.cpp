@@ -4,6 +4,7 @@
 // faces the flight, and scale and colour along the records by each seed's age.
 #include "engine/GradientNoise.h"
 #include "engine/SeedFlight.h"
+#include "engine/SeedTwinkle.h"
 #include "model/ObjectMotion.h"
 
 namespace {
@@ -144,23 +145,6 @@ void Stir(const CObjectMotion& motion, const CGradientNoise& field, double x, do
 
 } // namespace
 
-double TwinkleShare(const CObjectMotion& motion, const CGradientNoise& flicker, int k, double t)
-{
-    if (motion.twinkle <= 0)
-        return 1;
-    // A flicker every few frames, each seed out of step with the others.
-    constexpr double kFlickersPerFrame = 0.2;
-    const double noise = flicker.At(t * kFlickersPerFrame + (k & 1023) * 0.618034, k >> 10);
-    return 1 - motion.twinkle * std::clamp(0.5 + noise, 0.0, 1.0);
-}
-
-CTwinkle::CTwinkle(const CObjectMotion& motion) : m_motion(motion), m_flicker(~motion.seed) {}
-
-double CTwinkle::Share(int k, double t) const
-{
-    return TwinkleShare(m_motion, m_flicker, k, t);
-}
-
 void CSeedStates::Turn(std::size_t k, double& cosA, double& sinA) const
 {
     if (IsUniform()) {
@@ -269,7 +253,8 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
         pathY = GetFrameY(p + 1) - GetFrameY(p);
     }
     CLifeValues life;
-    const CGradientNoise field(motion.seed), flicker(~motion.seed);
+    const CGradientNoise field(motion.seed);
+    const CTwinkle twinkle(motion);
     if (motion.bAlign) {
         states.m_flightX.resize(count);
         states.m_flightY.resize(count);
@@ -304,7 +289,7 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
         const double spin = motion.spin * (1 + motion.spinVariation * draw.spin);
         states.m_angle[k] = start + spin * seed.time;
         if (motion.twinkle > 0)
-            states.m_color[k][3] = static_cast<std::uint8_t>(std::lround(states.m_color[k][3] * TwinkleShare(motion, flicker, index, f)));
+            states.m_color[k][3] = static_cast<std::uint8_t>(std::lround(states.m_color[k][3] * twinkle.Share(index, f)));
         if (motion.bAlign)
             FlightDirection(frame, index, seed, speed, pathX, pathY, states.m_flightX[k], states.m_flightY[k]);
     }

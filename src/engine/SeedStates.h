@@ -1,13 +1,9 @@
 #pragma once
 
-#include "engine/GradientNoise.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-struct CObjectMotion;
 
 // The drawn seeds of an object in one frame: where each stands and, when the object's
 // motion varies them, each one's own scale, turn and colour.
@@ -42,21 +38,4 @@ struct CSeedStates
     void MoveTowards(CSeedStates& later, double share);
     // Keeps the first `count` seeds.
     void Truncate(std::size_t count);
-};
-
-// The share of seed k's alpha that its twinkle keeps at time t (1 without twinkle): a
-// smooth noise of the seed's own over time. `flicker` is the noise of the object's
-// variation seed, complemented.
-double TwinkleShare(const CObjectMotion& motion, const CGradientNoise& flicker, int k, double t);
-
-// The twinkle of one object, for outputs that ask seed by seed.
-class CTwinkle
-{
-public:
-    explicit CTwinkle(const CObjectMotion& motion);
-    double Share(int k, double t) const;
-
-private:
-    const CObjectMotion& m_motion;
-    CGradientNoise m_flicker;
 };

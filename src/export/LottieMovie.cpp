@@ -1,5 +1,6 @@
 #include "export/LottieMovie.h"
 
+#include "engine/SeedTwinkle.h"
 #include "export/KeyframeFit.h"
 #include "export/LottieProperties.h"
 #include "export/VectorPlan.h"

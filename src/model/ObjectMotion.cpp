@@ -20,7 +20,6 @@ CObjectMotion CObjectMotion::Of(const CObjectExtensions& extensions)
     motion.turbulenceScale = extensions.Number("turbscale");
     motion.turbulenceSpeed = extensions.Number("turbspeed") / 100;
     motion.twinkle = extensions.Number("twinkle") / 100;
-    motion.preroll = static_cast<int>(extensions.Number("preroll"));
     return motion;
 }
 

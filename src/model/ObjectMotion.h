@@ -23,7 +23,7 @@ struct CObjectMotion
     double turbulenceScale = 100; // scene units of the field's features
     double turbulenceSpeed = 0.05; // how far the field moves on a frame, in features
     double twinkle = 0;          // share of a seed's alpha that flickers away, 0..1
-    int preroll = 0;             // frames the object runs before its start frame
+    // (The pre-roll moves the object's timeline: CTxObject::GetTimelineStart.)
 
     static CObjectMotion Of(const CObjectExtensions& extensions);
     static CObjectMotion Of(const CTxObject& object);
@@ -35,9 +35,4 @@ struct CObjectMotion
     }
     // Whether seeds have colours (and alpha) of their own: by age, or twinkling.
     bool HasSeedColors() const { return bLifeByAge || twinkle > 0; }
-    // Whether seeds fly otherwise than the format's flight: varied, slowed, stirred.
-    bool ChangesFlight() const
-    {
-        return speedVariation != 0 || drag != 0 || turbulence != 0 || (bGather && settle != 0);
-    }
 };
