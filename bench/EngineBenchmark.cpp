@@ -51,13 +51,10 @@ void EvaluateFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
 }
 
-// Every seed with its own speed, size, spin, turn, flight-facing turn, and scale and
-// colour by age: the states the renderer asks for, against EvaluateFrame.
-void EvaluateFrameWithMotion(benchmark::State& state)
+// The states the renderer asks for, of objects with `properties`.
+void EvaluateStates(benchmark::State& state, const std::string& properties)
 {
-    const auto doc = MakeScene(
-        static_cast<int>(state.range(0)),
-        "talvex:1;life=age;vseed=9;speedvar=40;sizevar=30;spin=4;spinvar=50;angle=random;align=1");
+    const auto doc = MakeScene(static_cast<int>(state.range(0)), properties);
     CSeedStates states;
     for (auto _ : state) {
         double sum = 0;
@@ -69,46 +66,32 @@ void EvaluateFrameWithMotion(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
+}
+
+const std::string kMotion = "talvex:1;life=age;vseed=9;speedvar=40;sizevar=30;spin=4;spinvar=50;angle=random;align=1";
+
+// Every seed with its own speed, size, spin, turn, flight-facing turn, and scale and
+// colour by age, against EvaluateFrame.
+void EvaluateFrameWithMotion(benchmark::State& state)
+{
+    EvaluateStates(state, kMotion);
 }
 
 // Every motion key at once: the earlier ones and drag, turbulence and twinkle (settle and
 // pre-roll cost nothing a seed), against EvaluateFrame.
 void EvaluateFrameWithAllMotion(benchmark::State& state)
 {
-    const auto doc = MakeScene(static_cast<int>(state.range(0)),
-                               "talvex:1;life=age;vseed=9;speedvar=40;sizevar=30;spin=4;spinvar=50;angle=random;align=1;"
-                               "drag=5;turb=8;turbscale=60;turbspeed=4;twinkle=50;preroll=20");
-    CSeedStates states;
-    for (auto _ : state) {
-        double sum = 0;
-        for (const auto& object : doc->m_objects) {
-            object->GetSeedStates(kFrame, states);
-            for (std::size_t k = 0; k < states.Count(); ++k)
-                sum += states.m_x[k] + states.m_y[k];
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
+    EvaluateStates(state, kMotion + ";drag=5;turb=8;turbscale=60;turbspeed=4;twinkle=50;preroll=20");
 }
 
-// The same with a reserved text of 7,000 pairs more (keys of a later version): read once
-// per change of the text, it costs a frame next to nothing.
+// The same as EvaluateFrameWithMotion with a reserved text of 7,000 pairs more (keys of a
+// later version): read once per change of the text, it costs a frame little.
 void EvaluateFrameWithLongText(benchmark::State& state)
 {
-    std::string text = "talvex:1;life=age;vseed=9;speedvar=40;sizevar=30;spin=4;spinvar=50;angle=random;align=1";
+    std::string text = kMotion;
     for (int i = 0; i < 7000; ++i)
         text += ";later" + std::to_string(i) + "=1";
-    const auto doc = MakeScene(static_cast<int>(state.range(0)), text);
-    CSeedStates states;
-    for (auto _ : state) {
-        double sum = 0;
-        for (const auto& object : doc->m_objects) {
-            object->GetSeedStates(kFrame, states);
-            sum += states.m_x.empty() ? 0 : states.m_x[0];
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
+    EvaluateStates(state, text);
 }
 
 // The same through the one-seed query.
