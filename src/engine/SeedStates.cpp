@@ -7,6 +7,8 @@
 #include "engine/SeedTwinkle.h"
 #include "model/ObjectMotion.h"
 
+#include <optional>
+
 namespace {
 
 using namespace seed_flight;
@@ -253,8 +255,13 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
         pathY = GetFrameY(p + 1) - GetFrameY(p);
     }
     CLifeValues life;
-    const CGradientNoise field(motion.seed);
-    const CTwinkle twinkle(motion);
+    // Each a table drawn from the seed: made only for an object that uses it.
+    std::optional<CGradientNoise> field;
+    if (motion.turbulence > 0)
+        field.emplace(motion.seed);
+    std::optional<CTwinkle> twinkle;
+    if (motion.twinkle > 0)
+        twinkle.emplace(motion);
     if (motion.bAlign) {
         states.m_flightX.resize(count);
         states.m_flightY.resize(count);
@@ -266,9 +273,9 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
         const CSeedFlight seed = FlySeed(frame, index, speed);
         states.m_x[k] = seed.x;
         states.m_y[k] = seed.y;
-        if (motion.turbulence > 0) {
+        if (field) {
             double dx = 0, dy = 0;
-            Stir(motion, field, seed.x, seed.y, f, dx, dy);
+            Stir(motion, *field, seed.x, seed.y, f, dx, dy);
             states.m_x[k] += dx;
             states.m_y[k] += dy;
         }
@@ -288,8 +295,8 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
         const double start = motion.bRandomAngle ? draw.turn : 0;
         const double spin = motion.spin * (1 + motion.spinVariation * draw.spin);
         states.m_angle[k] = start + spin * seed.time;
-        if (motion.twinkle > 0)
-            states.m_color[k][3] = static_cast<std::uint8_t>(std::lround(states.m_color[k][3] * twinkle.Share(index, f)));
+        if (twinkle)
+            states.m_color[k][3] = static_cast<std::uint8_t>(std::lround(states.m_color[k][3] * twinkle->Share(index, f)));
         if (motion.bAlign)
             FlightDirection(frame, index, seed, speed, pathX, pathY, states.m_flightX[k], states.m_flightY[k]);
     }

@@ -497,6 +497,8 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
     const bool bTwinkle = motion.twinkle > 0 && (object.m_bVectorSeed || look.drawing.bTint);
     const CKeyframeFit twinkleFit = StraightFit(kOpacityDecimals, 50.0 / 255);
     const CTwinkle twinkle(motion);
+    // A centred picture's layer stands at its middle: half its 20 units a scale.
+    const double toMiddle = look.pictureOffset != 0 ? 10 : 0;
     CSeedStates states;
     std::vector<double> samples, turns, twinkles;
     // Layers list the front first: for a vector object its first seed, for a raster
@@ -515,8 +517,6 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
             object.GetSeedStates(m_nFirst + static_cast<int>(i), states);
             for (std::size_t k = 0; k < count; ++k) {
                 const std::size_t seed = seedAt(start + k);
-                // A centred picture's layer stands at its middle.
-                const double toMiddle = look.pictureOffset != 0 ? 10 : 0;
                 samples[(k * frames + i) * 2] = states.m_x[seed] + halfWidth + toMiddle * states.ScaleX(seed);
                 samples[(k * frames + i) * 2 + 1] = halfHeight - states.m_y[seed] + toMiddle * states.ScaleY(seed);
                 if (bTwinkle)

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::string_view kPrefix = "talvex:";
-constexpr std::string_view kVersion = "1";
 
 bool IsDigits(std::string_view text)
 {

@@ -48,11 +48,9 @@ CTxObject* CTalvexDoc::AddObjectFromPoints(const std::vector<CTxPoint>& points)
 
 int CTalvexDoc::FindObject(std::uint32_t number) const
 {
-    for (std::size_t i = 0; i < m_objects.size(); ++i) {
-        if (number != 0 && m_objects[i]->m_nObjectNumber == number)
-            return static_cast<int>(i);
-    }
-    return -1;
+    const auto found = std::find_if(m_objects.begin(), m_objects.end(),
+                                    [number](const auto& object) { return object->m_nObjectNumber == number; });
+    return number == 0 || found == m_objects.end() ? -1 : static_cast<int>(found - m_objects.begin());
 }
 
 void CTalvexDoc::RestoreObjectNumbers(const std::vector<std::uint32_t>& numbers, std::uint32_t nextNumber)

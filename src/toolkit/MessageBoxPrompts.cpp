@@ -4,12 +4,12 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QMenu>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
-#include <QStatusBar>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QStatusBar>
 
 namespace {
 

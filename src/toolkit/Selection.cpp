@@ -47,10 +47,7 @@ void CSelection::Mend(const CDocumentChange& change)
     // the same objects under the same numbers, wherever they stand now. Either way the
     // keys marked in the document stay as they are: a file keeps its own.
     const int object = change.scope == EScope::Replaced ? -1 : m_doc.FindObject(m_nNumber);
-    if (object < 0)
-        Set(-1, -1, -1, false);
-    else
-        Set(object, m_nKey, m_nSegment, false);
+    Set(object, m_nKey, m_nSegment, false);
 }
 
 void CSelection::Set(int object, int key, int segment, bool bMarkKey)
