@@ -44,41 +44,44 @@ CGradientNoise::CGradientNoise(std::uint32_t seed)
     }
 }
 
-CNoiseSample CGradientNoise::At(double x, double y, double z) const
+CNoisePlane::CNoisePlane(const CGradientNoise& noise, double z) : m_noise(noise)
 {
-    const std::int64_t ix = Floor(x), iy = Floor(y), iz = Floor(z);
-    const double px = x - static_cast<double>(ix), py = y - static_cast<double>(iy), pz = z - static_cast<double>(iz);
-    const double ux = Fade(px), uy = Fade(py), uz = Fade(pz);
-
-    // The corners' gradients, and their values at the point.
-    // Perlin's chained hash, each level shared by the corners below it.
-    const int hx[2] = {Hash(ix), Hash(ix + 1)};
-    const int hxy[4] = {Hash(hx[0] + iy), Hash(hx[1] + iy), Hash(hx[0] + iy + 1), Hash(hx[1] + iy + 1)};
-    const double* g[8];
-    double v[8];
-    for (int c = 0; c < 8; ++c) {
-        const int cx = c & 1, cy = (c >> 1) & 1, cz = (c >> 2) & 1;
-        g[c] = kDirections[Hash(hxy[c & 3] + iz + cz) & 15];
-        v[c] = g[c][0] * (px - cx) + g[c][1] * (py - cy) + g[c][2] * (pz - cz);
+    // Perlin's chained hash takes the depth last: a point's two gradients depend only on
+    // the hash of its place across.
+    const std::int64_t iz = Floor(z);
+    const double pz = z - static_cast<double>(iz), uz = Fade(pz);
+    for (std::size_t h = 0; h < m_corners.size(); ++h) {
+        const auto hash = static_cast<std::int64_t>(h) + iz;
+        const double* near = kDirections[noise.Hash(hash) & 15];
+        const double* far = kDirections[noise.Hash(hash + 1) & 15];
+        m_corners[h] = {near[0] + uz * (far[0] - near[0]), near[1] + uz * (far[1] - near[1]),
+                        near[2] * pz + uz * (far[2] * (pz - 1) - near[2] * pz)};
     }
-    // Trilinear blend by the faded offsets, written out so that it derives term by term.
-    const auto blend = [&](const double* a) {
-        return a[0] + ux * (a[1] - a[0]) + uy * (a[2] - a[0]) + uz * (a[4] - a[0])
-               + ux * uy * (a[0] - a[1] - a[2] + a[3]) + uy * uz * (a[0] - a[2] - a[4] + a[6])
-               + uz * ux * (a[0] - a[1] - a[4] + a[5])
-               + ux * uy * uz * (-a[0] + a[1] + a[2] - a[3] + a[4] - a[5] - a[6] + a[7]);
+}
+
+CNoiseSample CNoisePlane::At(double x, double y) const
+{
+    const std::int64_t ix = Floor(x), iy = Floor(y);
+    const double px = x - static_cast<double>(ix), py = y - static_cast<double>(iy);
+    const double ux = Fade(px), uy = Fade(py);
+    const int hx[2] = {m_noise.Hash(ix), m_noise.Hash(ix + 1)};
+    const CCorner* c[4] = {&m_corners[static_cast<std::size_t>(m_noise.Hash(hx[0] + iy))],
+                           &m_corners[static_cast<std::size_t>(m_noise.Hash(hx[1] + iy))],
+                           &m_corners[static_cast<std::size_t>(m_noise.Hash(hx[0] + iy + 1))],
+                           &m_corners[static_cast<std::size_t>(m_noise.Hash(hx[1] + iy + 1))]};
+    double v[4];
+    for (int k = 0; k < 4; ++k)
+        v[k] = c[k]->a * (px - (k & 1)) + c[k]->b * (py - (k >> 1)) + c[k]->e;
+    // Bilinear blend by the faded offsets, written out so that it derives term by term.
+    const auto blend = [ux, uy](double a0, double a1, double a2, double a3) {
+        return a0 + ux * (a1 - a0) + uy * (a2 - a0) + ux * uy * (a0 - a1 - a2 + a3);
     };
-    const double k1 = v[1] - v[0], k2 = v[2] - v[0];
-    const double k4 = v[0] - v[1] - v[2] + v[3], k5 = v[0] - v[2] - v[4] + v[6], k6 = v[0] - v[1] - v[4] + v[5];
-    const double k7 = -v[0] + v[1] + v[2] - v[3] + v[4] - v[5] - v[6] + v[7];
+    const double k1 = v[1] - v[0], k2 = v[2] - v[0], k3 = v[0] - v[1] - v[2] + v[3];
     CNoiseSample sample;
-    sample.value = blend(v);
-    // The derivatives: the blended gradients, and the fades' own change.
-    double axis[2][8];
-    for (int c = 0; c < 8; ++c)
-        axis[0][c] = g[c][0], axis[1][c] = g[c][1];
-    sample.dx = blend(axis[0]) + FadeRate(px) * (k1 + k4 * uy + k6 * uz + k7 * uy * uz);
-    sample.dy = blend(axis[1]) + FadeRate(py) * (k2 + k5 * uz + k4 * ux + k7 * uz * ux);
+    sample.value = blend(v[0], v[1], v[2], v[3]);
+    // The derivatives: the blended slopes, and the fades' own change.
+    sample.dx = blend(c[0]->a, c[1]->a, c[2]->a, c[3]->a) + FadeRate(px) * (k1 + k3 * uy);
+    sample.dy = blend(c[0]->b, c[1]->b, c[2]->b, c[3]->b) + FadeRate(py) * (k2 + k3 * ux);
     return sample;
 }
 
@@ -87,7 +90,7 @@ double CGradientNoise::At(double t, int lane) const
     const std::int64_t it = Floor(t);
     const double p = t - static_cast<double>(it);
     // A slope of -1..1 at each whole t, the lane's own.
-    const auto slope = [this, lane](std::int64_t i) { return (Hash(Hash(i) + lane) - 127.5) / 127.5; };
+    const auto slope = [this, lane](std::int64_t i) { return (Hash(Hash(i) + lane) - 127.5) * (1 / 127.5); };
     const double a = slope(it) * p, b = slope(it + 1) * (p - 1);
     return 2 * (a + Fade(p) * (b - a));
 }

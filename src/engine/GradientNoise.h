@@ -11,21 +11,44 @@ struct CNoiseSample
     double dx = 0, dy = 0; // its derivatives across (a field's curl needs no more)
 };
 
+class CNoisePlane;
+
 class CGradientNoise
 {
 public:
     // The lattice of one seed: a permutation of 256 drawn from it.
     explicit CGradientNoise(std::uint32_t seed);
 
-    // In three dimensions, with the derivatives in x and y; repeats every 256 units each
-    // way.
-    CNoiseSample At(double x, double y, double z) const;
     // In one dimension, the value alone: a smooth wobble, lane by lane (each lane a
     // different curve).
     double At(double t, int lane) const;
 
 private:
+    friend class CNoisePlane;
+
     int Hash(std::int64_t i) const { return m_perm[static_cast<std::size_t>(i & 255)]; }
 
     std::array<std::uint8_t, 256> m_perm {};
+};
+
+// The three-dimensional noise across x and y at one depth z (time, for a field that
+// moves), repeating every 256 units each way. The depth's share of every lattice point is
+// folded into a table once: a point then costs four corners, not eight (a frame asks for
+// many).
+class CNoisePlane
+{
+public:
+    CNoisePlane(const CGradientNoise& noise, double z);
+
+    CNoiseSample At(double x, double y) const;
+
+private:
+    // A lattice point's value near it, a x + b y + e, the two depths blended.
+    struct CCorner
+    {
+        double a, b, e;
+    };
+
+    const CGradientNoise& m_noise;
+    std::array<CCorner, 256> m_corners {}; // by the hash of the point across
 };

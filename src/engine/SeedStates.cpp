@@ -128,22 +128,36 @@ CSeedFrame MotionFrame(const CTxObject& object, int f, const CObjectMotion& moti
     return frame;
 }
 
-// How far the noise field moves a seed standing at (x, y) at time t: the curl of a
-// seeded gradient noise (so that it swirls, neither gathering nor spreading seeds), at
-// most `turbulence` scene units.
-void Stir(const CObjectMotion& motion, const CGradientNoise& field, double x, double y, double t, double& dx,
-          double& dy)
+// How far the noise field moves seeds in one frame: the curl of a seeded gradient noise
+// (so that it swirls, neither gathering nor spreading seeds), at most `turbulence` scene
+// units.
+class CStirring
 {
-    // Gradient noise changes at most this fast across a feature: the curl's scale.
-    constexpr double kSteepest = 2.5;
-    const double scale = 1 / motion.turbulenceScale;
-    const CNoiseSample noise = field.At(x * scale, y * scale, t * motion.turbulenceSpeed);
-    const double cx = noise.dy, cy = -noise.dx;
-    const double length = std::hypot(cx, cy);
-    const double gain = motion.turbulence / std::max(kSteepest, length);
-    dx = cx * gain;
-    dy = cy * gain;
-}
+public:
+    CStirring(const CObjectMotion& motion, int f)
+        : m_noise(motion.seed), m_plane(m_noise, f * motion.turbulenceSpeed), m_scale(1 / motion.turbulenceScale),
+          m_amplitude(motion.turbulence)
+    {
+    }
+    CStirring(const CStirring&) = delete; // the plane refers to the noise
+
+    void Offset(double x, double y, double& dx, double& dy) const
+    {
+        // Gradient noise changes at most this fast across a feature: the curl's scale.
+        constexpr double kSteepest = 2.5;
+        const CNoiseSample noise = m_plane.At(x * m_scale, y * m_scale);
+        const double cx = noise.dy, cy = -noise.dx, length2 = cx * cx + cy * cy;
+        // Only the steepest places need a root.
+        const double gain = m_amplitude / (length2 > kSteepest * kSteepest ? std::sqrt(length2) : kSteepest);
+        dx = cx * gain;
+        dy = cy * gain;
+    }
+
+private:
+    CGradientNoise m_noise;
+    CNoisePlane m_plane;
+    double m_scale, m_amplitude;
+};
 
 } // namespace
 
@@ -256,9 +270,9 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
     }
     CLifeValues life;
     // Each a table drawn from the seed: made only for an object that uses it.
-    std::optional<CGradientNoise> field;
+    std::optional<CStirring> stirring;
     if (motion.turbulence > 0)
-        field.emplace(motion.seed);
+        stirring.emplace(motion, f);
     std::optional<CTwinkle> twinkle;
     if (motion.twinkle > 0)
         twinkle.emplace(motion);
@@ -273,9 +287,9 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
         const CSeedFlight seed = FlySeed(frame, index, speed);
         states.m_x[k] = seed.x;
         states.m_y[k] = seed.y;
-        if (field) {
+        if (stirring) {
             double dx = 0, dy = 0;
-            Stir(motion, *field, seed.x, seed.y, f, dx, dy);
+            stirring->Offset(seed.x, seed.y, dx, dy);
             states.m_x[k] += dx;
             states.m_y[k] += dy;
         }
@@ -296,7 +310,7 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
         const double spin = motion.spin * (1 + motion.spinVariation * draw.spin);
         states.m_angle[k] = start + spin * seed.time;
         if (twinkle)
-            states.m_color[k][3] = static_cast<std::uint8_t>(std::lround(states.m_color[k][3] * twinkle->Share(index, f)));
+            states.m_color[k][3] = static_cast<std::uint8_t>(states.m_color[k][3] * twinkle->Share(index, f) + 0.5);
         if (motion.bAlign)
             FlightDirection(frame, index, seed, speed, pathX, pathY, states.m_flightX[k], states.m_flightY[k]);
     }

@@ -466,11 +466,16 @@ TEST(GradientNoise, DerivativesAreTheNoisesOwnAndTheSeedChangesIt)
     bool bDiffers = false;
     for (int i = 0; i < 200; ++i) {
         const double x = place(random), y = place(random), z = place(random);
-        const CNoiseSample at = noise.At(x, y, z);
+        const CNoisePlane plane(noise, z);
+        const CNoiseSample at = plane.At(x, y);
         EXPECT_LE(std::abs(at.value), 1.5);
-        EXPECT_NEAR(at.dx, (noise.At(x + h, y, z).value - noise.At(x - h, y, z).value) / (2 * h), 1e-4);
-        EXPECT_NEAR(at.dy, (noise.At(x, y + h, z).value - noise.At(x, y - h, z).value) / (2 * h), 1e-4);
-        bDiffers |= at.value != other.At(x, y, z).value;
+        EXPECT_NEAR(at.dx, (plane.At(x + h, y).value - plane.At(x - h, y).value) / (2 * h), 1e-4);
+        EXPECT_NEAR(at.dy, (plane.At(x, y + h).value - plane.At(x, y - h).value) / (2 * h), 1e-4);
+        bDiffers |= at.value != CNoisePlane(other, z).At(x, y).value;
+        // Smooth in depth too, also across a whole depth.
+        const double wholeZ = std::round(z);
+        EXPECT_NEAR(CNoisePlane(noise, wholeZ - 1e-9).At(x, y).value, CNoisePlane(noise, wholeZ + 1e-9).At(x, y).value,
+                    1e-6);
         // In one dimension: smooth (no jump across a whole t) and within -1..1.
         const double t = std::round(x) - 1e-9;
         EXPECT_NEAR(noise.At(t, i), noise.At(t + 2e-9, i), 1e-6);
