@@ -43,9 +43,10 @@ std::unique_ptr<CHeadlessGl> CreateStageContext(int width, int height, bool bGly
 // Says on stderr that the frame just drawn left seeds out; whether it did.
 bool TellLeftOutSeeds(const CStageRenderer& renderer)
 {
-    if (renderer.LeftOutSeeds() == 0)
+    const std::string message = renderer.LeftOutMessage();
+    if (message.empty())
         return false;
-    std::cerr << "talvex: " << CStageRenderer::LeftOutSeedsMessage(renderer.LeftOutSeeds()) << '\n';
+    std::cerr << "talvex: " << message << '\n';
     return true;
 }
 

@@ -50,6 +50,11 @@ struct CSeedFrame
     // last `settle` frames, and the drag that slows explosion and wind: ln(1 - d) and d.
     double settle = 0;
     double dragLog = 0, drag = 0;
+    // A burst's path, all on one point (none: the object's own).
+    const CPathPin* pin = nullptr;
+
+    double PathX(std::int64_t i) const { return pin ? pin->x : object.GetFrameX(static_cast<int>(i)); }
+    double PathY(std::int64_t i) const { return pin ? pin->y : object.GetFrameY(static_cast<int>(i)); }
 
     CSeedFrame(const CTxObject& o, int f, bool bGatherSeeds = false)
         : object(o), start(o.GetTimelineStart()), d(static_cast<std::int64_t>(f) - start), last(std::max(o.GetFrameCount() - 1, 0)),
@@ -167,8 +172,8 @@ struct CSeedFlight
         launch = std::min(seed.age > 0 ? launchFrame : frame.d, frame.last);
     }
 
-    seed.x = ox + object.GetFrameX(static_cast<int>(launch));
-    seed.y = object.GetFrameY(static_cast<int>(launch)) - oy;
+    seed.x = ox + frame.PathX(launch);
+    seed.y = frame.PathY(launch) - oy;
     if (seed.age == 0)
         return seed;
 

@@ -211,6 +211,25 @@ void CSeedStates::MoveTowards(CSeedStates& later, double share)
     }
 }
 
+void CSeedStates::Keep(const std::vector<bool>& keep)
+{
+    const auto keepIn = [&keep](auto& values) {
+        if (values.empty())
+            return;
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            if (keep[k])
+                values[kept++] = values[k];
+        }
+        values.resize(kept);
+    };
+    for (auto* values : {&m_x, &m_y, &m_scaleX, &m_scaleY, &m_angle})
+        keepIn(*values);
+    keepIn(m_color);
+    m_flightX.clear();
+    m_flightY.clear();
+}
+
 void CSeedStates::Truncate(std::size_t count)
 {
     for (auto* values : {&m_x, &m_y, &m_scaleX, &m_scaleY, &m_angle}) {
@@ -230,18 +249,18 @@ int CTxObject::GetSeedLifeFrame(int f, int k) const
     return LifeFrame(frame, FlySeed(frame, k, 1.0));
 }
 
-void CTxObject::GetSeedStates(double time, CSeedStates& states, CSeedStates& next) const
+void CTxObject::GetSeedStates(double time, CSeedStates& states, CSeedStates& next, const CPathPin* pin) const
 {
     const double whole = std::floor(time);
     const auto f = static_cast<int>(std::clamp<double>(whole, INT_MIN, INT_MAX - 1));
-    GetSeedStates(f, states);
+    GetSeedStates(f, states, pin);
     if (time == whole)
         return;
-    GetSeedStates(f + 1, next);
+    GetSeedStates(f + 1, next, pin);
     states.MoveTowards(next, time - whole);
 }
 
-void CTxObject::GetSeedStates(int f, CSeedStates& states) const
+void CTxObject::GetSeedStates(int f, CSeedStates& states, const CPathPin* pin) const
 {
     const CObjectMotion motion = CObjectMotion::Of(*this);
     const auto count = static_cast<std::size_t>(GetDrawnSeedCount());
@@ -251,6 +270,7 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
     states.m_x.resize(count);
     states.m_y.resize(count);
     CSeedFrame frame = MotionFrame(*this, f, motion);
+    frame.pin = pin;
     frame.TabulateFan(count);
     const bool bUniform = motion.IsUniform();
     for (auto* values : {&states.m_scaleX, &states.m_scaleY, &states.m_angle})
@@ -263,7 +283,7 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states) const
 
     // A cloud bursting together rides its path while the path lasts.
     double pathX = 0, pathY = 0;
-    if (motion.bAlign && m_nSpringExplode <= 0 && frame.d >= 0 && frame.d < frame.last) {
+    if (motion.bAlign && m_nSpringExplode <= 0 && frame.d >= 0 && frame.d < frame.last && !pin) {
         const int p = static_cast<int>(frame.d);
         pathX = GetFrameX(p + 1) - GetFrameX(p);
         pathY = GetFrameY(p + 1) - GetFrameY(p);

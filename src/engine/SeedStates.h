@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+// A burst's one place: an object drawn as if its whole path lay on this point.
+struct CPathPin
+{
+    double x = 0, y = 0;
+};
+
 // The drawn seeds of an object in one frame: where each stands and, when the object's
 // motion varies them, each one's own scale, turn and colour.
 struct CSeedStates
@@ -38,4 +44,6 @@ struct CSeedStates
     void MoveTowards(CSeedStates& later, double share);
     // Keeps the first `count` seeds.
     void Truncate(std::size_t count);
+    // Keeps the seeds whose `keep` is true, in their order.
+    void Keep(const std::vector<bool>& keep);
 };

@@ -114,6 +114,12 @@ const std::vector<CExtensionKey>& ExtensionKeys()
         {"turbspeed", "5", "", 0, 100, 0},
         {"twinkle", "0", "", 0, 100, 0},
         {"preroll", "0", "", 0, 10000, 0},
+        {"glow", "0", "", 0, 1000, 0},
+        {"glowalpha", "50", "", 0, 100, 0},
+        {"trail", "0", "", 0, 32, 0},
+        {"traillen", "8", "", 1, 120, 3},
+        {"spawn", "", "", 0, 0, 0, true},
+        {"spawnat", "end", "end", 1, 10000, 0},
     };
     return keys;
 }
@@ -139,7 +145,8 @@ bool IsValidExtensionValue(const CExtensionKey& key, std::string_view value)
                 return true;
             choices = bar == std::string_view::npos ? std::string_view() : choices.substr(bar + 1);
         }
-        return false;
+        if (key.lo == key.hi) // no number beside the choices
+            return false;
     }
     const auto number = ParseNumber(value, key.decimals);
     return number && *number >= key.lo && *number <= key.hi;

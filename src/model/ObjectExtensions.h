@@ -56,8 +56,8 @@ struct CExtensionKey
 {
     const char* name;
     const char* defaultValue;
-    // Allowed values: a list separated by '|', or empty for a number within [lo, hi]
-    // with up to `decimals` decimals, or for any text when bText.
+    // Allowed values: a list separated by '|', a number within [lo, hi] with up to
+    // `decimals` decimals (beside the list when lo < hi), or any text when bText.
     const char* choices;
     double lo = 0, hi = 0;
     int decimals = 0;

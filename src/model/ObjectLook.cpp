@@ -10,6 +10,10 @@ CObjectLook CObjectLook::Of(const CObjectExtensions& extensions)
     look.bTint = extensions.Flag("tint");
     look.bHideBefore = extensions.Get("before") == "hide";
     look.bHidden = extensions.Flag("hidden");
+    look.glow = extensions.Number("glow") / 100;
+    look.glowAlpha = extensions.Number("glowalpha") / 100;
+    look.trailCopies = static_cast<int>(extensions.Number("trail"));
+    look.trailLength = extensions.Number("traillen");
     return look;
 }
 

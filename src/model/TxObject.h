@@ -158,10 +158,11 @@ public:
     // text) vary: explode speed, scale, turn, and scale and colour by each seed's age.
     // Without them the positions are GetSeedPositions' and every seed shows the frame's
     // scale and colour, unturned.
-    void GetSeedStates(int f, CSeedStates& states) const;
+    // With a pin, the path lies on the pin's point.
+    void GetSeedStates(int f, CSeedStates& states, const CPathPin* pin = nullptr) const;
     // The states at a time between whole frames: each value on the straight line between
     // the frames around it (`next` holds the later frame's). A whole frame's are its own.
-    void GetSeedStates(double time, CSeedStates& states, CSeedStates& next) const;
+    void GetSeedStates(double time, CSeedStates& states, CSeedStates& next, const CPathPin* pin = nullptr) const;
     // The movie frame whose scale and colour seed k shows in frame f: f itself, or, when
     // scale and colour follow each seed's age, the start frame plus the seed's age.
     int GetSeedLifeFrame(int f, int k) const;

@@ -123,8 +123,8 @@ void CTalvexView::PaintStage()
 {
     CStageRenderer::UpdateProjection(m_view.m_transform, m_pSurface->devicePixelRatio());
     m_renderer.RenderFrame(m_doc, m_view);
-    if (m_renderer.LeftOutSeeds() > 0 && !std::exchange(m_bToldLeftOutSeeds, true))
-        emit Told(QString::fromStdString(CStageRenderer::LeftOutSeedsMessage(m_renderer.LeftOutSeeds())));
+    if (const std::string message = m_renderer.LeftOutMessage(); !message.empty() && !std::exchange(m_bToldLeftOutSeeds, true))
+        emit Told(QString::fromStdString(message));
     m_sizeTracker.OnAppeared();
     const bool bEmpty = m_doc.m_objects.empty() && m_view.m_newPathX.empty();
     m_pEmptyHint->move((width() - m_pEmptyHint->width()) / 2, (height() - m_pEmptyHint->height()) / 2);

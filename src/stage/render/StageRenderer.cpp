@@ -35,6 +35,12 @@ void SetTextureSampling(GLint wrap, GLint filter)
 // loop) leaves the picture to the render under way.
 bool g_bRendering = false;
 
+// The movie frame a time falls in, as the seeds' visibility counts it.
+int WholeFrame(double time)
+{
+    return static_cast<int>(std::clamp(std::floor(time), -1.0, static_cast<double>(INT_MAX)));
+}
+
 // Marks a render in progress for its lifetime, unless one already is.
 class CRenderGuard
 {
@@ -323,7 +329,6 @@ void CStageRenderer::DrawClippedSeeds(const CTalvexDoc& doc, double time, const 
 
 void CStageRenderer::DrawSeeds(const CTalvexDoc& doc, double time)
 {
-    const auto frame = static_cast<int>(std::clamp(std::floor(time), -1.0, static_cast<double>(INT_MAX)));
     m_seedMesh.Clear();
     m_nFrameVertices = 0;
     m_nLeftOutSeeds = 0;
@@ -333,32 +338,80 @@ void CStageRenderer::DrawSeeds(const CTalvexDoc& doc, double time)
     }
     // Vector seeds of consecutive objects go out in one draw call; the order of objects,
     // and so the stacking, stays.
-    for (const auto& pObject : doc.m_objects) {
-        const CTxObject& object = *pObject;
+    m_clouds.Build(doc, time);
+    for (const CDrawnCloud& cloud : m_clouds.Clouds()) {
+        const CTxObject& object = *cloud.object;
         // An object without a path or records has nothing to show.
         if (!object.HasTimeline() || object.GetDrawnSeedCount() == 0)
             continue;
         const CObjectLook look = CObjectLook::Of(object);
-        if (!look.ShowsSeeds(object, frame))
+        if (!look.ShowsSeeds(object, WholeFrame(cloud.LocalTime(time))))
             continue;
-        object.GetSeedStates(time, m_states, m_nextStates);
-        if (!object.m_bVectorSeed) {
+        // The first drawn lies in front: the seeds, their trail from the newest copy back,
+        // then the halos behind them all.
+        cloud.GetSeedStates(time, m_states, m_nextStates);
+        DrawExactSeeds(object, look);
+        for (int copy = 1; copy <= look.trailCopies; ++copy) {
+            cloud.GetTrailStates(time, copy, look, m_states, m_nextStates);
+            DrawExactSeeds(object, look);
+        }
+        if (look.HasHalo()) {
             DrawSeedMesh();
-            DrawTexturedSeeds(object, look);
-        } else if (look.blend == ESeedBlend::Normal) {
-            AddVectorSeeds(object, look);
-        } else {
-            // Seeds that add up must not hide each other: no depth written.
-            DrawSeedMesh();
-            AddVectorSeeds(object, look);
-            glDepthMask(GL_FALSE);
-            SetBlend(look.blend, look.blend == ESeedBlend::Screen);
-            DrawSeedMesh();
-            RestoreBlend();
-            glDepthMask(GL_TRUE);
+            DrawExactHalos(cloud, object, look, time);
         }
     }
     DrawSeedMesh();
+}
+
+void CStageRenderer::DrawExactSeeds(const CTxObject& object, const CObjectLook& look)
+{
+    if (!object.m_bVectorSeed) {
+        DrawSeedMesh();
+        DrawTexturedSeeds(object, look);
+    } else if (look.blend == ESeedBlend::Normal) {
+        AddVectorSeeds(object, look);
+    } else {
+        // Seeds that add up must not hide each other: no depth written.
+        DrawSeedMesh();
+        AddVectorSeeds(object, look);
+        glDepthMask(GL_FALSE);
+        SetBlend(look.blend, look.blend == ESeedBlend::Screen);
+        DrawSeedMesh();
+        RestoreBlend();
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void CStageRenderer::DrawExactHalos(const CDrawnCloud& cloud, const CTxObject& object, const CObjectLook& look,
+                                    double time)
+{
+    // Behind what is drawn (the depth test) and hiding nothing drawn later.
+    cloud.GetSeedStates(time, m_states, m_nextStates);
+    glDepthMask(GL_FALSE);
+    SetBlend(look.blend, true);
+    m_halos.Draw(m_states, look, HaloPlace(object));
+    RestoreBlend();
+    glDepthMask(GL_TRUE);
+    SetTextureSampling(GL_REPEAT, GL_NEAREST);
+    glDisable(GL_TEXTURE_2D);
+}
+
+CHaloPlace CStageRenderer::HaloPlace(const CTxObject& object)
+{
+    // A picture hangs below its position, 20 units square at scale 1.
+    if (!object.m_bVectorSeed)
+        return {10, -10, 10, true};
+    // A shape's bounds at scale 1, from its triangles: x = ax + bx, y = -c.
+    m_haloTriangles.Build(object.m_seedShape, 1, 1);
+    if (m_haloTriangles.VertexCount() == 0)
+        return {};
+    double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    for (std::size_t v = 0; v < m_haloTriangles.VertexCount(); ++v) {
+        const double x = m_haloTriangles.m_ax[v] + m_haloTriangles.m_bx[v], y = -m_haloTriangles.m_c[v];
+        left = std::min(left, x), right = std::max(right, x);
+        bottom = std::min(bottom, y), top = std::max(top, y);
+    }
+    return {(left + right) / 2, (bottom + top) / 2, std::max(right - left, top - bottom) / 2, false};
 }
 
 void CStageRenderer::FitSeedsInFrame(std::size_t verticesPerSeed)
@@ -393,6 +446,14 @@ std::string CStageRenderer::LeftOutSeedsMessage(std::size_t seeds)
     return "Some seeds are not drawn: their seed shapes hold too many elements. " + std::to_string(seeds)
            + " seeds would need more than " + std::to_string(kMaxSeedVerticesPerFrame)
            + " vertices in one frame; the scene itself is kept as it is.";
+}
+
+std::string CStageRenderer::LeftOutMessage() const
+{
+    std::string message = m_nLeftOutSeeds > 0 ? LeftOutSeedsMessage(m_nLeftOutSeeds) : std::string();
+    if (const std::size_t spawned = m_clouds.LeftOutSpawnedSeeds())
+        message += (message.empty() ? "" : " ") + CDrawnClouds::LeftOutSpawnedSeedsMessage(spawned);
+    return message;
 }
 
 void CStageRenderer::DrawSeedMesh()
@@ -563,7 +624,6 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, const CObjectLoo
 
 void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, double time)
 {
-    const auto frame = static_cast<int>(std::clamp(std::floor(time), -1.0, static_cast<double>(INT_MAX)));
     // Device pixels per scene unit, for masks as sharp as the view.
     GLfloat projection[16];
     GLint viewport[4];
@@ -573,10 +633,12 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, double time)
     m_dPixelsY = projection[5] * viewport[3] / 2.0;
 
     // The seeds that fit, chosen in document order as the exact drawing does; each
-    // smooth seed is one square (four vertices at most).
+    // smooth seed is one square (four vertices at most), and so is each of its trail
+    // copies and its halo.
     m_drawnObjects.clear();
-    for (const auto& pObject : doc.m_objects) {
-        const CTxObject& object = *pObject;
+    m_clouds.Build(doc, time);
+    for (const CDrawnCloud& cloud : m_clouds.Clouds()) {
+        const CTxObject& object = *cloud.object;
         if (!object.HasTimeline() || object.GetDrawnSeedCount() == 0)
             continue;
         // Read once a frame; a hidden object takes no share of the seeds that fit.
@@ -584,10 +646,11 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, double time)
         if (look.bHidden)
             continue;
         const auto seeds = static_cast<std::size_t>(object.GetDrawnSeedCount());
-        const std::size_t fit = std::min(seeds, (kMaxSeedVerticesPerFrame - m_nFrameVertices) / 4);
+        const auto squares = static_cast<std::size_t>(1 + look.trailCopies + look.HasHalo());
+        const std::size_t fit = std::min(seeds, (kMaxSeedVerticesPerFrame - m_nFrameVertices) / (4 * squares));
         m_nLeftOutSeeds += seeds - fit;
-        m_nFrameVertices += fit * 4;
-        m_drawnObjects.push_back({&object, fit, look});
+        m_nFrameVertices += fit * 4 * squares;
+        m_drawnObjects.push_back({cloud, fit, look});
     }
 
     // Back to front: in the exact drawing an earlier object covers a later one, and
@@ -609,19 +672,31 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, double time)
         if (bVector && !m_spriteProgram.Prepare())
             continue;
         for (auto drawn = m_drawnObjects.rbegin(); drawn != m_drawnObjects.rend(); ++drawn) {
-            const CTxObject& object = *drawn->object;
+            const CTxObject& object = *drawn->cloud.object;
             if (static_cast<bool>(object.m_bVectorSeed) != bVector)
                 continue;
             const CObjectLook& look = drawn->look;
-            if (!look.ShowsSeeds(object, frame))
+            if (!look.ShowsSeeds(object, WholeFrame(drawn->cloud.LocalTime(time))))
                 continue;
-            object.GetSeedStates(time, m_states, m_nextStates);
-            m_states.Truncate(drawn->seeds);
             SetBlend(look.blend, true);
-            if (bVector)
-                DrawSmoothVectorSeeds(object);
-            else
-                DrawSmoothTexturedSeeds(object, look);
+            // Back to front: the halos, the trail from its oldest copy on, the seeds.
+            if (look.HasHalo()) {
+                drawn->cloud.GetSeedStates(time, m_states, m_nextStates);
+                m_states.Truncate(drawn->seeds);
+                CSeedSpriteProgram::Release();
+                m_halos.Draw(m_states, look, HaloPlace(object));
+            }
+            for (int copy = look.trailCopies; copy >= 0; --copy) {
+                if (copy == 0)
+                    drawn->cloud.GetSeedStates(time, m_states, m_nextStates);
+                else
+                    drawn->cloud.GetTrailStates(time, copy, look, m_states, m_nextStates);
+                m_states.Truncate(drawn->seeds);
+                if (bVector)
+                    DrawSmoothVectorSeeds(object);
+                else
+                    DrawSmoothTexturedSeeds(object, look);
+            }
         }
         CSeedSpriteProgram::Release();
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/DrawnClouds.h"
 #include "engine/MovieFit.h"
 #include "engine/SeedStates.h"
 #include "model/ObjectLook.h"
 #include "stage/render/LineBatch.h"
+#include "stage/render/SeedHalos.h"
 #include "stage/render/SeedMask.h"
 #include "stage/render/SeedSpriteProgram.h"
 #include "stage/render/SeedTriangles.h"
@@ -86,6 +88,9 @@ public:
     std::size_t LeftOutSeeds() const { return m_nLeftOutSeeds; }
     // What hosts say (once) when seeds were left out.
     static std::string LeftOutSeedsMessage(std::size_t seeds);
+    // What hosts say of the last frame: the seeds left out, and the bursts left out
+    // beyond the spawned seeds a frame draws; empty when everything was drawn.
+    std::string LeftOutMessage() const;
 
     // Only the grid lines that can show in the view are drawn: a movie may be huge.
     void DrawStageGrid(const CTalvexDoc& doc, const CViewTransform& transform);
@@ -108,6 +113,11 @@ private:
     // left out first.
     void FitSeedsInFrame(std::size_t verticesPerSeed);
     void DrawSeedMesh();
+    // The seeds in m_states as the exact drawing shows them.
+    void DrawExactSeeds(const CTxObject& object, const CObjectLook& look);
+    void DrawExactHalos(const CDrawnCloud& cloud, const CTxObject& object, const CObjectLook& look, double time);
+    // Where the object's seeds have their halos.
+    CHaloPlace HaloPlace(const CTxObject& object);
     void DrawSmoothSeeds(const CTalvexDoc& doc, double time);
     // The seeds in m_states.
     void DrawSmoothVectorSeeds(const CTxObject& object);
@@ -157,9 +167,12 @@ private:
     CSeedMask m_mask;
     CSeedSpriteProgram m_spriteProgram;
     double m_dMaxPointSize = 1;
+    CDrawnClouds m_clouds;
+    CSeedHalos m_halos;
+    CSeedTriangles m_haloTriangles;
     struct CDrawnObject
     {
-        const CTxObject* object;
+        CDrawnCloud cloud;
         std::size_t seeds;
         CObjectLook look;
     };

@@ -1,0 +1,65 @@
+#pragma once
+// What a frame draws of a document's objects: each object's own cloud, and the bursts
+// that seeds spawn from burst templates (the keys `spawn` and `spawnat`), with the trail
+// copies of every cloud. Pure functions of the document and the time, as every seed is.
+#include "engine/SeedStates.h"
+#include "model/ObjectLook.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CTalvexDoc;
+class CTxObject;
+
+// One cloud of seeds in a frame: an object's own, or a burst spawned from a template,
+// drawn at a time of its own on a path pinned to where the burst began.
+struct CDrawnCloud
+{
+    const CTxObject* object = nullptr;
+    double timeShift = 0; // the object's own time is the frame's time plus this
+    std::optional<CPathPin> pin;
+
+    double LocalTime(double time) const { return time + timeShift; }
+    const CPathPin* Pin() const { return pin ? &*pin : nullptr; }
+    void GetSeedStates(double time, CSeedStates& states, CSeedStates& next) const;
+    // Trail copy `copy` (1..look.trailCopies) at the frame's `time`: the seeds in flight
+    // at the copy's time (the others left out), their alpha faded by the copy's share.
+    void GetTrailStates(double time, int copy, const CObjectLook& look, CSeedStates& states, CSeedStates& next) const;
+};
+
+class CDrawnClouds
+{
+public:
+    // Spawned seeds one frame draws at most; bursts beyond it are left out whole.
+    static constexpr std::size_t kMaxSpawnedSeeds = 200'000;
+
+    // The clouds of the document at `time`, in document order: a burst template's place
+    // holds the bursts spawned from it, in the order of their spawners.
+    void Build(const CTalvexDoc& doc, double time);
+    const std::vector<CDrawnCloud>& Clouds() const { return m_clouds; }
+    // The seeds of the bursts the last frame left out to stay within kMaxSpawnedSeeds.
+    std::size_t LeftOutSpawnedSeeds() const { return m_nLeftOut; }
+    static std::string LeftOutSpawnedSeedsMessage(std::size_t seeds);
+
+private:
+    const std::vector<CDrawnCloud>& CloudsOf(std::size_t object);
+    void Spawn(const CDrawnCloud& spawner, const CTxObject& burst, std::vector<CDrawnCloud>& out);
+
+    const CTalvexDoc* m_pDoc = nullptr;
+    double m_time = 0;
+    std::vector<const CTxObject*> m_templates;                   // each object's burst template
+    std::vector<std::optional<std::vector<CDrawnCloud>>> m_memo; // each object's clouds
+    std::vector<CDrawnCloud> m_clouds;
+    std::size_t m_nSpawned = 0, m_nLeftOut = 0;
+    CSeedStates m_states, m_next;
+};
+
+// The object that `spawner`'s `spawn` key names: the first other object of that name, and
+// none where the chain of spawns from it comes back to it.
+const CTxObject* FindSpawnTemplate(const CTalvexDoc& doc, const CTxObject& spawner);
+// Whether `spawner` spawning the object named `name` would make a chain that comes back.
+bool SpawnWouldLoop(const CTalvexDoc& doc, const CTxObject& spawner, std::string_view name);
+// Whether another object spawns bursts of `object`: it is then drawn only as those.
+bool IsBurstTemplate(const CTalvexDoc& doc, const CTxObject& object);
