@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -51,10 +52,11 @@ protected:
         return picture;
     }
 
-    // One seed at `at`, resting there for a while, in an opaque colour at natural size.
-    CTxObject* AddSeed(CTxPoint at, QRgb color)
+    // One seed at `at`, resting there for a while (or riding to `to`), in an opaque colour
+    // at natural size.
+    CTxObject* AddSeed(CTxPoint at, QRgb color, std::optional<CTxPoint> to = std::nullopt)
     {
-        CTxObject* object = m_doc.AddObjectFromPoints({at, {at.x + 0.001, at.y}});
+        CTxObject* object = m_doc.AddObjectFromPoints({at, to.value_or(CTxPoint {at.x + 0.001, at.y})});
         for (auto& segment : object->m_segments) {
             segment->m_nScaleX = segment->m_nScaleY = 50;
             segment->m_byRed = static_cast<std::uint8_t>(qRed(color));
@@ -356,5 +358,47 @@ TEST_F(SeedLook, APictureTurnsAboutItsMiddle)
             EXPECT_NEAR(mx / sum, kSide / 2, 2.5) << (edges == EEdges::Smooth ? "smooth" : "exact") << " " << frame;
             EXPECT_NEAR(my / sum, kSide / 2, 2.5) << (edges == EEdges::Smooth ? "smooth" : "exact") << " " << frame;
         }
+    }
+}
+
+TEST_F(SeedLook, HalosAndTrailsLightTheSeedsSurroundings)
+{
+    for (const EEdges edges : {EEdges::Exact, EEdges::Smooth}) {
+        const char* mode = edges == EEdges::Smooth ? "smooth" : "exact";
+        // A lone red seed 6 pixels across at (0, 0): its halo reaches 4 radii.
+        m_doc.DeleteAllObjects();
+        CTxObject* seed = AddSeed({0, 0}, qRgb(255, 0, 0));
+        seed->m_nGravity = 0;
+        for (auto& segment : seed->m_segments)
+            segment->m_nScaleX = segment->m_nScaleY = 15;
+        const QImage plain = Render(edges, 2);
+        EXPECT_EQ(qRed(At(plain, 6, 0)), 0) << mode;
+        SetKey(*seed, "glow", "400");
+        SetKey(*seed, "glowalpha", "60");
+        const QImage halo = Render(edges, 2);
+        for (const auto& [x, y] : {std::pair {6.0, 0.0}, {0.0, -6.0}, {-4.3, 4.3}})
+            EXPECT_GT(qRed(At(halo, x, y)), 20) << mode << " at " << x << ", " << y;
+        EXPECT_LT(qRed(At(halo, 9, 0)), qRed(At(halo, 6, 0))) << mode;
+        EXPECT_EQ(qRed(At(halo, 13, 0)), 0) << mode;
+        EXPECT_EQ(At(halo, 0, 0), At(plain, 0, 0)) << mode; // the seed lies in front
+
+        // The same seed riding a path to the right, 5 units a frame.
+        m_doc.DeleteAllObjects();
+        CTxObject* rider = AddSeed({-40, 0}, qRgb(255, 0, 0), CTxPoint {40, 0});
+        rider->m_segments[0]->m_nFrames = 16;
+        rider->RebuildFramePath();
+        rider->m_nSpringExplode = rider->m_nExplode = rider->m_nGravity = 0;
+        for (auto& segment : rider->m_segments)
+            segment->m_nScaleX = segment->m_nScaleY = 15;
+        const double x = rider->GetFrameX(10);
+        ASSERT_NEAR(x - rider->GetFrameX(9), 5, 0.01);
+        const QImage alone = Render(edges, 10);
+        EXPECT_EQ(qRed(At(alone, x - 15, 0)), 0) << mode;
+        SetKey(*rider, "trail", "6");
+        SetKey(*rider, "traillen", "6");
+        const QImage trail = Render(edges, 10);
+        EXPECT_GT(qRed(At(trail, x - 15, 0)), 20) << mode;
+        EXPECT_LT(qRed(At(trail, x - 25, 0)), qRed(At(trail, x - 15, 0))) << mode;
+        EXPECT_EQ(qRed(At(trail, x + 10, 0)), 0) << mode;
     }
 }
