@@ -31,10 +31,10 @@ const CTxObject* FindNamed(const CTalvexDoc& doc, std::string_view name, const C
 
 } // namespace
 
-bool SpawnWouldLoop(const CTalvexDoc& doc, const CTxObject& spawner, std::string_view name)
+bool SpawnWouldLoop(const CTalvexDoc& doc, const CTxObject& spawner, const CTxObject* burst)
 {
     std::vector<const CTxObject*> visited;
-    for (const CTxObject* next = FindNamed(doc, name, spawner); next; next = FindNamed(doc, SpawnNameOf(*next), *next)) {
+    for (const CTxObject* next = burst; next; next = FindNamed(doc, SpawnNameOf(*next), *next)) {
         if (next == &spawner)
             return true;
         // A loop further on that does not pass here is that loop's own.
@@ -47,10 +47,8 @@ bool SpawnWouldLoop(const CTalvexDoc& doc, const CTxObject& spawner, std::string
 
 const CTxObject* FindSpawnTemplate(const CTalvexDoc& doc, const CTxObject& spawner)
 {
-    const std::string name = SpawnNameOf(spawner);
-    if (name.empty() || SpawnWouldLoop(doc, spawner, name))
-        return nullptr;
-    return FindNamed(doc, name, spawner);
+    const CTxObject* burst = FindNamed(doc, SpawnNameOf(spawner), spawner);
+    return SpawnWouldLoop(doc, spawner, burst) ? nullptr : burst;
 }
 
 bool IsBurstTemplate(const CTalvexDoc& doc, const CTxObject& object)

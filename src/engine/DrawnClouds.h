@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 class CTalvexDoc;
@@ -59,7 +58,7 @@ private:
 // The object that `spawner`'s `spawn` key names: the first other object of that name, and
 // none where the chain of spawns from it comes back to it.
 const CTxObject* FindSpawnTemplate(const CTalvexDoc& doc, const CTxObject& spawner);
-// Whether `spawner` spawning the object named `name` would make a chain that comes back.
-bool SpawnWouldLoop(const CTalvexDoc& doc, const CTxObject& spawner, std::string_view name);
+// Whether `spawner` spawning bursts of `burst` would make a chain that comes back to it.
+bool SpawnWouldLoop(const CTalvexDoc& doc, const CTxObject& spawner, const CTxObject* burst);
 // Whether another object spawns bursts of `object`: it is then drawn only as those.
 bool IsBurstTemplate(const CTalvexDoc& doc, const CTxObject& object);

@@ -1,5 +1,6 @@
 #include "panels/ObjectsPanel.h"
 
+#include "engine/DrawnClouds.h"
 #include "model/ObjectArrangement.h"
 #include "model/TalvexDoc.h"
 #include "panels/ObjectList.h"
@@ -122,11 +123,17 @@ void CObjectsPanel::ShowRow(int row)
     item->setIcon(kLockColumn, bLocked ? icons.locked : icons.unlocked);
     item->setData(kLockColumn, Qt::AccessibleTextRole, bLocked ? "Locked" : "Unlocked");
     item->setToolTip(kLockColumn, bLocked ? "Locked: click to unlock" : "Click to lock against picking and moving");
-    const QString kind = object.m_bVectorSeed ? "Vector seeds" : "Picture seeds";
+    // A burst template is drawn only where another object spawns it: shown in italics.
+    const bool bTemplate = IsBurstTemplate(m_doc, object);
+    const QString kind = QString(object.m_bVectorSeed ? "Vector seeds" : "Picture seeds")
+                         + (bTemplate ? ", burst template: drawn only where another object spawns it" : "");
     item->setIcon(kNameColumn, object.m_bVectorSeed ? icons.vector : icons.picture);
     item->setText(kNameColumn, name);
     item->setToolTip(kNameColumn, QString("%1 (%2)").arg(name, kind.toLower()));
     item->setData(kNameColumn, Qt::AccessibleDescriptionRole, kind);
+    QFont font = item->font(kNameColumn);
+    font.setItalic(bTemplate);
+    item->setFont(kNameColumn, font);
     item->setForeground(kNameColumn, bHidden ? m_pList->palette().brush(QPalette::Disabled, QPalette::Text)
                                              : m_pList->palette().brush(QPalette::Text));
     m_bShowing = bShowing;

@@ -2,6 +2,8 @@
 
 #include "dialogs/ExplodeIndicator.h"
 #include "dialogs/SegmentPropertyDlg.h"
+#include "engine/DrawnClouds.h"
+#include "model/ObjectArrangement.h"
 #include "model/ObjectMotion.h"
 #include "model/TalvexDoc.h"
 #include "toolkit/DataExchange.h"
@@ -94,6 +96,10 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CSelection& selection, CDocu
     AddExtensionChoice(look, "Blend", "blend", {{"Normal", "normal"}, {"Add (glow)", "add"}, {"Screen", "screen"}});
     AddExtensionSwitch(look, "Tint pictures with the segment color", "tint", "1");
     AddExtensionSwitch(look, "Hide before the start frame", "before", "hide");
+    AddExtensionRow(look, "Glow size %", "glow");
+    AddExtensionRow(look, "Glow alpha %", "glowalpha");
+    AddExtensionRow(look, "Trail copies", "trail");
+    AddExtensionRow(look, "Trail length (frames)", "traillen");
 
     // Each seed's own speed, size, turn and age.
     auto* motion = new QFormLayout(m_pMotionSection = AddSection("Motion", nullptr));
@@ -123,6 +129,27 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CSelection& selection, CDocu
         while (seed == current)
             seed = QRandomGenerator::global()->generate();
         SetExtension("New variation", "vseed", QString::number(seed));
+    });
+
+    // Each seed launching a copy of another object's cloud.
+    auto* bursts = new QFormLayout(m_pBurstsSection = AddSection("Bursts", nullptr));
+    AddSpawnChoice(bursts);
+    // When: the path's end, or an age of each seed (30 frames until one is typed).
+    auto* at = new QComboBox(this);
+    at->setObjectName("At");
+    at->setAccessibleName("At");
+    at->addItems({"Path end", "Seed age"});
+    bursts->addRow("At", at);
+    QWidget* age = AddExtensionRow(bursts, "Seed age (frames)", "spawnat");
+    const auto isAtEnd = [this] { return Object()->GetExtensions().Get("spawnat") == "end"; };
+    connect(at, &QComboBox::activated, this, [this, isAtEnd](int index) {
+        if ((index == 0) != isAtEnd())
+            SetExtension("At", "spawnat", index == 0 ? "end" : "30");
+    });
+    m_extensionViews.push_back([this, at, age, isAtEnd] {
+        const QSignalBlocker quiet(at);
+        at->setCurrentIndex(Object() ? !isAtEnd() : -1);
+        age->setEnabled(Object() && !isAtEnd());
     });
 
     m_pSegmentSection = AddSection("Segment", &m_pSegmentHint);
@@ -218,13 +245,64 @@ void CPropertiesPanel::AddExtensionSwitch(QFormLayout* form, const QString& text
     });
 }
 
-void CPropertiesPanel::AddExtensionRow(QFormLayout* form, const QString& name, const char* key)
+void CPropertiesPanel::AddSpawnChoice(QFormLayout* form)
+{
+    auto* box = new QComboBox(this);
+    box->setObjectName("Spawn");
+    box->setAccessibleName("Spawn");
+    box->setToolTip("The object each seed launches a copy of (a burst), drawn only as such copies");
+    form->addRow("Spawn", box);
+    connect(box, &QComboBox::activated, this, [this, box](int index) {
+        const auto row = box->itemData(index).toInt(); // -1: none
+        SpawnFrom(row < 0 ? nullptr : m_doc.m_objects[static_cast<std::size_t>(row)].get(), box->itemText(index));
+    });
+    m_extensionViews.push_back([this, box] {
+        const QSignalBlocker quiet(box);
+        box->clear();
+        const CTxObject* object = Object();
+        if (!object)
+            return;
+        box->addItem("None", -1);
+        const CTxObject* chosen = FindSpawnTemplate(m_doc, *object);
+        for (std::size_t i = 0; i < m_doc.m_objects.size(); ++i) {
+            if (m_doc.m_objects[i].get() == object)
+                continue;
+            box->addItem(QString::fromStdString(ObjectName(m_doc, i)), static_cast<int>(i));
+            if (m_doc.m_objects[i].get() == chosen)
+                box->setCurrentIndex(box->count() - 1);
+        }
+    });
+}
+
+void CPropertiesPanel::SpawnFrom(CTxObject* burst, const QString& name)
+{
+    if (SpawnWouldLoop(m_doc, *Object(), burst)) {
+        m_prompts.Notify(QString("%1 already spawns this object, through its own bursts: a burst cannot spawn "
+                                 "itself. The object keeps what it spawns.")
+                             .arg(name)
+                             .toStdString());
+        Refresh();
+        return;
+    }
+    Change(ETarget::Object, "Spawn", {ESpinAction::Typed}, [&] {
+        // Bursts find their template by name: an object known by its number takes it as
+        // its name, where it may.
+        if (burst && burst->GetExtensions().Get("name").empty()) {
+            if (!MayReplaceForeignText(*burst, m_prompts))
+                return;
+            SetObjectName(*burst, name.toStdString());
+        }
+        WriteExtension("spawn", burst ? name.toStdString() : std::string());
+    });
+}
+
+QWidget* CPropertiesPanel::AddExtensionRow(QFormLayout* form, const QString& name, const char* key)
 {
     // Whole numbers within the key's own range: the table of keys holds the limits.
     const CExtensionKey& known = *FindExtensionKey(key);
     const CValueLimit limit {static_cast<std::int32_t>(known.lo), static_cast<std::int32_t>(known.hi)};
     const auto value = [this, key] { return std::llround(Object()->GetExtensions().Number(key)); };
-    AddRow(form, ETarget::Object, name, limit, value, [this, key, limit, value](const CValueEdit& edit) {
+    return AddRow(form, ETarget::Object, name, limit, value, [this, key, limit, value](const CValueEdit& edit) {
         auto number = static_cast<std::int32_t>(value());
         ApplyValueEdit(number, edit, limit);
         WriteExtension(key, std::to_string(number));
@@ -447,6 +525,7 @@ void CPropertiesPanel::Refresh()
     m_pObjectSection->setEnabled(object);
     m_pLookSection->setEnabled(object);
     m_pMotionSection->setEnabled(object);
+    m_pBurstsSection->setEnabled(object);
     for (const auto& show : m_extensionViews)
         show();
     m_pObjectHint->setVisible(!object);

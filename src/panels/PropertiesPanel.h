@@ -81,7 +81,11 @@ private:
                             const std::vector<std::pair<QString, QString>>& choices);
     void AddExtensionSwitch(QFormLayout* form, const QString& text, const char* key, const char* on);
     // A whole number of a property beyond the document format, as the other rows are.
-    void AddExtensionRow(QFormLayout* form, const QString& name, const char* key);
+    QWidget* AddExtensionRow(QFormLayout* form, const QString& name, const char* key);
+    // The objects the selected one may spawn bursts of, by name.
+    void AddSpawnChoice(QFormLayout* form);
+    // Spawns bursts of `burst` (named `name`), or none; a chain that comes back is refused.
+    void SpawnFrom(CTxObject* burst, const QString& name);
     void SetExtension(const QString& name, const char* key, const QString& value);
     // Inside the step: sets the key, once the user let a text of another program go.
     void WriteExtension(const char* key, const std::string& value);
@@ -110,6 +114,7 @@ private:
     QWidget* m_pSegmentSection = nullptr;
     QWidget* m_pLookSection = nullptr;
     QWidget* m_pMotionSection = nullptr;
+    QWidget* m_pBurstsSection = nullptr;
     std::vector<std::function<void()>> m_extensionViews; // each shows its property
     QLabel* m_pObjectHint = nullptr;
     QLabel* m_pSegmentHint = nullptr;

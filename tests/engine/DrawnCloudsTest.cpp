@@ -125,7 +125,7 @@ TEST(DrawnClouds, SpawnsFollowTheirRulesAndLimits)
     CFirework loop;
     SetKeys(*loop.rocket, "name=Rocket;spawn=Burst");
     SetKeys(*loop.burst, "name=Burst;spawn=Rocket");
-    EXPECT_TRUE(SpawnWouldLoop(loop.doc, *loop.burst, "Rocket"));
+    EXPECT_TRUE(SpawnWouldLoop(loop.doc, *loop.burst, loop.rocket));
     EXPECT_EQ(FindSpawnTemplate(loop.doc, *loop.rocket), nullptr);
     EXPECT_EQ(loop.CloudsAt(100).size(), 2u);
 

@@ -1,4 +1,5 @@
 #include "model/DocumentFile.h"
+#include "panels/ObjectsPanel.h"
 #include "panels/PropertiesPanel.h"
 #include "stage/Timeline.h"
 #include "support/ActiveWindow.h"
@@ -16,6 +17,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 namespace {
@@ -578,4 +580,55 @@ TEST_F(PropertiesPanel, GatherSaysUntilWhenSeedsArrive)
                   .arg(Object().GetPathEndFrame()));
     Command(ID_EDIT_UNDO);
     EXPECT_TRUE(Panel().findChild<QLabel*>("objectMeaning")->text().contains("the last leaves at frame"));
+}
+
+TEST_F(PropertiesPanel, BurstsNameTheirTemplateAndRefuseAChainThatComesBack)
+{
+    // A second path below the first: its seeds become the bursts.
+    for (const int x : {-100, 100})
+        Click(At(x, -80));
+    Press(At(0, -80), Qt::RightButton);
+    ASSERT_EQ(Doc().m_objects.size(), 2u);
+    auto* spawn = Panel().findChild<QComboBox*>("Spawn");
+    auto* at = Panel().findChild<QComboBox*>("At");
+    ASSERT_TRUE(spawn && at && Field("Glowsize%") && Field("Trailcopies") && Field("Seedage(frames)"));
+    PickKey(-100, 0);
+    EXPECT_EQ(spawn->currentText(), "None");
+    const std::size_t steps = History().Steps().StepCount();
+
+    // The unnamed object is named as the list shows it, in the same step.
+    QTest::keyClick(spawn, Qt::Key_Down);
+    EXPECT_EQ(Object().m_strReserved, "talvex:1;spawn=Object 2");
+    EXPECT_EQ(Doc().m_objects[1]->m_strReserved, "talvex:1;name=Object 2");
+    EXPECT_EQ(History().Steps().StepCount(), steps + 1);
+    EXPECT_EQ(spawn->currentText(), "Object 2");
+    // The Objects panel marks the template.
+    auto* objects = m_app->Frame().Objects()->findChild<QTreeWidget*>("objectList");
+    ASSERT_NE(objects, nullptr);
+    for (int row = 0; row < 2; ++row) {
+        QTreeWidgetItem* item = objects->topLevelItem(row);
+        const QString description = item->data(item->columnCount() - 1, Qt::AccessibleDescriptionRole).toString();
+        EXPECT_EQ(description.contains("burst template"), row == 1) << description.toStdString();
+        EXPECT_EQ(item->font(item->columnCount() - 1).italic(), row == 1);
+    }
+    EXPECT_FALSE(Field("Seedage(frames)")->isEnabled());
+    QTest::keyClick(at, Qt::Key_Down);
+    EXPECT_EQ(Object().m_strReserved, "talvex:1;spawn=Object 2;spawnat=30");
+    EXPECT_TRUE(Field("Seedage(frames)")->isEnabled());
+    Type(Field("Seedage(frames)"), "12");
+    EXPECT_EQ(Object().m_strReserved, "talvex:1;spawn=Object 2;spawnat=12");
+
+    // The template cannot spawn its spawner back.
+    PickKey(-100, -80);
+    QTest::keyClick(spawn, Qt::Key_Down);
+    ASSERT_EQ(m_prompts->m_notices.size(), 1u);
+    EXPECT_NE(m_prompts->m_notices[0].find("cannot spawn itself"), std::string::npos);
+    EXPECT_EQ(Doc().m_objects[1]->m_strReserved, "talvex:1;name=Object 2");
+    EXPECT_EQ(spawn->currentText(), "None");
+
+    Command(ID_EDIT_UNDO);
+    Command(ID_EDIT_UNDO);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Object().m_strReserved, "");
+    EXPECT_EQ(Doc().m_objects[1]->m_strReserved, "");
 }
