@@ -137,6 +137,31 @@ TEST(FrameExport, MotionKeysReachEachSeedAndAnyFrameIsTheSameAlone)
     EXPECT_GE(std::sqrt(squares / 50), 10);
 }
 
+TEST(FrameExport, SpawnedSeedsAreWrittenUnderTheirTemplate)
+{
+    // Three rocket seeds that each spawn a burst of 4 seeds where the rocket's path ends.
+    CTalvexDoc doc;
+    CTxObject* rocket = doc.AddObjectFromPoints({{0, 0}, {0, 100}});
+    rocket->m_nSeedNumber = 3;
+    rocket->m_strReserved = "talvex:1;spawn=Burst";
+    CTxObject* burst = doc.AddObjectFromPoints({{500, 0}, {500, 1}});
+    burst->m_nSeedNumber = 4;
+    burst->m_strReserved = "talvex:1;name=Burst";
+    const int end = static_cast<int>(rocket->GetPathEndFrame());
+    for (const int f : {end - 1, end + 5}) {
+        std::ostringstream out;
+        WriteFramesJson(doc, {f, f}, out);
+        const std::string json = out.str();
+        const std::size_t second = json.find("},{") + 1;
+        EXPECT_EQ(JsonArray(json, "seedX").size(), 3u);
+        const std::vector<double> xs = JsonArray(json, "seedX", second);
+        EXPECT_EQ(xs.size(), f < end ? 0u : 12u) << f;
+        EXPECT_EQ(JsonArray(json, "seedAlpha", second).size(), xs.size());
+        for (const double x : xs)
+            EXPECT_LT(std::abs(x), 300) << "a burst where the rocket is, not where its template's path lies";
+    }
+}
+
 TEST(CliValues, RatesScalesAndSizesParseWhole)
 {
     struct RateCase { const char* text; bool ok; int numerator; int denominator; };
