@@ -320,6 +320,14 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
         picture.m_pImageBits.assign(8 * 8 * 4, 255);
         picture.m_strReserved = "talvex:1;spin=37";
     }
+    // Halos behind every seed: radial gradient fills.
+    cases.push_back({"glowing sparkles", LoadSample("sparkles.tlvx"), false});
+    for (const auto& object : cases.back().doc->m_objects) {
+        CObjectExtensions extensions = object->GetExtensions();
+        extensions.Set("glow", "300");
+        extensions.Set("glowalpha", "60");
+        object->SetExtensions(extensions);
+    }
     // Sparks that cool by their own age and fly at speeds of their own (not added up:
     // the player ignores blend modes), launched over many frames.
     cases.push_back({"ageing sparks", LoadSample("fireworks.tlvx"), false});
@@ -352,6 +360,9 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
         }
         if (c.bTransparent) {
             EXPECT_EQ(qAlpha(RenderWithPlayer(json, 0).pixel(0, 0)), 0);
+        }
+        if (c.name[0] == 'g') {
+            EXPECT_NE(json.find("\"ty\":\"gf\""), std::string::npos);
         }
         if (c.name[0] == 'a') { // each group of seeds launched together has a look of its own
             EXPECT_NE(json.find("\"id\":\"l0g19\""), std::string::npos);

@@ -347,17 +347,18 @@ void CStageRenderer::DrawSeeds(const CTalvexDoc& doc, double time)
         const CObjectLook look = CObjectLook::Of(object);
         if (!look.ShowsSeeds(object, WholeFrame(cloud.LocalTime(time))))
             continue;
-        // The first drawn lies in front: the seeds, their trail from the newest copy back,
-        // then the halos behind them all.
+        // The halos first, writing no depth, so that the object's seeds (even where a
+        // picture is clear) lie over them; then the first drawn lies in front: the
+        // seeds, then their trail from the newest copy back.
         cloud.GetSeedStates(time, m_states, m_nextStates);
+        if (look.HasHalo()) {
+            DrawSeedMesh();
+            DrawExactHalos(object, look);
+        }
         DrawExactSeeds(object, look);
         for (int copy = 1; copy <= look.trailCopies; ++copy) {
             cloud.GetTrailStates(time, copy, look, m_states, m_nextStates);
             DrawExactSeeds(object, look);
-        }
-        if (look.HasHalo()) {
-            DrawSeedMesh();
-            DrawExactHalos(cloud, object, look, time);
         }
     }
     DrawSeedMesh();
@@ -382,11 +383,9 @@ void CStageRenderer::DrawExactSeeds(const CTxObject& object, const CObjectLook& 
     }
 }
 
-void CStageRenderer::DrawExactHalos(const CDrawnCloud& cloud, const CTxObject& object, const CObjectLook& look,
-                                    double time)
+void CStageRenderer::DrawExactHalos(const CTxObject& object, const CObjectLook& look)
 {
     // Behind what is drawn (the depth test) and hiding nothing drawn later.
-    cloud.GetSeedStates(time, m_states, m_nextStates);
     glDepthMask(GL_FALSE);
     SetBlend(look.blend, true);
     m_halos.Draw(m_states, look, HaloPlace(object));

@@ -115,7 +115,8 @@ private:
     void DrawSeedMesh();
     // The seeds in m_states as the exact drawing shows them.
     void DrawExactSeeds(const CTxObject& object, const CObjectLook& look);
-    void DrawExactHalos(const CDrawnCloud& cloud, const CTxObject& object, const CObjectLook& look, double time);
+    // Halos of the seeds in m_states.
+    void DrawExactHalos(const CTxObject& object, const CObjectLook& look);
     // Where the object's seeds have their halos.
     CHaloPlace HaloPlace(const CTxObject& object);
     void DrawSmoothSeeds(const CTalvexDoc& doc, double time);
