@@ -128,14 +128,15 @@ CSeedFrame MotionFrame(const CTxObject& object, int f, const CObjectMotion& moti
     return frame;
 }
 
-// How far the noise field moves seeds in one frame: the curl of a seeded gradient noise
-// (so that it swirls, neither gathering nor spreading seeds), at most `turbulence` scene
-// units.
+// How far the noise field moves seeds at time t of the object's timeline (frames since its
+// start: an object moved in time, or a burst spawned late, takes its field with it): the
+// curl of a seeded gradient noise (so that it swirls, neither gathering nor spreading
+// seeds), at most `turbulence` scene units.
 class CStirring
 {
 public:
-    CStirring(const CObjectMotion& motion, int f)
-        : m_noise(motion.seed), m_plane(m_noise, f * motion.turbulenceSpeed), m_scale(1 / motion.turbulenceScale),
+    CStirring(const CObjectMotion& motion, double t)
+        : m_noise(motion.seed), m_plane(m_noise, t * motion.turbulenceSpeed), m_scale(1 / motion.turbulenceScale),
           m_amplitude(motion.turbulence)
     {
     }
@@ -292,7 +293,7 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states, const CPathPin* pin) c
     // Each a table drawn from the seed: made only for an object that uses it.
     std::optional<CStirring> stirring;
     if (motion.turbulence > 0)
-        stirring.emplace(motion, f);
+        stirring.emplace(motion, static_cast<double>(frame.d));
     std::optional<CTwinkle> twinkle;
     if (motion.twinkle > 0)
         twinkle.emplace(motion);
@@ -330,7 +331,7 @@ void CTxObject::GetSeedStates(int f, CSeedStates& states, const CPathPin* pin) c
         const double spin = motion.spin * (1 + motion.spinVariation * draw.spin);
         states.m_angle[k] = start + spin * seed.time;
         if (twinkle)
-            states.m_color[k][3] = static_cast<std::uint8_t>(states.m_color[k][3] * twinkle->Share(index, f) + 0.5);
+            states.m_color[k][3] = static_cast<std::uint8_t>(states.m_color[k][3] * twinkle->Share(index, static_cast<double>(frame.d)) + 0.5);
         if (motion.bAlign)
             FlightDirection(frame, index, seed, speed, pathX, pathY, states.m_flightX[k], states.m_flightY[k]);
     }

@@ -9,8 +9,9 @@ class CTwinkle
 {
 public:
     explicit CTwinkle(const CObjectMotion& motion);
-    // For seed k at time t: 1 without twinkle, else 1 - twinkle times a smooth noise of the
-    // seed's own over time (the noise of the variation seed, complemented).
+    // For seed k at time t of the object's timeline (frames since its start): 1 without
+    // twinkle, else 1 - twinkle times a smooth noise of the seed's own over time (the
+    // noise of the variation seed, complemented).
     double Share(int k, double t) const;
 
 private:

@@ -32,6 +32,7 @@ constexpr int kScaleDecimals = 3;
 constexpr int kColorDecimals = 4;
 constexpr int kOpacityDecimals = 2;
 constexpr int kTurnDecimals = 2;
+constexpr int kTimeDecimals = 3;
 // Players fill with anti-aliasing: a seed's picture gets this margin inside its clip.
 constexpr double kClipMargin = 2;
 // Seeds sampled at once: bounds the memory of an object with many seeds and frames.
@@ -95,8 +96,9 @@ private:
     // A layer over the whole picture in one colour: the background, or with `opacity` the
     // alpha matte of the layer after it.
     void WriteFilledLayer(int index, const std::array<double, 4>& color, const CLottieChannel* opacity = nullptr);
-    // A layer shown in frames first..last (the whole movie by default).
-    void BeginLayer(int type, int index, int first, int last);
+    // A layer shown in frames first..last (the whole movie by default), its own time
+    // running `startTime` frames behind the movie's.
+    void BeginLayer(int type, int index, int first, int last, double startTime = 0);
     void BeginLayer(int type, int index) { BeginLayer(type, index, m_nFirst, m_nLast); }
     void WriteProperty(const char* name, const CLottieChannel& channel) { WriteLottieProperty(m_json, name, channel); }
     void WriteStatic(const char* name, std::initializer_list<double> values)
@@ -222,14 +224,15 @@ std::vector<CKeyframe> CLottieWriter::Fit(const std::function<void(int frame, do
     return FitKeyframes(samples, dims, m_nFirst, fit);
 }
 
-void CLottieWriter::BeginLayer(int type, int index, int first, int last)
+void CLottieWriter::BeginLayer(int type, int index, int first, int last, double startTime)
 {
     m_json.BeginObject();
     m_json.Field("ty", type);
     m_json.Field("ind", index);
     m_json.Field("ip", first);
     m_json.Field("op", last + 1);
-    m_json.Field("st", 0);
+    m_json.Key("st");
+    m_json.Number(startTime, kTimeDecimals);
 }
 
 void CLottieWriter::WriteImagePicture(const CTxObject& object, const std::array<std::uint8_t, 3>* tint)
@@ -567,6 +570,7 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
     const bool bTwinkle = motion.twinkle > 0 && (object.m_bVectorSeed || look.drawing.bTint);
     const CKeyframeFit twinkleFit = StraightFit(kOpacityDecimals, 50.0 / 255);
     const CTwinkle twinkle(motion);
+    const std::int64_t timelineStart = object.GetTimelineStart();
     // A centred picture's layer stands at its middle: half its 20 units a scale.
     const double toMiddle = look.pictureOffset != 0 ? 10 : 0;
     CSeedStates states;
@@ -591,7 +595,7 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
                 samples[(k * frames + i) * 2 + 1] = halfHeight - states.m_y[seed] + toMiddle * states.ScaleY(seed);
                 if (bTwinkle)
                     twinkles[k * frames + i]
-                        = 100 * twinkle.Share(static_cast<int>(seed), m_nFirst + static_cast<double>(i));
+                        = 100 * twinkle.Share(static_cast<int>(seed), static_cast<double>(m_nFirst + static_cast<std::int64_t>(i) - timelineStart));
                 if (!look.bSeedScale)
                     continue;
                 double* turn = &turns[(k * frames + i) * 3];
@@ -617,53 +621,78 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
             const bool bHidden = object.m_bVectorSeed && !placedPaths.emplace(std::move(placed)).second;
             if (shown && !bHidden) {
                 const auto [from, to] = *shown;
-                const auto fitted = FitKeyframes(path.subspan(from * 2, (to - from + 1) * 2), 2,
-                                                 m_nFirst + static_cast<int>(from), positionFit);
-                // A layer's index names its seed.
-                BeginLayer(0, static_cast<int>(seed + 1), m_nFirst + static_cast<int>(from),
-                           m_nFirst + static_cast<int>(to));
-                m_json.Field("refId", seedLook.id);
-                // Seed by seed, as the stage adds or screens them (and the object's layer
-                // once more, onto what lies behind it).
-                if (const int mode = LottieBlendMode(look.drawing.blend); mode != 0)
-                    m_json.Field("bm", mode);
-                m_json.Field("w", look.width);
-                m_json.Field("h", look.height);
-                m_json.Key("ks");
-                m_json.BeginObject();
-                WriteStatic("a", {look.originX, look.originY});
-                // Apart, x and y each take cubic easing of their own.
-                m_json.Key("p");
-                m_json.BeginObject();
-                m_json.Key("s");
-                m_json.Bool(true);
-                WriteProperty("x", {fitted, 0, 1, kPositionDecimals, true});
-                WriteProperty("y", {fitted, 1, 1, kPositionDecimals, true});
-                m_json.EndObject();
+                const int first = m_nFirst + static_cast<int>(from), last = m_nFirst + static_cast<int>(to);
+                const auto fitted = FitKeyframes(path.subspan(from * 2, (to - from + 1) * 2), 2, first, positionFit);
+                std::vector<CKeyframe> scales, angles, opacities;
                 if (!turn.empty()) {
-                    const int first = m_nFirst + static_cast<int>(from);
                     const std::span shownTurn = turn.subspan(from * 3, (to - from + 1) * 3);
                     std::vector<double> scale, angle;
                     for (std::size_t i = 0; i < shownTurn.size(); i += 3) {
                         scale.insert(scale.end(), {shownTurn[i], shownTurn[i + 1]});
                         angle.push_back(shownTurn[i + 2]);
                     }
-                    const auto scales = FitKeyframes(scale, 2, first, scaleFit);
-                    const auto angles = FitKeyframes(angle, 1, first, turnFit);
-                    WriteProperty("s", {scales, 0, 2, kScaleDecimals});
-                    // "r" is the format's turn of a flat layer; rlottie reads only "rz"
-                    // (measured), which the others ignore without a 3-D layer.
-                    for (const char* name : {"r", "rz"})
-                        WriteProperty(name, {angles, 0, 1, kTurnDecimals, true});
+                    scales = FitKeyframes(scale, 2, first, scaleFit);
+                    angles = FitKeyframes(angle, 1, first, turnFit);
                 }
                 if (!twinkle.empty()) {
-                    const auto shown = twinkle.subspan(from, to - from + 1);
-                    WriteProperty("o", {FitKeyframes(std::vector<double>(shown.begin(), shown.end()), 1,
-                                                     m_nFirst + static_cast<int>(from), twinkleFit),
-                                        0, 1, kOpacityDecimals, true});
+                    const auto shownTwinkle = twinkle.subspan(from, to - from + 1);
+                    opacities = FitKeyframes(std::vector<double>(shownTwinkle.begin(), shownTwinkle.end()), 1, first,
+                                             twinkleFit);
                 }
-                m_json.EndObject();
-                m_json.EndObject();
+                // The seed, then its trail copies behind it: the same keys later by the
+                // copy's delay (the layer's start time), fainter, and only while the
+                // seed they show is in flight.
+                const auto launch = static_cast<double>(object.GetSeedLaunchFrame(static_cast<int>(seed)));
+                for (int copy = 0; copy <= look.drawing.trailCopies; ++copy) {
+                    const double delay = copy == 0 ? 0 : look.drawing.trailLength * copy / look.drawing.trailCopies;
+                    double shownFrom = first + delay, shownTo = std::min<double>(last + delay, m_nLast);
+                    if (copy > 0 && motion.bGather)
+                        shownTo = std::min(shownTo, std::ceil(launch + delay) - 1);
+                    else if (copy > 0)
+                        shownFrom = std::max(shownFrom, std::floor(launch + delay) + 1);
+                    shownFrom = std::ceil(shownFrom);
+                    if (shownFrom > shownTo)
+                        continue;
+                    // A layer's index names its seed (and copy).
+                    BeginLayer(0, static_cast<int>(seed + 1 + static_cast<std::size_t>(copy) * seeds),
+                               static_cast<int>(shownFrom), static_cast<int>(shownTo), delay);
+                    m_json.Field("refId", seedLook.id);
+                    // Seed by seed, as the stage adds or screens them (and the object's
+                    // layer once more, onto what lies behind it).
+                    if (const int mode = LottieBlendMode(look.drawing.blend); mode != 0)
+                        m_json.Field("bm", mode);
+                    m_json.Field("w", look.width);
+                    m_json.Field("h", look.height);
+                    m_json.Key("ks");
+                    m_json.BeginObject();
+                    WriteStatic("a", {look.originX, look.originY});
+                    // Apart, x and y each take cubic easing of their own.
+                    m_json.Key("p");
+                    m_json.BeginObject();
+                    m_json.Key("s");
+                    m_json.Bool(true);
+                    WriteProperty("x", {fitted, 0, 1, kPositionDecimals, true});
+                    WriteProperty("y", {fitted, 1, 1, kPositionDecimals, true});
+                    m_json.EndObject();
+                    if (!scales.empty()) {
+                        WriteProperty("s", {scales, 0, 2, kScaleDecimals});
+                        // "r" is the format's turn of a flat layer; rlottie reads only
+                        // "rz" (measured), which the others ignore without a 3-D layer.
+                        for (const char* name : {"r", "rz"})
+                            WriteProperty(name, {angles, 0, 1, kTurnDecimals, true});
+                    }
+                    const double share = copy == 0 ? 1 : look.drawing.TrailShare(copy);
+                    if (!opacities.empty()) {
+                        std::vector<CKeyframe> faded = opacities;
+                        for (CKeyframe& key : faded)
+                            key.value[0] *= share;
+                        WriteProperty("o", {faded, 0, 1, kOpacityDecimals, true});
+                    } else if (copy > 0) {
+                        WriteStatic("o", {100 * share});
+                    }
+                    m_json.EndObject();
+                    m_json.EndObject();
+                }
             }
             // After every seed: a stop is heard at once, however many frames a seed has.
             ++m_nSeedsDone;
@@ -808,7 +837,8 @@ std::optional<std::string> BuildLottieMovie(const CTalvexDoc& doc, int first, in
                 + " pixels";
         return std::nullopt;
     }
-    CLottieWriter writer(doc, first, last, bTransparent, output);
+    const std::unique_ptr<CTalvexDoc> bursts = BurstsAsObjects(doc, last);
+    CLottieWriter writer(bursts ? *bursts : doc, first, last, bTransparent, output);
     if (!writer.Write(progress))
         return std::nullopt;
     return writer.Text();

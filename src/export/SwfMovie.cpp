@@ -440,7 +440,9 @@ std::optional<std::vector<std::uint8_t>> BuildSwfMovie(const CTalvexDoc& doc, in
                                                        const FExportProgress& progress, std::string& error,
                                                        const std::optional<CMovieFit>& fit)
 {
-    CSwfMovieBuilder builder(doc, first, last, bTransparent, fit.value_or(CMovieFit::Whole(doc.m_nWidth, doc.m_nHeight)));
+    const std::unique_ptr<CTalvexDoc> bursts = BurstsAsObjects(doc, last);
+    CSwfMovieBuilder builder(bursts ? *bursts : doc, first, last, bTransparent,
+                             fit.value_or(CMovieFit::Whole(doc.m_nWidth, doc.m_nHeight)));
     error.clear();
     if (!builder.Plan(error) || !builder.RecordFrames(progress))
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "export/VectorPlan.h"
 
+#include "engine/DrawnClouds.h"
 #include "model/ObjectArrangement.h"
 #include "model/ObjectMotion.h"
 #include "model/ShapeGeometry.h"
@@ -67,6 +68,40 @@ void AddFan(std::vector<CVectorOutline>& outlines, CVectorPoint apex, const CVec
 }
 
 } // namespace
+
+std::unique_ptr<CTalvexDoc> BurstsAsObjects(const CTalvexDoc& doc, int last)
+{
+    CDrawnClouds clouds;
+    clouds.Build(doc, last);
+    const bool bSpawns = std::any_of(doc.m_objects.begin(), doc.m_objects.end(),
+                                     [&doc](const auto& object) { return FindSpawnTemplate(doc, *object) != nullptr; });
+    if (!bSpawns)
+        return nullptr;
+    auto flat = std::make_unique<CTalvexDoc>();
+    flat->m_nWidth = doc.m_nWidth;
+    flat->m_nHeight = doc.m_nHeight;
+    flat->m_byBgRed = doc.m_byBgRed;
+    flat->m_byBgGreen = doc.m_byBgGreen;
+    flat->m_byBgBlue = doc.m_byBgBlue;
+    flat->m_nLength = doc.m_nLength;
+    for (const CDrawnCloud& cloud : clouds.Clouds()) {
+        std::unique_ptr<CTxObject> object = cloud.object->Clone();
+        CObjectExtensions extensions = object->GetExtensions();
+        extensions.Set("spawn", "");
+        if (cloud.pin) {
+            // The burst's timeline starts where the frame's time meets the template's start.
+            object->m_nStartFrame = static_cast<std::int32_t>(
+                std::clamp(std::round(object->m_nStartFrame - cloud.timeShift), double(INT_MIN), double(INT_MAX)));
+            extensions.Set("before", "hide");
+            for (int i = 0; i < object->GetKeyCount(); ++i)
+                object->SetKey(i, cloud.pin->x, cloud.pin->y);
+            object->RebuildFramePath();
+        }
+        object->SetExtensions(extensions);
+        flat->m_objects.push_back(std::move(object));
+    }
+    return flat;
+}
 
 std::vector<const CTxObject*> DrawnObjects(const CTalvexDoc& doc)
 {

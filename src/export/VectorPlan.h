@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class CTalvexDoc;
@@ -19,6 +20,12 @@ struct CVectorPoint
 // A closed outline turning so that its inside lies on the right of its edges (clockwise
 // on the screen).
 using CVectorOutline = std::vector<CVectorPoint>;
+
+// The scene as the vector formats draw it up to frame `last`: each burst spawned from a
+// template (engine/DrawnClouds.h) an object of its own, started at its moment on its
+// one point and hidden before it, and nothing spawning any more. Null when nothing
+// spawns: the scene is drawn as it is.
+std::unique_ptr<CTalvexDoc> BurstsAsObjects(const CTalvexDoc& doc, int last);
 
 // The objects that show seeds, in the scene's order.
 std::vector<const CTxObject*> DrawnObjects(const CTalvexDoc& doc);

@@ -63,6 +63,41 @@ CTxObject::CTxObject()
 
 CTxObject::~CTxObject() = default;
 
+std::unique_ptr<CTxObject> CTxObject::Clone() const
+{
+    // Every stored field (a test compares the stored bytes), the pictures shared.
+    auto clone = std::make_unique<CTxObject>();
+    clone->m_nGravity = m_nGravity;
+    clone->m_nWind = m_nWind;
+    clone->m_nSpringExplode = m_nSpringExplode;
+    clone->m_nExplode = m_nExplode;
+    clone->m_nExplodeDirection = m_nExplodeDirection;
+    clone->m_nExplodeRange = m_nExplodeRange;
+    clone->m_nImageSize = m_nImageSize;
+    clone->m_nStartFrame = m_nStartFrame;
+    clone->m_nSeedNumber = m_nSeedNumber;
+    clone->m_dSeedDiagonal = m_dSeedDiagonal;
+    clone->m_dwSeedMaxX = m_dwSeedMaxX;
+    clone->m_dwSeedMaxY = m_dwSeedMaxY;
+    clone->m_dwSeedMinX = m_dwSeedMinX;
+    clone->m_dwSeedMinY = m_dwSeedMinY;
+    clone->m_bVectorSeed = m_bVectorSeed;
+    clone->m_seedShape = m_seedShape;
+    clone->m_pImageBits = m_pImageBits;
+    clone->m_pColorImage = m_pColorImage;
+    clone->m_pAlphaImage = m_pAlphaImage;
+    clone->m_strReserved = m_strReserved;
+    for (const auto& segment : m_segments)
+        clone->m_segments.push_back(std::make_unique<CTxSegInfo>(*segment));
+    clone->m_keyX = m_keyX;
+    clone->m_keyY = m_keyY;
+    clone->m_frameX = m_frameX;
+    clone->m_frameY = m_frameY;
+    clone->m_seedX = m_seedX;
+    clone->m_seedY = m_seedY;
+    return clone;
+}
+
 void CTxObject::AddKey(double x, double y)
 {
     m_keyX.push_back(x);

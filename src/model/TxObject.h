@@ -27,6 +27,8 @@ public:
     ~CTxObject();
     CTxObject(const CTxObject&) = delete;
     CTxObject& operator=(const CTxObject&) = delete;
+    // A copy of the object's content (not its number or selected key).
+    std::unique_ptr<CTxObject> Clone() const;
 
     std::int32_t m_nGravity = 5;
     std::int32_t m_nWind = 0;

@@ -1,3 +1,4 @@
+#include "model/Archive.h"
 #include "model/TalvexDoc.h"
 
 #include <gtest/gtest.h>
@@ -191,4 +192,28 @@ TEST(TxObject, KeySelectionAndMoves)
     EXPECT_EQ(a->GetFrameY(0), -5.0);
     EXPECT_EQ(a->GetFrameX(50), 60.0);
     EXPECT_EQ(a->GetFrameY(50), 6.0);
+}
+
+TEST(TxObject, CloneStoresTheSameBytes)
+{
+    // Every field away from its default, so that a field the clone forgets shows.
+    auto object = PathThrough({{-40, 10}, {30, 20}, {60, -5}});
+    object->m_nGravity = 7, object->m_nWind = -2, object->m_nSpringExplode = 3, object->m_nExplode = 44;
+    object->m_nExplodeDirection = 120, object->m_nExplodeRange = 77, object->m_nStartFrame = 9;
+    object->m_nSeedNumber = 12, object->m_dSeedDiagonal = 3.5, object->m_bVectorSeed = 0;
+    object->m_nImageSize = 2;
+    object->m_pImageBits.assign(16, 200);
+    object->m_seedShape.AddRectangle({SHAPE_BIAS - 4, SHAPE_BIAS - 4}, {SHAPE_BIAS + 4, SHAPE_BIAS + 4});
+    object->m_segments[0]->m_byRed = 17;
+    object->m_strReserved = "talvex:1;name=Clone";
+    object->AddSeed(10003, 9998);
+    const auto bytes = [](CTxObject& o) {
+        CArchive archive;
+        o.Serialize(archive);
+        return archive.GetBuffer();
+    };
+    const auto clone = object->Clone();
+    EXPECT_EQ(bytes(*clone), bytes(*object));
+    EXPECT_EQ(clone->m_frameX, object->m_frameX);
+    EXPECT_EQ(clone->GetSeedPictures().color, object->GetSeedPictures().color);
 }
