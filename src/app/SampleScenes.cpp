@@ -18,8 +18,8 @@ const std::vector<CSampleScene>& SampleScenes()
 {
     static const std::vector<CSampleScene> samples {
         {"fireworks", "Fireworks",
-         "Four rockets appear at their launch, climb and burst into sparks of many speeds that add up to light and "
-         "cool by their own age."},
+         "Four rockets climb with glowing trails and burst at the top into sparks of many speeds that hang in the "
+         "air, add up to light and cool by their own age."},
         {"snowfall", "Snowfall", "Flakes of many sizes drift down from a wide path, with a little wind."},
         {"confetti", "Confetti", "Three showers of rectangles and stars that tumble, their colours changing along the path."},
         {"sparkles", "Sparkles", "A wand trails glowing sparks: a white picture tinted from gold to a fading orange."},

@@ -3,7 +3,9 @@
 #include "export/KeyframeFit.h"
 #include "export/LottieMovie.h"
 #include "export/LottieProperties.h"
+#include "export/VectorPlan.h"
 #include "model/DocumentFile.h"
+#include "model/ObjectLook.h"
 #include "model/TalvexDoc.h"
 #include "stage/render/HeadlessGl.h"
 #include "stage/render/MoviePicture.h"
@@ -181,8 +183,11 @@ TEST(LottieExport, KeysKeepEverySeedWithinAQuarterPixel)
     scenes.push_back(RidersOnAPath());
     for (const char* sample : {"fireworks.tlvx", "snowfall.tlvx", "confetti.tlvx", "comet.tlvx", "text.tlvx"})
         scenes.push_back(LoadSample(sample));
-    for (const auto& doc : scenes) {
-        const QJsonObject movie = QJsonDocument::fromJson(QByteArray::fromStdString(Export(*doc, false))).object();
+    for (const auto& scene : scenes) {
+        const QJsonObject movie = QJsonDocument::fromJson(QByteArray::fromStdString(Export(*scene, false))).object();
+        // Spawned bursts are objects of their own in the file.
+        const std::unique_ptr<CTalvexDoc> bursts = BurstsAsObjects(*scene, scene->m_nLength - 1);
+        const CTalvexDoc* doc = bursts ? bursts.get() : scene.get();
         ASSERT_FALSE(movie.isEmpty());
         EXPECT_DOUBLE_EQ(movie["fr"].toDouble(), 50.0 / 3);
         EXPECT_EQ(movie["op"].toInt(), doc->m_nLength);
@@ -206,8 +211,13 @@ TEST(LottieExport, KeysKeepEverySeedWithinAQuarterPixel)
             std::vector<bool> placed(static_cast<std::size_t>(object.GetDrawnSeedCount()));
             for (const QJsonValue& value : seeds) {
                 const QJsonObject layer = value.toObject();
-                const int seed = layer["ind"].toInt() - 1;
-                ASSERT_TRUE(seed >= 0 && seed < object.GetDrawnSeedCount());
+                // Trail copies follow their seed's layer, its keys later by their delay.
+                const int copy = (layer["ind"].toInt() - 1) / object.GetDrawnSeedCount();
+                const int seed = (layer["ind"].toInt() - 1) % object.GetDrawnSeedCount();
+                ASSERT_TRUE(seed >= 0 && copy <= CObjectLook::Of(object).trailCopies);
+                EXPECT_EQ(layer["st"].toDouble() > 0, copy > 0);
+                if (copy > 0)
+                    continue;
                 placed[static_cast<std::size_t>(seed)] = true;
                 const QJsonObject transform = layer["ks"].toObject();
                 const QJsonObject position = transform["p"].toObject();
@@ -365,7 +375,7 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
             EXPECT_NE(json.find("\"ty\":\"gf\""), std::string::npos);
         }
         if (c.name[0] == 'a') { // each group of seeds launched together has a look of its own
-            EXPECT_NE(json.find("\"id\":\"l0g19\""), std::string::npos);
+            EXPECT_NE(json.find("\"id\":\"l4g19\""), std::string::npos) << "the first burst's";
         }
     }
 }

@@ -99,25 +99,49 @@ void Fireworks(CTalvexDoc& doc)
     NewScene(doc, {8, 10, 30, 255}, 160);
     const std::array<CColor, 4> colours {{{255, 210, 80, 255}, {255, 90, 120, 255}, {120, 200, 255, 255},
                                           {180, 255, 140, 255}}};
+    // Rockets climb with a glowing trail and go out where their path ends...
     for (int i = 0; i < 4; ++i) {
-        const double x = -180.0 + 120 * i;
-        CTxObject& rocket = *doc.AddObjectFromPoints({{x, -200}, {x + 10, 40.0 + 25 * (i % 2)}, {x + 12, 60}});
+        const double x = -180.0 + 120 * i, top = 60.0 + 35 * (i % 2);
+        CTxObject& rocket = *doc.AddObjectFromPoints({{x, -220}, {x + 8, top - 12}, {x + 10, top}});
         SetLook(rocket, "name", ("Rocket " + std::to_string(i + 1)).c_str());
-        rocket.m_nStartFrame = 25 * i;
-        rocket.m_nSpringExplode = 0; // every seed bursts at once
-        rocket.m_nExplode = 25;
-        rocket.m_nExplodeRange = 359;
-        rocket.m_nGravity = 3;
-        PlaceSeeds(rocket, Disc(160, 5, 11 + i));
-        Paint(rocket, 35, 14, 8, colours[i], {colours[i].r, colours[i].g, colours[i].b, 0});
-        // Each rocket appears when it is launched, and its sparks add up to light; they
-        // fly at speeds and sizes of their own, and cool by their own age.
+        rocket.m_nStartFrame = 22 * i;
+        rocket.m_nSpringExplode = 0; // one spark riding the path
+        rocket.m_nExplode = 0;
+        rocket.m_nGravity = 0;
+        PlaceSeeds(rocket, {{0, 0}});
+        Paint(rocket, 24, 14, 14, {255, 240, 200, 255}, {255, 240, 200, 255});
+        rocket.GetSegment(1)->m_nFrames = 3; // a short last leg over which it goes out
+        rocket.GetSegment(2)->m_byAlpha = 0;
+        rocket.RebuildFramePath();
         SetLook(rocket, "before", "hide");
         SetLook(rocket, "blend", "add");
-        SetLook(rocket, "life", "age");
-        SetLook(rocket, "vseed", std::to_string(101 + i).c_str());
-        SetLook(rocket, "speedvar", "45");
-        SetLook(rocket, "sizevar", "30");
+        SetLook(rocket, "trail", "24");
+        SetLook(rocket, "traillen", "10");
+        SetLook(rocket, "glow", "400");
+        SetLook(rocket, "glowalpha", "50");
+        // ...where each bursts into the cloud of its colour.
+        SetLook(rocket, "spawn", ("Burst " + std::to_string(i + 1)).c_str());
+    }
+    for (int i = 0; i < 4; ++i) {
+        // A burst template: drawn only where a rocket spawns it, so its own path is a point.
+        CTxObject& burst = *doc.AddObjectFromPoints({{0, 0}, {0, 0}});
+        SetLook(burst, "name", ("Burst " + std::to_string(i + 1)).c_str());
+        burst.m_nSpringExplode = 0; // every spark bursts at once
+        burst.m_nExplode = 25;
+        burst.m_nExplodeRange = 359;
+        burst.m_nGravity = 3;
+        PlaceSeeds(burst, Disc(160, 5, 11 + i));
+        Paint(burst, 45, 14, 8, colours[i], {colours[i].r, colours[i].g, colours[i].b, 0});
+        // Sparks that add up to light and glow, fly at speeds and sizes of their own,
+        // hang in the air and cool by their own age.
+        SetLook(burst, "blend", "add");
+        SetLook(burst, "life", "age");
+        SetLook(burst, "vseed", std::to_string(101 + i).c_str());
+        SetLook(burst, "speedvar", "45");
+        SetLook(burst, "sizevar", "30");
+        SetLook(burst, "drag", "6");
+        SetLook(burst, "glow", "250");
+        SetLook(burst, "glowalpha", "50");
     }
 }
 
@@ -212,6 +236,8 @@ void Sparkles(CTalvexDoc& doc)
     // The white glow takes the sparks' colour: gold cooling to a fading orange.
     Paint(wand, 50, 40, 10, {255, 230, 140, 255}, {255, 170, 60, 0});
     SetLook(wand, "tint", "1");
+    SetLook(wand, "glow", "200");
+    SetLook(wand, "glowalpha", "30");
 }
 
 void Comet(CTalvexDoc& doc)
@@ -457,6 +483,32 @@ std::function<void(CTalvexDoc&)> TrailScene(const std::function<void(CTxObject&)
     };
 }
 
+// A rocket that climbs with a trail and, where its path ends, spawns a burst of sparks
+// that hang: the burst is an object of its own, drawn only where the rocket spawns it.
+void RocketAndBurst(CTalvexDoc& doc)
+{
+    CTxObject& rocket = SmallScene(doc, {16, 18, 36, 255}, 400, 300, {{-20, -150}, {0, 40}});
+    rocket.m_segments[0]->m_nFrames = 20;
+    rocket.m_nSpringExplode = rocket.m_nExplode = rocket.m_nGravity = 0;
+    PlaceSeeds(rocket, {{0, 0}});
+    Paint(rocket, 20, 14, 14, {255, 240, 200, 255}, {255, 240, 200, 0});
+    SetLook(rocket, "trail", "24");
+    SetLook(rocket, "traillen", "10");
+    SetLook(rocket, "glow", "400");
+    SetLook(rocket, "spawn", "Burst");
+    CTxObject& burst = *doc.AddObjectFromPoints({{0, 0}, {0, 0}});
+    SetLook(burst, "name", "Burst");
+    burst.m_nSpringExplode = 0;
+    burst.m_nExplode = 25;
+    burst.m_nExplodeRange = 359;
+    burst.m_nGravity = 2;
+    PlaceSeeds(burst, Disc(120, 5, 9));
+    Paint(burst, 40, 18, 10, {120, 200, 255, 255}, {120, 200, 255, 40});
+    SetLook(burst, "drag", "6");
+    SetLook(burst, "glow", "250");
+    SetLook(burst, "blend", "add");
+}
+
 // Seeds that rest in the shape they were sprayed into, on a dark movie.
 std::function<void(CTalvexDoc&)> ShapeScene(const std::function<bool(CTxObject&)>& spray)
 {
@@ -574,6 +626,17 @@ CScenes ManualScenes()
              SetLook(o, "settle", "10");
          })},
         {"motion-preroll", TrailScene([](CTxObject& o) { SetLook(o, "preroll", "40"); })},
+        // A halo around every spark, sparks that leave a trail, and a rocket that spawns a
+        // burst where its path ends.
+        {"look-halo", MotionScene([](CTxObject& o) {
+             SetLook(o, "glow", "400");
+             SetLook(o, "glowalpha", "60");
+         })},
+        {"look-trail", MotionScene([](CTxObject& o) {
+             SetLook(o, "trail", "12");
+             SetLook(o, "traillen", "6");
+         })},
+        {"bursts-spawn", RocketAndBurst},
         // Seeds sprayed into a word and into a logo picture.
         {"distribution-word", ShapeScene(SprayWord)},
         {"distribution-logo", ShapeScene(SprayLogo)},
