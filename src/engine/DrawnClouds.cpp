@@ -62,20 +62,18 @@ void CDrawnCloud::GetSeedStates(double time, CSeedStates& states, CSeedStates& n
     object->GetSeedStates(LocalTime(time), states, next, Pin());
 }
 
-void CDrawnCloud::GetTrailStates(double time, int copy, const CObjectLook& look, CSeedStates& states,
-                                 CSeedStates& next) const
+void CDrawnCloud::GetTrailCopy(double time, int copy, const CObjectLook& look, CSeedStates& states, CSeedStates& next,
+                               std::vector<bool>& flying) const
 {
     const double at = look.TrailTime(LocalTime(time), copy);
     object->GetSeedStates(at, states, next, Pin());
-    // Only seeds in flight leave a trail: a seed flies from the frame after its launch, or
-    // gathering, until its launch.
+    // A seed flies from the frame after its launch, or gathering, until its launch.
     const bool bGather = CObjectMotion::Of(*object).bGather;
-    std::vector<bool> keep(states.Count());
-    for (std::size_t k = 0; k < keep.size(); ++k) {
+    flying.resize(states.Count());
+    for (std::size_t k = 0; k < flying.size(); ++k) {
         const auto launch = static_cast<double>(object->GetSeedLaunchFrame(static_cast<int>(k)));
-        keep[k] = bGather ? at < launch : at > launch;
+        flying[k] = bGather ? at < launch : at > launch;
     }
-    states.Keep(keep);
     const double share = look.TrailShare(copy);
     const auto fade = [share](CSeedStates::CColor& color) {
         color[3] = static_cast<std::uint8_t>(color[3] * share + 0.5);
@@ -83,6 +81,14 @@ void CDrawnCloud::GetTrailStates(double time, int copy, const CObjectLook& look,
     fade(states.m_frameColor);
     for (auto& color : states.m_color)
         fade(color);
+}
+
+void CDrawnCloud::GetTrailStates(double time, int copy, const CObjectLook& look, CSeedStates& states,
+                                 CSeedStates& next) const
+{
+    std::vector<bool> flying;
+    GetTrailCopy(time, copy, look, states, next, flying);
+    states.Keep(flying);
 }
 
 std::string CDrawnClouds::LeftOutSpawnedSeedsMessage(std::size_t seeds)

@@ -23,8 +23,12 @@ struct CDrawnCloud
     double LocalTime(double time) const { return time + timeShift; }
     const CPathPin* Pin() const { return pin ? &*pin : nullptr; }
     void GetSeedStates(double time, CSeedStates& states, CSeedStates& next) const;
-    // Trail copy `copy` (1..look.trailCopies) at the frame's `time`: the seeds in flight
-    // at the copy's time (the others left out), their alpha faded by the copy's share.
+    // Trail copy `copy` (1..look.trailCopies) at the frame's `time`: every seed at the
+    // copy's time, its alpha faded by the copy's share, and which of them fly then (only
+    // those leave a trail).
+    void GetTrailCopy(double time, int copy, const CObjectLook& look, CSeedStates& states, CSeedStates& next,
+                      std::vector<bool>& flying) const;
+    // The same with only the seeds in flight.
     void GetTrailStates(double time, int copy, const CObjectLook& look, CSeedStates& states, CSeedStates& next) const;
 };
 

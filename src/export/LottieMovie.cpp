@@ -53,8 +53,8 @@ struct CSeedLook
     double pictureOffset = 0;        // a picture's corner from it: 0, or half a side back when centred
     int width = 1, height = 1;       // the precomposition, which players clip to
     double extent = 1;               // the farthest point from the seed's position, in pixels
-    // The halo's middle and the seed's radius, in the look's pixels (without a halo, 0).
-    double haloX = 0, haloY = 0, haloRadius = 0;
+    CHaloShape halo; // in the look's pixels
+
     // Seeds of their own scale and turn: their layers carry both, the look stays at its
     // largest scale.
     bool bSeedScale = false;
@@ -194,19 +194,14 @@ CSeedLook CLottieWriter::Look(const CTxObject& object) const
         if (look.bImage)
             look.unitPercent = 100 * side / object.m_nImageSize;
     }
-    double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
     for (const CVectorOutline& outline : look.outlines) {
-        for (const CVectorPoint& p : outline) {
+        for (const CVectorPoint& p : outline)
             look.extent = std::max(look.extent, std::hypot(p.x, p.y));
-            left = std::min(left, p.x), right = std::max(right, p.x);
-            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-        }
     }
-    // A halo about the middle of the seed's bounds, as the stage draws it.
-    if (look.drawing.HasHalo() && left < right) {
-        look.haloX = (left + right) / 2, look.haloY = (top + bottom) / 2;
-        look.haloRadius = std::max(right - left, bottom - top) / 2;
-        look.extent = std::max(look.extent, std::hypot(look.haloX, look.haloY) + look.haloRadius * look.drawing.glow);
+    if (look.drawing.HasHalo()) {
+        look.halo = HaloOf(look.outlines, look.drawing.glow);
+        look.extent = std::max(look.extent, std::hypot(look.halo.middleX, look.halo.middleY)
+                                                + look.halo.radius * look.drawing.glow);
     }
     // A square about the seed's position holds the look at any scale up to the largest,
     // mirrored too.
@@ -434,7 +429,7 @@ void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const
 
 void CLottieWriter::WriteHaloLayer(const CTxObject& object, const CSeedLook& look, int index)
 {
-    if (look.haloRadius <= 0)
+    if (look.halo.radius <= 0)
         return;
     // Behind the seed (a later layer), in the look's pixels at the seeds' scale; with the
     // seeds' alpha where the look carries it rather than the object's layer.
@@ -446,40 +441,45 @@ void CLottieWriter::WriteHaloLayer(const CTxObject& object, const CSeedLook& loo
     const auto seedAlpha = bAlphaInLook ? FitAlpha(object, look) : std::vector<CKeyframe>();
     const CLottieChannel opacity {seedAlpha, 0, 1, kOpacityDecimals, true};
     WriteLookTransform(object, pixels, bAlphaInLook ? &opacity : nullptr);
-    const double reach = look.haloRadius * look.drawing.glow;
+    const double x = look.halo.middleX, y = look.halo.middleY, reach = look.halo.radius * look.drawing.glow;
     m_json.Key("shapes");
     m_json.BeginArray();
     m_json.BeginObject();
     m_json.Field("ty", std::string("el"));
-    WriteStatic("p", {look.haloX, look.haloY});
+    WriteStatic("p", {x, y});
     WriteStatic("s", {2 * reach, 2 * reach});
     m_json.EndObject();
-    // The seed's colour from its edge out, its alpha falling as the stage's square of the
-    // distance left: full at the edge, a quarter halfway, nothing at the reach.
+    // The seed's colour at both ends, the alpha fading as on the stage.
     m_json.BeginObject();
     m_json.Field("ty", std::string("gf"));
     m_json.Field("t", 2);
-    WriteStatic("s", {look.haloX, look.haloY});
-    WriteStatic("e", {look.haloX + reach, look.haloY});
+    WriteStatic("s", {x, y});
+    WriteStatic("e", {x + reach, y});
     WriteStatic("h", {0});
     WriteStatic("a", {0});
     WriteStatic("o", {100});
     m_json.Field("r", 1);
-    const double edge = 1 / look.drawing.glow, halfway = (1 + edge) / 2, alpha = look.drawing.glowAlpha;
+    const std::vector<CHaloStop> fade = HaloStops(look.drawing.glow);
+    const auto dims = static_cast<int>(8 + 2 * fade.size());
     const auto stops = Fit(
         [&](int frame, double* value) {
             const int f = ValueFrame(object, look, frame);
             const double color[3] = {LottieColor(object.GetSeedRed(f)), LottieColor(object.GetSeedGreen(f)),
                                      LottieColor(object.GetSeedBlue(f))};
-            const double fixed[] = {0, color[0], color[1], color[2], 1, color[0], color[1], color[2],
-                                    0, alpha,    edge,     alpha,    halfway, alpha / 4, 1, 0};
-            std::copy(std::begin(fixed), std::end(fixed), value);
+            for (int end = 0; end < 2; ++end) {
+                *value++ = end;
+                value = std::copy(std::begin(color), std::end(color), value);
+            }
+            for (const CHaloStop& stop : fade) {
+                *value++ = stop.offset;
+                *value++ = stop.alpha * look.drawing.glowAlpha;
+            }
         },
-        16, StraightFit(kColorDecimals, 1.0 / 255));
+        dims, StraightFit(kColorDecimals, 1.0 / 255));
     m_json.Key("g");
     m_json.BeginObject();
     m_json.Field("p", 2);
-    WriteProperty("k", {stops, 0, 16, kColorDecimals});
+    WriteProperty("k", {stops, 0, static_cast<std::size_t>(dims), kColorDecimals});
     m_json.EndObject();
     m_json.EndObject();
     m_json.EndArray();

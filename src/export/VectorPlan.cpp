@@ -103,6 +103,29 @@ std::unique_ptr<CTalvexDoc> BurstsAsObjects(const CTalvexDoc& doc, int last)
     return flat;
 }
 
+CHaloShape HaloOf(const std::vector<CVectorOutline>& outlines, double glow)
+{
+    double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+    for (const CVectorOutline& outline : outlines) {
+        for (const CVectorPoint& p : outline) {
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        }
+    }
+    if (!(glow > 1) || !(left < right))
+        return {};
+    return {(left + right) / 2, (top + bottom) / 2, std::max(right - left, bottom - top) / 2};
+}
+
+std::vector<CHaloStop> HaloStops(double glow)
+{
+    const double edge = 1 / glow;
+    std::vector<CHaloStop> stops {{0, 1}};
+    for (const double s : {0.0, 0.25, 0.5, 0.75, 1.0})
+        stops.push_back({edge + (1 - edge) * s, (1 - s) * (1 - s)});
+    return stops;
+}
+
 std::vector<const CTxObject*> DrawnObjects(const CTalvexDoc& doc)
 {
     std::vector<const CTxObject*> objects;

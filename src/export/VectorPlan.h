@@ -53,5 +53,21 @@ double LargestSeedScale(const CTxObject& object, int first, int last);
 // the seed; outlines that enclose no area are left out.
 std::vector<CVectorOutline> SeedOutlines(const CTxShape& shape, double scale);
 
+// A halo as the stage draws it about a seed of these outlines: about the middle of their
+// bounds, from the seed's radius (half the bounds' longer side) out to `glow` times it.
+struct CHaloShape
+{
+    double middleX = 0, middleY = 0, radius = 0; // in the outlines' pixels; radius 0: none
+};
+CHaloShape HaloOf(const std::vector<CVectorOutline>& outlines, double glow);
+// The halo's fade as gradient stops from its middle (0) to its reach (1): the share of
+// the halo's alpha at each, full within the seed, then as the stage's square of the
+// distance left.
+struct CHaloStop
+{
+    double offset, alpha;
+};
+std::vector<CHaloStop> HaloStops(double glow);
+
 // Twice the signed area of an outline: positive when it turns clockwise on the screen.
 double TwiceArea(const CVectorOutline& outline);
