@@ -1,6 +1,7 @@
 #include "export/SwfMovie.h"
 
 #include "export/SwfRecords.h"
+#include "engine/DrawnClouds.h"
 #include "export/SwfShapes.h"
 #include "model/ObjectLook.h"
 #include "model/ObjectMotion.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -59,8 +61,15 @@ struct CDrawnObject
     // Placed with a colour transform: vector seeds take their colour from it, tinted
     // pictures are multiplied by it, and it hides an object before its start frame.
     bool bColored = false;
-    // Each seed placed with a colour transform of its own, for seeds that age on their own.
+    // Each seed placed with a colour transform of its own: for seeds that age on their
+    // own, and for seeds with halos and trails, whose alpha a sprite's colour cannot give.
     bool bSeedColors = false;
+    // A halo behind every seed (0: none), and the trail copies of every seed.
+    std::uint16_t haloShapeId = 0;
+    CHaloShape halo;
+    int trailCopies = 0;
+    // The placements of one seed: its halo, its trail copies and itself.
+    int Placements() const { return 1 + trailCopies + (haloShapeId != 0); }
 };
 
 std::int32_t Fixed16(double value)
@@ -80,6 +89,24 @@ CColorTransform SeedColor(const CDrawnObject& drawn, const CSeedStates::CColor& 
         return {{times(color[0]), times(color[1]), times(color[2]), times(color[3])}, {0, 0, 0, 0}};
     }
     return {{256, 256, 256, 256}, {0, 0, 0, 0}};
+}
+
+// A trail copy's colour: its faded colour, or for a picture that shows its own colours
+// the copy's share of alpha; nothing where its seed does not fly.
+CColorTransform TrailColor(const CDrawnObject& drawn, CSeedStates::CColor rgba, int copy, bool bFlying)
+{
+    if (drawn.object->m_bVectorSeed || drawn.look.bTint) {
+        rgba[3] = bFlying ? rgba[3] : 0;
+        return SeedColor(drawn, rgba);
+    }
+    const double share = bFlying ? drawn.look.TrailShare(copy) : 0;
+    return {{256, 256, 256, static_cast<std::int32_t>(std::lround(256 * share))}, {0, 0, 0, 0}};
+}
+
+CColorTransform HaloColor(const CDrawnObject& drawn, const CSeedStates::CColor& rgba)
+{
+    const auto times = [](double c) { return static_cast<std::int32_t>(std::lround(c * 256.0 / 255)); };
+    return {{times(rgba[0]), times(rgba[1]), times(rgba[2]), times(rgba[3] * drawn.look.glowAlpha)}, {0, 0, 0, 0}};
 }
 
 // The colour of an object's sprites: the seeds' colour, unless each seed has its own; an
@@ -107,6 +134,33 @@ std::uint8_t SwfBlendMode(ESeedBlend blend)
         break;
     }
     return 0;
+}
+
+// A halo: a disc about the seed's middle, a white radial gradient whose alpha fades as
+// the stage's does. The placement's colour gives it the seed's colour and alpha.
+void WriteHaloShape(CSwfRecords& out, const CDrawnObject& drawn)
+{
+    const double reach = drawn.halo.radius * drawn.look.glow;
+    CVectorOutline disc;
+    constexpr int kSides = 32;
+    for (int i = 0; i < kSides; ++i) {
+        const double a = 2 * std::numbers::pi * i / kSides; // clockwise on the screen, y down
+        disc.push_back({drawn.halo.middleX + reach * std::cos(a), drawn.halo.middleY + reach * std::sin(a)});
+    }
+    CSwfRecords style;
+    style.U8(0x12); // radial gradient
+    // The gradient square runs from -16384 to 16384 twips.
+    const auto scale = static_cast<std::int32_t>(std::lround(SwfTwips(reach) / 16384.0 * 65536.0));
+    style.Matrix(scale, scale, SwfTwips(drawn.halo.middleX), SwfTwips(drawn.halo.middleY));
+    const std::vector<CHaloStop> stops = HaloStops(drawn.look.glow);
+    style.U8(static_cast<std::uint32_t>(stops.size())); // pad, normal interpolation
+    for (const CHaloStop& stop : stops) {
+        style.U8(static_cast<std::uint32_t>(std::lround(stop.offset * 255)));
+        for (int c = 0; c < 3; ++c)
+            style.U8(255);
+        style.U8(static_cast<std::uint32_t>(std::lround(stop.alpha * 255)));
+    }
+    WriteShapeTag(out, drawn.haloShapeId, SwfOutlines({disc}), style.Data());
 }
 
 void WriteSeedShape(CSwfRecords& out, const CDrawnObject& drawn)
@@ -201,7 +255,10 @@ private:
     std::vector<std::unique_ptr<CSeedSprite>> m_sprites; // in the order of the objects
     std::vector<CSeedSprite*> m_stack;                   // from the bottom
     CSwfRecords m_root;                                  // the main timeline's frames
-    CSeedStates m_states; // of the object being recorded
+    // The object being recorded: its seeds, and each trail copy's with the seeds that fly.
+    CSeedStates m_states, m_next;
+    std::vector<CSeedStates> m_copies;
+    std::vector<std::vector<bool>> m_flying;
 };
 
 bool CSwfMovieBuilder::Plan(std::string& error)
@@ -231,7 +288,9 @@ bool CSwfMovieBuilder::Plan(std::string& error)
         drawn.object = &object;
         drawn.scale = LargestSeedScale(object, m_nFirst, m_nFirst + m_nFrames - 1);
         drawn.look = CObjectLook::Of(object);
-        drawn.bSeedColors = CObjectMotion::Of(object).HasSeedColors() && (object.m_bVectorSeed || drawn.look.bTint);
+        drawn.trailCopies = drawn.look.trailCopies;
+        drawn.bSeedColors = (CObjectMotion::Of(object).HasSeedColors() && (object.m_bVectorSeed || drawn.look.bTint))
+                            || drawn.look.HasHalo() || drawn.trailCopies > 0;
         // Seeds that add up or screen each other must not be flattened first, nor seeds
         // of colours of their own, which no one colour transform after flattening gives.
         drawn.bFlatten = object.m_bVectorSeed && drawn.look.blend == ESeedBlend::Normal && !drawn.bSeedColors
@@ -240,11 +299,20 @@ bool CSwfMovieBuilder::Plan(std::string& error)
         if (!object.m_bVectorSeed && object.m_nImageSize > 0)
             drawn.bitmapId = static_cast<std::uint16_t>(nextId++);
         drawn.shapeId = static_cast<std::uint16_t>(nextId++);
-        for (int seed = 0; seed < object.GetDrawnSeedCount(); seed += kSeedsPerSprite) {
+        if (drawn.look.HasHalo()) {
+            const double side = 20 * drawn.scale; // a picture's square, hanging from its position
+            drawn.halo = HaloOf(object.m_bVectorSeed ? SeedOutlines(object.m_seedShape, drawn.scale)
+                                                     : std::vector<CVectorOutline> {{{0, 0}, {side, 0}, {side, side}, {0, side}}},
+                                drawn.look.glow);
+            if (drawn.halo.radius > 0)
+                drawn.haloShapeId = static_cast<std::uint16_t>(nextId++);
+        }
+        const int seedsPerSprite = kSeedsPerSprite / drawn.Placements();
+        for (int seed = 0; seed < object.GetDrawnSeedCount(); seed += seedsPerSprite) {
             auto sprite = std::make_unique<CSeedSprite>();
             sprite->object = m_objects.size();
             sprite->firstSeed = seed;
-            sprite->seedCount = std::min(kSeedsPerSprite, object.GetDrawnSeedCount() - seed);
+            sprite->seedCount = std::min(seedsPerSprite, object.GetDrawnSeedCount() - seed);
             sprite->id = static_cast<std::uint16_t>(nextId++);
             m_sprites.push_back(std::move(sprite));
         }
@@ -277,45 +345,64 @@ bool CSwfMovieBuilder::Plan(std::string& error)
 void CSwfMovieBuilder::RecordSeeds(CSeedSprite& sprite, const CDrawnObject& drawn, int frameIndex)
 {
     const double halfWidth = m_doc.m_nWidth * 0.5, halfHeight = m_doc.m_nHeight * 0.5;
-    sprite.placed.resize(static_cast<std::size_t>(sprite.seedCount));
+    const int placements = drawn.Placements();
+    const auto slots = static_cast<std::size_t>(sprite.seedCount) * static_cast<std::size_t>(placements);
+    sprite.placed.resize(slots);
     if (drawn.bSeedColors)
-        sprite.colored.resize(static_cast<std::size_t>(sprite.seedCount));
-    for (int k = 0; k < sprite.seedCount; ++k) {
-        const auto seed = static_cast<std::size_t>(sprite.firstSeed + k);
-        // Turned counter-clockwise on the stage, which is clockwise in the file's y-down
-        // coordinates.
-        const double sx = m_states.ScaleX(seed) / drawn.scale, sy = m_states.ScaleY(seed) / drawn.scale;
-        double cosA = 1, sinA = 0;
-        m_states.Turn(seed, cosA, sinA);
-        // A picture turns about its middle (its half sizes right and down of the position).
-        double dx = 0, dy = 0;
-        if (!drawn.object->m_bVectorSeed) {
-            const double halfX = 10 * m_states.ScaleX(seed), halfY = 10 * m_states.ScaleY(seed);
-            dx = halfX - (cosA * halfX + sinA * halfY);
-            dy = halfY - (cosA * halfY - sinA * halfX);
+        sprite.colored.resize(slots);
+    // From the bottom: the halo, the trail from its oldest copy, the seed; each a band of
+    // depths that stacks the seeds as the object does.
+    for (int band = 0; band < placements; ++band) {
+        const bool bHalo = drawn.haloShapeId != 0 && band == 0;
+        const int copy = placements - 1 - band; // 0: the seed
+        const CSeedStates& states = copy > 0 && !bHalo ? m_copies[static_cast<std::size_t>(copy - 1)] : m_states;
+        for (int k = 0; k < sprite.seedCount; ++k) {
+            const auto seed = static_cast<std::size_t>(sprite.firstSeed + k);
+            // Turned counter-clockwise on the stage, which is clockwise in the file's
+            // y-down coordinates.
+            const double sx = states.ScaleX(seed) / drawn.scale, sy = states.ScaleY(seed) / drawn.scale;
+            double cosA = 1, sinA = 0;
+            states.Turn(seed, cosA, sinA);
+            // A picture turns about its middle (its half sizes right and down of the
+            // position).
+            double dx = 0, dy = 0;
+            if (!drawn.object->m_bVectorSeed) {
+                const double halfX = 10 * states.ScaleX(seed), halfY = 10 * states.ScaleY(seed);
+                dx = halfX - (cosA * halfX + sinA * halfY);
+                dy = halfY - (cosA * halfY - sinA * halfX);
+            }
+            const CPlacement placement {Fixed16(cosA * sx),
+                                        Fixed16(cosA * sy),
+                                        SwfTwips(states.m_x[seed] + halfWidth + dx),
+                                        SwfTwips(halfHeight - states.m_y[seed] + dy),
+                                        Fixed16(-sinA * sx),
+                                        Fixed16(sinA * sy)};
+            CColorTransform color {};
+            if (bHalo)
+                color = HaloColor(drawn, states.Color(seed));
+            else if (copy > 0)
+                color = TrailColor(drawn, states.Color(seed), copy, m_flying[static_cast<std::size_t>(copy - 1)][seed]);
+            else if (drawn.bSeedColors)
+                color = SeedColor(drawn, states.Color(seed));
+            const auto slot = static_cast<std::size_t>(band) * static_cast<std::size_t>(sprite.seedCount)
+                              + static_cast<std::size_t>(k);
+            CPlacement& placed = sprite.placed[slot];
+            // A seed that stays where it was, in its colour, costs nothing.
+            const bool bRecolored = drawn.bSeedColors && (frameIndex == 0 || color != sprite.colored[slot]);
+            if (frameIndex > 0 && placement == placed && !bRecolored)
+                continue;
+            placed = placement;
+            if (drawn.bSeedColors)
+                sprite.colored[slot] = color;
+            const int order = LaterSeedsNearer(*drawn.object) ? k + 1 : sprite.seedCount - k;
+            const auto depth = static_cast<std::uint16_t>(band * sprite.seedCount + order);
+            if (frameIndex == 0)
+                WritePlaceObject(sprite.timeline, depth, bHalo ? drawn.haloShapeId : drawn.shapeId, &placement,
+                                 drawn.bSeedColors ? &color : nullptr, EComposite::Plain,
+                                 SwfBlendMode(drawn.look.blend));
+            else
+                WritePlaceObject(sprite.timeline, depth, 0, &placement, bRecolored ? &color : nullptr);
         }
-        const CPlacement placement {Fixed16(cosA * sx),
-                                    Fixed16(cosA * sy),
-                                    SwfTwips(m_states.m_x[seed] + halfWidth + dx),
-                                    SwfTwips(halfHeight - m_states.m_y[seed] + dy),
-                                    Fixed16(-sinA * sx),
-                                    Fixed16(sinA * sy)};
-        CPlacement& placed = sprite.placed[static_cast<std::size_t>(k)];
-        const CColorTransform color = drawn.bSeedColors ? SeedColor(drawn, m_states.Color(seed)) : CColorTransform {};
-        // A seed that stays where it was, in its colour, costs nothing.
-        const bool bRecolored
-            = drawn.bSeedColors && (frameIndex == 0 || color != sprite.colored[static_cast<std::size_t>(k)]);
-        if (frameIndex > 0 && placement == placed && !bRecolored)
-            continue;
-        placed = placement;
-        if (drawn.bSeedColors)
-            sprite.colored[static_cast<std::size_t>(k)] = color;
-        const auto depth = static_cast<std::uint16_t>(LaterSeedsNearer(*drawn.object) ? k + 1 : sprite.seedCount - k);
-        if (frameIndex == 0)
-            WritePlaceObject(sprite.timeline, depth, drawn.shapeId, &placement, drawn.bSeedColors ? &color : nullptr,
-                             EComposite::Plain, SwfBlendMode(drawn.look.blend));
-        else
-            WritePlaceObject(sprite.timeline, depth, 0, &placement, bRecolored ? &color : nullptr);
     }
     WriteShowFrame(sprite.timeline);
 }
@@ -330,6 +417,12 @@ bool CSwfMovieBuilder::RecordFrames(const FExportProgress& progress)
             const CDrawnObject& drawn = m_objects[o];
             const CTxObject& object = *drawn.object;
             object.GetSeedStates(f, m_states);
+            m_copies.resize(static_cast<std::size_t>(drawn.trailCopies));
+            m_flying.resize(m_copies.size());
+            for (int copy = 1; copy <= drawn.trailCopies; ++copy) {
+                const auto c = static_cast<std::size_t>(copy - 1);
+                CDrawnCloud {&object, 0, std::nullopt}.GetTrailCopy(f, copy, drawn.look, m_copies[c], m_next, m_flying[c]);
+            }
             const auto firstSprite = sprite;
             for (; sprite != m_sprites.end() && (*sprite)->object == o; ++sprite)
                 RecordSeeds(**sprite, drawn, i);
@@ -389,6 +482,8 @@ std::optional<std::vector<std::uint8_t>> CSwfMovieBuilder::Assemble(std::string&
         if (drawn.bitmapId != 0)
             WriteBitmapTag(body, drawn.bitmapId, drawn.object->m_pImageBits, drawn.object->m_nImageSize);
         WriteSeedShape(body, drawn);
+        if (drawn.haloShapeId != 0)
+            WriteHaloShape(body, drawn);
     }
     for (const auto& sprite : m_sprites) {
         CSwfRecords definition;

@@ -384,3 +384,41 @@ TEST(SwfExport, APictureTurnsAboutItsMiddle)
     }
     ADD_FAILURE() << "no sprite of the object's seeds";
 }
+
+TEST(SwfExport, HalosAndTrailCopiesArePlacementsBehindTheSeeds)
+{
+    CTalvexDoc doc;
+    MakeScene(doc);
+    CTxObject& object = *doc.m_objects[0];
+    object.m_strReserved = "talvex:1;trail=3;traillen=6;glow=300;glowalpha=50";
+    const int first = 2, shown = 7; // movie frame 9
+    const int f = first + shown;
+    const CSwfFile file = BuildAndRead(doc, first, 19, false);
+    const int count = object.GetDrawnSeedCount();
+    for (const CSwfTag* tag : TagsOf(file, SWF_DEFINE_SPRITE)) {
+        const auto [id, tags] = ReadSprite(*tag);
+        const auto placed = DisplayListAt(tags, shown);
+        if (placed.size() != static_cast<std::size_t>(5 * count))
+            continue; // the other object
+        // Bands of depths from the bottom: the halos, copies 3, 2 and 1, the seeds.
+        const auto at = [&](int band, int k) { return placed.at(static_cast<std::uint32_t>(band * count + count - k)); };
+        CSeedStates now, earlier, next;
+        object.GetSeedStates(static_cast<double>(f), now, next);
+        object.GetSeedStates(static_cast<double>(f - 2), earlier, next); // copy 1: 6 / 3 frames back
+        for (const int k : {0, 4, 12}) {
+            const auto seed = static_cast<std::size_t>(k);
+            EXPECT_NEAR(at(4, k).x / 20.0, now.m_x[seed] + 150, 0.05) << k;
+            // The halo stands with its seed, multiplies its white by the seed's colour and
+            // alpha times the glow's alpha.
+            EXPECT_EQ(at(0, k).x, at(4, k).x) << k;
+            EXPECT_NE(at(0, k).character, at(4, k).character);
+            EXPECT_EQ(at(0, k).mult[3], std::lround(now.Color(seed)[3] * 0.5 * 256 / 255)) << k;
+            // Copy 1 shows the seed two frames back, at 3/4 of its alpha, where it flies.
+            EXPECT_NEAR(at(3, k).x / 20.0, earlier.m_x[seed] + 150, 0.05) << k;
+            const bool bFlying = f - 2 > object.GetSeedLaunchFrame(k);
+            EXPECT_EQ(at(3, k).add[3] + 255, bFlying ? std::lround(earlier.Color(seed)[3] * 0.75) : 0) << k;
+        }
+        return;
+    }
+    ADD_FAILURE() << "no sprite of the object's seeds, halos and trail";
+}
