@@ -22,7 +22,7 @@ constexpr int kHeight = 720;
 constexpr int kSeeds = 1000;
 constexpr int kFrame = 40;
 
-std::unique_ptr<CTalvexDoc> MakeScene(int objects, bool bTextured)
+std::unique_ptr<CTalvexDoc> MakeScene(int objects, bool bTextured, const std::string& properties = {})
 {
     auto doc = std::make_unique<CTalvexDoc>();
     std::mt19937 random(11);
@@ -41,6 +41,7 @@ std::unique_ptr<CTalvexDoc> MakeScene(int objects, bool bTextured)
             for (std::size_t p = 0; p < object->m_pImageBits.size(); ++p)
                 object->m_pImageBits[p] = static_cast<std::uint8_t>(p * 7);
         }
+        object->m_strReserved = properties;
     }
     return doc;
 }
@@ -62,13 +63,13 @@ std::unique_ptr<CHeadlessGl> StartStage(benchmark::State& state, CStageViewState
     return gl;
 }
 
-void RenderStage(benchmark::State& state, bool bTextured, EEdges edges)
+void RenderStage(benchmark::State& state, bool bTextured, EEdges edges, const std::string& properties = {})
 {
     CStageViewState view;
     const auto gl = StartStage(state, view);
     if (!gl)
         return;
-    const auto doc = MakeScene(static_cast<int>(state.range(0)), bTextured);
+    const auto doc = MakeScene(static_cast<int>(state.range(0)), bTextured, properties);
     CStageRenderer renderer;
     renderer.SetEdges(edges);
     for (auto _ : state)
@@ -99,6 +100,16 @@ void PlaybackFrames(benchmark::State& state)
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["ms_per_frame"] = seconds * 1e3 / (static_cast<double>(state.iterations()) * kPlaybackFrames);
+}
+// The same seeds with eight trail copies each, and with halos, against SmoothVectorSeeds:
+// copies and halos go out batched as the seeds do.
+void SmoothVectorSeedsWithTrail(benchmark::State& state)
+{
+    RenderStage(state, false, EEdges::Smooth, "talvex:1;trail=8;traillen=8");
+}
+void SmoothVectorSeedsWithHalo(benchmark::State& state)
+{
+    RenderStage(state, false, EEdges::Smooth, "talvex:1;glow=300");
 }
 void TexturedSeeds(benchmark::State& state) { RenderStage(state, true, EEdges::Exact); }
 void SmoothTexturedSeeds(benchmark::State& state) { RenderStage(state, true, EEdges::Smooth); }
@@ -139,6 +150,8 @@ void OneDrawCallKernel(benchmark::State& state)
 // Software GL draws on worker threads: the CPU time counted is the whole process's.
 BENCHMARK(VectorSeeds)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(SmoothVectorSeeds)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(SmoothVectorSeedsWithTrail)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(SmoothVectorSeedsWithHalo)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(OneDrawCallKernel)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TexturedSeeds)->Arg(20)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(SmoothTexturedSeeds)->Arg(20)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -450,8 +450,11 @@ std::string CStageRenderer::LeftOutSeedsMessage(std::size_t seeds)
 std::string CStageRenderer::LeftOutMessage() const
 {
     std::string message = m_nLeftOutSeeds > 0 ? LeftOutSeedsMessage(m_nLeftOutSeeds) : std::string();
-    if (const std::size_t spawned = m_clouds.LeftOutSpawnedSeeds())
-        message += (message.empty() ? "" : " ") + CDrawnClouds::LeftOutSpawnedSeedsMessage(spawned);
+    if (const std::size_t spawned = m_clouds.LeftOutSpawnedSeeds()) {
+        if (!message.empty())
+            message += ' ';
+        message += CDrawnClouds::LeftOutSpawnedSeedsMessage(spawned);
+    }
     return message;
 }
 
