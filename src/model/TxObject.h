@@ -168,7 +168,7 @@ public:
     // The movie frame whose scale and colour seed k shows in frame f: f itself, or, when
     // scale and colour follow each seed's age, the start frame plus the seed's age.
     int GetSeedLifeFrame(int f, int k) const;
-    // m_nSeedNumber within 0..kMaxDrawnSeeds: the editors allow up to 1000, and a file
+    // m_nSeedNumber within 0..kMaxDrawnSeeds: the editors allow up to 20,000, and a file
     // asking for billions must not stall or exhaust memory.
     static constexpr int kMaxDrawnSeeds = 100000;
     int GetDrawnSeedCount() const { return std::clamp(m_nSeedNumber, 0, kMaxDrawnSeeds); }

@@ -36,7 +36,10 @@ inline constexpr CValueLimit StartFrame(std::int32_t movieLength)
 inline constexpr CValueLimit kSegmentFrames {3, 500};
 inline constexpr CValueLimit kSeedScale {0, 200};
 inline constexpr CValueLimit kAlpha {0, 255};
-inline constexpr CValueLimit kSeedNumber {3, 1000};
+// Beyond the 1000 of the original dialogs: words and logos want dense clouds.
+inline constexpr CValueLimit kSeedNumber {3, 20000};
 inline constexpr CValueLimit kPolygonSides {3, 200};
+// A path key's place in scene units, typed or stepped.
+inline constexpr CValueLimit kPosition {-100000, 100000};
 
 } // namespace ValueLimits

@@ -73,6 +73,7 @@ CPropertiesPanel::CPropertiesPanel(CTalvexDoc& doc, CSelection& selection, CDocu
 
     m_pObjectSection = AddSection("Object", &m_pObjectHint);
     auto* object = new QFormLayout(m_pObjectSection);
+    AddPositionRows(object);
     AddObjectRow(object, "Start frame", &CTxObject::m_nStartFrame, [this] { return StartFrame(m_doc.m_nLength); });
     AddObjectRow(object, "Seed number", &CTxObject::m_nSeedNumber, [] { return kSeedNumber; });
     AddObjectRow(object, "Gravity", &CTxObject::m_nGravity, [] { return kGravity; });
@@ -243,6 +244,42 @@ void CPropertiesPanel::AddExtensionSwitch(QFormLayout* form, const QString& text
         const CTxObject* object = Object();
         check->setChecked(object && object->GetExtensions().Get(key) == on);
     });
+}
+
+void CPropertiesPanel::AddPositionRows(QFormLayout* form)
+{
+    using ValueLimits::kPosition;
+    // Whole scene units: what lines objects up.
+    const auto at = [this](int key, int axis) {
+        const CTxObject& object = *Object();
+        if (key < 0 || key >= object.GetKeyCount())
+            return 0;
+        return kPosition.Clamp<std::int32_t>(std::llround(axis == 0 ? object.GetKeyX(key) : object.GetKeyY(key)));
+    };
+    for (const int axis : {0, 1}) {
+        AddRow(form, ETarget::Object, axis == 0 ? "Position X" : "Position Y", kPosition, [at, axis] { return at(0, axis); },
+               [this, at, axis](const CValueEdit& edit) {
+                   CTxObject& object = *Object();
+                   std::int32_t value = at(0, axis);
+                   if (object.GetKeyCount() == 0 || !ApplyValueEdit(value, edit, kPosition))
+                       return;
+                   const double d = value - (axis == 0 ? object.GetKeyX(0) : object.GetKeyY(0));
+                   OffsetObject(object, axis == 0 ? d : 0, axis == 0 ? 0 : d);
+               });
+    }
+    for (const int axis : {0, 1}) {
+        AddRow(form, ETarget::Key, axis == 0 ? "Key X" : "Key Y", kPosition,
+               [this, at, axis] { return at(m_selection.Key(), axis); },
+               [this, at, axis](const CValueEdit& edit) {
+                   CTxObject& object = *Object();
+                   const int key = m_selection.Key();
+                   std::int32_t value = at(key, axis);
+                   if (!ApplyValueEdit(value, edit, kPosition))
+                       return;
+                   object.SetKey(key, axis == 0 ? value : object.GetKeyX(key), axis == 0 ? object.GetKeyY(key) : value);
+                   object.RebuildFramePath();
+               });
+    }
 }
 
 void CPropertiesPanel::AddSpawnChoice(QFormLayout* form)
@@ -428,6 +465,8 @@ bool CPropertiesPanel::Exists(ETarget target) const
         return true;
     case ETarget::Object:
         return Object() != nullptr;
+    case ETarget::Key:
+        return Object() != nullptr && m_selection.Key() >= 0 && m_selection.Key() < Object()->GetKeyCount();
     case ETarget::Segment:
         return Segment() != nullptr;
     }
@@ -440,6 +479,7 @@ CDocumentChange CPropertiesPanel::ChangeOf(ETarget target) const
     case ETarget::Scene:
         break;
     case ETarget::Object:
+    case ETarget::Key:
         return CDocumentChange::Object(m_selection.ObjectIndex());
     case ETarget::Segment:
         return CDocumentChange::Segment(m_selection.ObjectIndex(), m_selection.SegmentIndex());
@@ -511,6 +551,9 @@ void CPropertiesPanel::Refresh()
             row.field->ShowValue(row.get());
         else
             row.field->ShowNothing();
+        // The key's place only while a key is picked.
+        if (row.target == ETarget::Key)
+            row.field->setEnabled(Exists(row.target));
     }
     for (const CColorButton& color : m_colorButtons) {
         if (!Exists(color.target)) {

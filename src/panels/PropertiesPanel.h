@@ -49,7 +49,7 @@ signals:
 private:
     using CGetter = std::function<std::int64_t()>;
     using CApply = std::function<void(const CValueEdit&)>;
-    enum class ETarget { Scene, Object, Segment };
+    enum class ETarget { Scene, Object, Key, Segment };
 
     struct CRow
     {
@@ -82,6 +82,9 @@ private:
     void AddExtensionSwitch(QFormLayout* form, const QString& text, const char* key, const char* on);
     // A whole number of a property beyond the document format, as the other rows are.
     QWidget* AddExtensionRow(QFormLayout* form, const QString& name, const char* key);
+    // Position X and Y (the path's first key: moving it moves the whole path), and Key X
+    // and Y (the picked key alone).
+    void AddPositionRows(QFormLayout* form);
     // The objects the selected one may spawn bursts of, by name.
     void AddSpawnChoice(QFormLayout* form);
     // Spawns bursts of `burst` (named `name`), or none; a chain that comes back is refused.

@@ -632,3 +632,49 @@ TEST_F(PropertiesPanel, BurstsNameTheirTemplateAndRefuseAChainThatComesBack)
     EXPECT_EQ(Object().m_strReserved, "");
     EXPECT_EQ(Doc().m_objects[1]->m_strReserved, "");
 }
+
+TEST_F(PropertiesPanel, PositionMovesThePathAndKeyMovesTheKey)
+{
+    PickKey(0, 0);
+    ASSERT_TRUE(Field("PositionX") && Field("PositionY") && Field("KeyX") && Field("KeyY"));
+    EXPECT_EQ(Field("PositionX")->accessibleName(), "Position X");
+    const std::vector<double> keysX = Object().m_keyX, keysY = Object().m_keyY, framesX = Object().m_frameX,
+                              framesY = Object().m_frameY;
+    const double dx = 40 - keysX[0];
+    Type(Field("PositionX"), "40");
+    EXPECT_EQ(Object().GetKeyX(0), 40);
+    for (std::size_t k = 0; k < keysX.size(); ++k) {
+        EXPECT_NEAR(Object().m_keyX[k], keysX[k] + dx, 1e-9) << k;
+        EXPECT_EQ(Object().m_keyY[k], keysY[k]) << k;
+    }
+    for (std::size_t f = 0; f < framesX.size(); f += 7)
+        EXPECT_NEAR(Object().m_frameX[f], framesX[f] + dx, 1e-6) << f;
+    QTest::keyClick(Field("PositionY"), Qt::Key_Up);
+    EXPECT_EQ(Object().GetKeyY(1), keysY[1] + 1);
+    Command(ID_EDIT_UNDO);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Object().m_keyX, keysX);
+    EXPECT_EQ(Object().m_keyY, keysY);
+
+    // The picked key alone: the anchor clicked at (0, 0), the path rebuilt through it.
+    const int key = 3; // the second anchor
+    Type(Field("KeyY"), "25");
+    EXPECT_EQ(Object().GetKeyY(key), 25);
+    EXPECT_EQ(Object().GetKeyY(0), keysY[0]);
+    EXPECT_NE(Object().m_frameY, framesY);
+
+    // Denser clouds: the seed number takes 5000 and the file keeps it.
+    Type(Field("Seednumber"), "5000");
+    EXPECT_EQ(Object().m_nSeedNumber, 5000);
+    QTemporaryDir dir;
+    m_prompts->m_paths = {dir.filePath("dense.tlvx")};
+    Command(ID_FILE_SAVE);
+    CTalvexDoc saved;
+    ASSERT_EQ(LoadDocumentFile(saved, dir.filePath("dense.tlvx").toStdString(), *m_prompts), ELoadResult::Loaded);
+    EXPECT_EQ(saved.m_objects[0]->m_nSeedNumber, 5000);
+
+    // Without a picked key, Key X and Y show nothing and take nothing.
+    Command(ID_TOOL_MOVE_KEY);
+    Click(At(0, 150)); // empty stage: the key is dropped
+    EXPECT_FALSE(Field("KeyX")->isEnabled());
+}

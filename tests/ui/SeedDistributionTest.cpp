@@ -308,11 +308,11 @@ TEST_F(SeedDistribution, FastSprayMatchesTheLiteralOne)
 
 TEST_F(SeedDistribution, SeedNumberArrows)
 {
-    m_object.m_nSeedNumber = 999;
+    m_object.m_nSeedNumber = 19999;
     SpinUp(m_dialog, 1048);
     SpinUp(m_dialog, 1048);
-    EXPECT_EQ(m_object.m_nSeedNumber, 1000);
-    EXPECT_EQ(FieldText(m_dialog, 1047), "1000");
+    EXPECT_EQ(m_object.m_nSeedNumber, 20000);
+    EXPECT_EQ(FieldText(m_dialog, 1047), "20000");
     m_object.m_nSeedNumber = 4;
     SpinDown(m_dialog, 1048);
     SpinDown(m_dialog, 1048);
