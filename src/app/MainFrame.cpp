@@ -43,6 +43,8 @@
 #include <QVBoxLayout>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
 
 const QString kReady = "Ready";
@@ -50,6 +52,8 @@ const QString kEmbeddedManual = ":/help/index.html";
 const QString kLayoutKey = "MainFrame/layout";     // docks and toolbars
 const QString kGeometryKey = "MainFrame/geometry"; // size, place, maximized
 const QString kSmoothEdgesKey = "View/smoothEdges";
+const QString kShowGridKey = "View/grid";
+const QString kClipToMovieKey = "View/clipToMovie";
 
 QString DroppedDocument(const QMimeData* mime)
 {
@@ -132,7 +136,7 @@ CMainFrame::CMainFrame(CTalvexDoc& doc, CUserPrompts& prompts)
     connect(m_pView, &CTalvexView::PlayingChanged, m_pActions->Action(ID_PLAY), &QAction::setChecked);
     // The first time, a handful of object rows above the values, once the window is laid out.
     if (!restoreState(QSettings().value(kLayoutKey).toByteArray()))
-        QTimer::singleShot(0, this, [this] { resizeDocks({m_pObjects, m_pProperties}, {150, height()}, Qt::Vertical); });
+        QTimer::singleShot(0, this, [this] { resizeDocks({m_pObjects}, {m_pObjects->HeightForRows(8)}, Qt::Vertical); });
     connect(m_pView, &CTalvexView::ToolChanged, this, &CMainFrame::UpdateToolChecks);
 }
 
@@ -151,15 +155,22 @@ void CMainFrame::CreateMenus()
     timeline->setCheckable(true);
     timeline->setChecked(true);
     connect(timeline, &QAction::toggled, m_pTimeline, &QWidget::setVisible);
-    QAction* smooth = view->addAction("Smooth Edges");
-    smooth->setCheckable(true);
-    const bool bSmooth = QSettings().value(kSmoothEdgesKey, true).toBool();
-    smooth->setChecked(bSmooth);
-    m_pView->SetEdges(bSmooth ? EEdges::Smooth : EEdges::Exact);
-    connect(smooth, &QAction::toggled, this, [this](bool bOn) {
-        QSettings().setValue(kSmoothEdgesKey, bOn);
-        m_pView->SetEdges(bOn ? EEdges::Smooth : EEdges::Exact);
-    });
+    // Ways of showing the stage, each remembered.
+    const auto addSwitch = [this, view](const QString& text, const QString& key, bool bDefault,
+                                        const std::function<void(bool)>& apply) {
+        QAction* action = view->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(QSettings().value(key, bDefault).toBool());
+        apply(action->isChecked());
+        connect(action, &QAction::toggled, this, [key, apply](bool bOn) {
+            QSettings().setValue(key, bOn);
+            apply(bOn);
+        });
+    };
+    addSwitch("Smooth Edges", kSmoothEdgesKey, true,
+              [this](bool bOn) { m_pView->SetEdges(bOn ? EEdges::Smooth : EEdges::Exact); });
+    addSwitch("Grid", kShowGridKey, true, [this](bool bOn) { m_pView->SetGridShown(bOn); });
+    addSwitch("Clip to Movie", kClipToMovieKey, false, [this](bool bOn) { m_pView->SetClipToMovie(bOn); });
     QMenu* help = menuBar()->addMenu("&Help");
     m_pActions->FillMenu(help, HelpMenuLayout());
     for (QMenu* menu : {m_pFileMenu, edit, view, help}) {

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyle>
 
 namespace {
 
@@ -86,6 +87,14 @@ CObjectsPanel::CObjectsPanel(CTalvexDoc& doc, CSelection& selection, CDocumentHi
     });
     connect(&m_selection, &CSelection::Changed, this, &CObjectsPanel::ShowSelection);
     Refresh();
+}
+
+int CObjectsPanel::HeightForRows(int rows) const
+{
+    // A row holds a line of text or a small icon, with a little room.
+    const int row = std::max(m_pList->fontMetrics().height(), style()->pixelMetric(QStyle::PM_SmallIconSize)) + 6;
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    return rows * row + 2 * m_pList->frameWidth() + title + 8;
 }
 
 void CObjectsPanel::Refresh()

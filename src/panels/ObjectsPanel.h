@@ -31,6 +31,8 @@ public:
     void SetRowActions(const QList<QAction*>& actions) { m_rowActions = actions; }
     // The rows as the document holds them now.
     void Refresh();
+    // The panel's height that shows `rows` rows whole.
+    int HeightForRows(int rows) const;
 
 private:
     void ShowRow(int row);

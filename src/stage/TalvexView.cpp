@@ -182,6 +182,18 @@ void CTalvexView::SetEdges(EEdges edges)
     RequestFrame();
 }
 
+void CTalvexView::SetGridShown(bool bShown)
+{
+    m_view.m_bShowGrid = bShown;
+    RequestFrame();
+}
+
+void CTalvexView::SetClipToMovie(bool bClip)
+{
+    m_view.m_bClipToMovie = bClip;
+    RequestFrame();
+}
+
 void CTalvexView::OnToolCommand(StageTool tool)
 {
     m_view.m_nTool = tool;

@@ -68,6 +68,9 @@ public:
     // How seed edges are drawn on the stage and in the editor's exports.
     EEdges Edges() const { return m_renderer.Edges(); }
     void SetEdges(EEdges edges);
+    // The grid over the movie, and seeds kept within the movie's rectangle.
+    void SetGridShown(bool bShown);
+    void SetClipToMovie(bool bClip);
     // A tool command: every tool but Draw path drops the pending points.
     void OnToolCommand(StageTool tool);
     StageTool Tool() const { return m_view.m_nTool; }

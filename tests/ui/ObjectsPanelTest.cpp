@@ -507,3 +507,14 @@ TEST_F(ObjectsPanel, ALockedObjectTakesNoEditButUnlockHideAndReorder)
     Key(m_app->Frame(), "Ctrl+X");
     EXPECT_EQ(Names(), (QStringList {"Object 1", "Object 3"}));
 }
+
+TEST_F(ObjectsPanel, StartsTallEnoughForEightRows)
+{
+    for (int i = 0; i < 5; ++i)
+        Doc().AddObjectFromPoints({{-50.0 * i, 0}, {50, 10}});
+    History().Reset();
+    ASSERT_EQ(List().topLevelItemCount(), 8);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_app->Frame(), 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return List().viewport()->height() >= 8 * List().sizeHintForRow(0); }, 20000))
+        << List().viewport()->height() << " for rows of " << List().sizeHintForRow(0);
+}

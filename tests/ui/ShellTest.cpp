@@ -391,7 +391,7 @@ TEST_F(Shell, MenusAndToolbarsFollowTheCommandTable)
                             "&Duplicate\tCtrl+D", "&Delete\tDel", "|", "Bring &Forward\tCtrl+]",
                             "Send &Backward\tCtrl+["}));
     EXPECT_EQ(ActionTexts(menus[2]->menu()->actions()),
-              (QStringList {"Objects", "Properties", "Timeline", "Smooth Edges"}));
+              (QStringList {"Objects", "Properties", "Timeline", "Smooth Edges", "Grid", "Clip to Movie"}));
     EXPECT_EQ(ActionTexts(menus[3]->menu()->actions()), (QStringList {"&About Talvex...", "Help Content..."}));
 
     const QList<QToolBar*> toolbars = Frame().findChildren<QToolBar*>();
@@ -614,4 +614,54 @@ TEST_F(Shell, AboutBoxLinkAndHelp)
     QFile::remove(chm);
     // The toolbars are fixed: no menu offers to hide them.
     EXPECT_EQ(Frame().createPopupMenu(), nullptr);
+}
+
+TEST_F(Shell, GridAndClipToMovieAreViewSwitchesThatAreRemembered)
+{
+    ASSERT_TRUE(m_app->InitInstance({}));
+    const auto viewAction = [this](const QString& text) -> QAction* {
+        for (QAction* action : Frame().menuBar()->actions()[2]->menu()->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
+    };
+    QAction* grid = viewAction("Grid");
+    QAction* clip = viewAction("Clip to Movie");
+    ASSERT_TRUE(grid && clip && grid->isCheckable() && clip->isCheckable());
+    EXPECT_TRUE(grid->isChecked());
+    EXPECT_FALSE(clip->isChecked());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame(), 20000));
+    // A cloud that rests right of the movie.
+    Doc().AddObjectFromPoints({{Doc().m_nWidth * 0.75, 0}, {Doc().m_nWidth * 0.75 + 1, 0}});
+    Frame().History().Reset();
+    // Pixels of the grid's grey, and pixels off the background outside the movie.
+    const auto count = [this] {
+        const QImage stage = Frame().View()->Surface().Grab();
+        const QRgb background = qRgb(Doc().m_byBgRed, Doc().m_byBgGreen, Doc().m_byBgBlue);
+        int gridPixels = 0, outside = 0;
+        for (int y = 0; y < stage.height(); ++y) {
+            for (int x = 0; x < stage.width(); ++x) {
+                double sx = 0, sy = 0;
+                Frame().View()->ViewState().m_transform.WindowToScene(x, y, sx, sy);
+                const QRgb pixel = stage.pixel(x, y);
+                gridPixels += pixel == qRgb(204, 204, 204);
+                outside += std::abs(sx) > Doc().m_nWidth / 2.0 + 2 && pixel != background;
+            }
+        }
+        return std::pair {gridPixels, outside};
+    };
+    const auto [gridShown, seedsOutside] = count();
+    EXPECT_GT(gridShown, 100);
+    grid->trigger();
+    clip->trigger();
+    const auto [gridHidden, pathOnlyOutside] = count();
+    EXPECT_EQ(gridHidden, 0);
+    EXPECT_LT(pathOnlyOutside + 50, seedsOutside) << "the seeds outside the movie are not drawn, the path is";
+
+    EXPECT_TRUE(Frame().close());
+    MakeApp();
+    ASSERT_TRUE(m_app->InitInstance({}));
+    EXPECT_FALSE(viewAction("Grid")->isChecked());
+    EXPECT_TRUE(viewAction("Clip to Movie")->isChecked());
 }

@@ -137,11 +137,14 @@ void CStageRenderer::RenderFrame(const CTalvexDoc& doc, const CStageViewState& v
     if (!guard.Entered())
         return;
     ClearStage(doc);
-    DrawStageGrid(doc, view.m_transform);
+    DrawStageGrid(doc, view.m_transform, view.m_bShowGrid);
     if (view.m_bDragging && view.m_nTool == ToolWindowZoom)
         DrawZoomBox(view);
     DrawPaths(doc, view);
+    if (view.m_bClipToMovie)
+        ScissorToMovie(doc);
     DrawSeeds(doc, view.m_nCurFrame);
+    glDisable(GL_SCISSOR_TEST);
     if (view.m_nTool == ToolDrawPath && !view.m_newPathX.empty())
         DrawNewPath(view);
     DrawFrameCounter(doc, view);
@@ -181,7 +184,25 @@ CGridSpan VisibleGridLines(int count, double lo, double hi)
     return {static_cast<int>(first), static_cast<int>(last)};
 }
 
-void CStageRenderer::DrawStageGrid(const CTalvexDoc& doc, const CViewTransform& transform)
+void CStageRenderer::ScissorToMovie(const CTalvexDoc& doc)
+{
+    // The movie's corners in the view's pixels (GL counts rows from the bottom).
+    GLfloat projection[16];
+    GLint viewport[4];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const auto pixel = [&](double scene, int axis) {
+        const double ndc = projection[axis * 5] * scene + projection[12 + axis];
+        return viewport[axis] + (ndc + 1) / 2 * viewport[2 + axis];
+    };
+    const double left = pixel(-doc.m_nWidth / 2.0, 0), right = pixel(doc.m_nWidth / 2.0, 0);
+    const double bottom = pixel(-doc.m_nHeight / 2.0, 1), top = pixel(doc.m_nHeight / 2.0, 1);
+    const auto clamp = [](double v) { return static_cast<GLint>(std::clamp(std::lround(v), -(1L << 24), 1L << 24)); };
+    glScissor(clamp(left), clamp(bottom), std::max(clamp(right) - clamp(left), 0), std::max(clamp(top) - clamp(bottom), 0));
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void CStageRenderer::DrawStageGrid(const CTalvexDoc& doc, const CViewTransform& transform, bool bGrid)
 {
     const int hw = doc.m_nWidth / 2;
     const int hh = doc.m_nHeight / 2;
@@ -195,6 +216,8 @@ void CStageRenderer::DrawStageGrid(const CTalvexDoc& doc, const CViewTransform& 
     glVertex3i(-hw, hh, z);
     glVertex3i(hw, hh, z);
     glEnd();
+    if (!bGrid)
+        return;
 
     glColor3d(0.5, 0.5, 0.8);
     glBegin(GL_LINES);

@@ -92,8 +92,9 @@ public:
     // beyond the spawned seeds a frame draws; empty when everything was drawn.
     std::string LeftOutMessage() const;
 
-    // Only the grid lines that can show in the view are drawn: a movie may be huge.
-    void DrawStageGrid(const CTalvexDoc& doc, const CViewTransform& transform);
+    // The movie's outline, and with `bGrid` its axes and grid lines (only those that can
+    // show in the view: a movie may be huge).
+    void DrawStageGrid(const CTalvexDoc& doc, const CViewTransform& transform, bool bGrid = true);
     void DrawZoomBox(const CStageViewState& view);
     void DrawPaths(const CTalvexDoc& doc, const CStageViewState& view);
     // Objects in document order, each seed over what lies behind it; smooth seeds are
@@ -105,6 +106,8 @@ public:
 
 private:
     void ClearStage(const CTalvexDoc& doc);
+    // Seeds drawn from now on stay within the movie's rectangle on the stage.
+    void ScissorToMovie(const CTalvexDoc& doc);
     void DrawClippedSeeds(const CTalvexDoc& doc, double time, const CLoopPasses& loop);
     // Adds the object's vector seeds to the mesh that DrawSeedMesh draws and empties;
     // a mesh grown past a slice is drawn and flushed at once.

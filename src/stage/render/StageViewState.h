@@ -27,4 +27,6 @@ struct CStageViewState
     CWindowPoint m_ptZoomStart;
     CWindowPoint m_ptZoomEnd;
     CViewTransform m_transform;
+    bool m_bShowGrid = true;      // the grid lines and axes over the movie
+    bool m_bClipToMovie = false;  // no seed drawn outside the movie's rectangle
 };
