@@ -31,6 +31,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -54,6 +55,7 @@ const QString kGeometryKey = "MainFrame/geometry"; // size, place, maximized
 const QString kSmoothEdgesKey = "View/smoothEdges";
 const QString kShowGridKey = "View/grid";
 const QString kClipToMovieKey = "View/clipToMovie";
+const QString kDuplicateOffsetKey = "Edit/duplicateOffset";
 
 QString DroppedDocument(const QMimeData* mime)
 {
@@ -148,6 +150,7 @@ void CMainFrame::CreateMenus()
     m_pActions->FillMenu(m_pFileMenu, FileMenuLayout());
     QMenu* edit = menuBar()->addMenu("&Edit");
     m_pActions->FillMenu(edit, EditMenuLayout());
+    AddDuplicateOffsetMenu(*edit);
     QMenu* view = menuBar()->addMenu("&View");
     view->addAction(m_pObjects->toggleViewAction());
     view->addAction(m_pProperties->toggleViewAction());
@@ -181,6 +184,29 @@ void CMainFrame::CreateMenus()
         }
     }
     UpdateRecentFileMenu();
+}
+
+void CMainFrame::AddDuplicateOffsetMenu(QMenu& edit)
+{
+    // How far Duplicate and Paste move a copy from its original, remembered.
+    QMenu* offsets = edit.addMenu("Duplicate &Offset");
+    offsets->setAccessibleName("Duplicate Offset");
+    auto* group = new QActionGroup(offsets);
+    const int chosen = QSettings().value(kDuplicateOffsetKey, static_cast<int>(CObjectCommands::kDefaultOffset)).toInt();
+    for (const int units : {0, 10, 20, 50}) {
+        QAction* action = offsets->addAction(units == 0 ? QString("In Place") : QString("%1 Units").arg(units));
+        action->setCheckable(true);
+        group->addAction(action);
+        const auto choose = [this, units] {
+            QSettings().setValue(kDuplicateOffsetKey, units);
+            m_pObjectCommands->SetOffset(units);
+        };
+        connect(action, &QAction::triggered, this, choose);
+        if (units == chosen) {
+            action->setChecked(true);
+            m_pObjectCommands->SetOffset(units);
+        }
+    }
 }
 
 void CMainFrame::CreateToolBars()
@@ -312,13 +338,14 @@ void CMainFrame::BindCommands()
     bind(ID_EDIT_CUT, [&objects] { objects.OnCut(); });
     bind(ID_EDIT_COPY, [&objects] { objects.OnCopy(); });
     bind(ID_EDIT_PASTE, [&objects] { objects.OnPaste(); });
+    bind(ID_EDIT_PASTE_IN_PLACE, [&objects] { objects.OnPaste(true); });
     bind(ID_EDIT_DUPLICATE, [&objects] { objects.OnDuplicate(); });
     bind(ID_EDIT_DELETE, [&objects] { objects.OnDelete(); });
     bind(ID_BRING_FORWARD, [&objects] { objects.OnBringForward(); });
     bind(ID_SEND_BACKWARD, [&objects] { objects.OnSendBackward(); });
     QList<QAction*> rowActions;
-    for (const ECommandId id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_DUPLICATE, ID_EDIT_DELETE,
-                                ID_BRING_FORWARD, ID_SEND_BACKWARD})
+    for (const ECommandId id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_PASTE_IN_PLACE, ID_EDIT_DUPLICATE,
+                                ID_EDIT_DELETE, ID_BRING_FORWARD, ID_SEND_BACKWARD})
         rowActions.append(m_pActions->Action(id));
     m_pObjects->SetRowActions(rowActions);
     // Print, Next Pane and Previous Pane: their keys are taken and do nothing; the stage
@@ -353,7 +380,8 @@ void CMainFrame::UpdateObjectItems()
     m_pActions->Action(ID_BRING_FORWARD)->setEnabled(object > 0);
     m_pActions->Action(ID_SEND_BACKWARD)
         ->setEnabled(object >= 0 && object + 1 < static_cast<int>(m_pController->Document().m_objects.size()));
-    m_pActions->Action(ID_EDIT_PASTE)->setEnabled(m_pObjectCommands->CanPaste());
+    for (const ECommandId id : {ID_EDIT_PASTE, ID_EDIT_PASTE_IN_PLACE})
+        m_pActions->Action(id)->setEnabled(m_pObjectCommands->CanPaste());
 }
 
 void CMainFrame::UpdateToolChecks()

@@ -70,6 +70,8 @@ protected:
 
 private:
     void CreateMenus();
+    // Edit > Duplicate Offset: how far copies lie from their originals.
+    void AddDuplicateOffsetMenu(QMenu& edit);
     void CreateToolBars();
     void CreateStatusBar();
     void CreateContextMenu();

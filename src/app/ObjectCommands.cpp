@@ -16,13 +16,36 @@ const QString CObjectCommands::kMimeType = "application/x-talvex-object";
 
 namespace {
 
-// Which document the object on the clipboard came from.
+// Which document the object on the clipboard came from; and which object: its number,
+// its row, whether it had a name of its own, and for a cut the cut's token.
 const QString kSourceMimeType = "application/x-talvex-object-source";
+const QString kOriginMimeType = "application/x-talvex-object-origin";
 
 std::vector<std::uint8_t> ToBytes(const QByteArray& data)
 {
     return {data.begin(), data.end()};
 }
+
+struct COrigin
+{
+    std::uint32_t number = 0;
+    int row = 0;
+    bool bNamed = false;
+    QString cut;
+
+    static COrigin Of(const QMimeData& mime)
+    {
+        const QStringList parts = QString::fromUtf8(mime.data(kOriginMimeType)).split(' ');
+        COrigin origin;
+        if (parts.size() >= 3) {
+            origin.number = parts[0].toUInt();
+            origin.row = parts[1].toInt();
+            origin.bNamed = parts[2] == "1";
+            origin.cut = parts.value(3);
+        }
+        return origin;
+    }
+};
 
 } // namespace
 
@@ -40,7 +63,7 @@ void CObjectCommands::OnDocumentReplaced()
     m_nPastes = 0;
 }
 
-QMimeData* CObjectCommands::ObjectMimeData(int index)
+QMimeData* CObjectCommands::ObjectMimeData(int index, const QString& cut)
 {
     const auto i = static_cast<std::size_t>(index);
     const std::vector<std::uint8_t> bytes = WriteObjectDocument(m_doc, i);
@@ -48,6 +71,9 @@ QMimeData* CObjectCommands::ObjectMimeData(int index)
     auto* mime = new QMimeData;
     mime->setData(kMimeType, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     mime->setData(kSourceMimeType, m_strDocumentId.toUtf8());
+    const bool bNamed = !object.m_strReserved.empty() && !object.Extensions()->Get("name").empty();
+    mime->setData(kOriginMimeType,
+                  QString("%1 %2 %3 %4").arg(object.m_nObjectNumber).arg(index).arg(bNamed ? 1 : 0).arg(cut).toUtf8());
     mime->setText(QString("Talvex object \"%1\": %2 keys, %3 %4 seeds, from frame %5")
                       .arg(QString::fromStdString(ObjectName(m_doc, i)))
                       .arg(object.GetKeyCount())
@@ -63,6 +89,7 @@ void CObjectCommands::OnCopy()
         return;
     CClipboard::Instance().SetMimeData(ObjectMimeData(m_selection.ObjectIndex()));
     m_nPastes = 0;
+    m_strCut.clear();
 }
 
 void CObjectCommands::OnCut()
@@ -70,7 +97,9 @@ void CObjectCommands::OnCut()
     const int index = m_selection.ObjectIndex();
     if (index < 0 || RefusesLockedObject(*m_selection.Object(), m_prompts))
         return;
-    OnCopy();
+    m_strCut = QUuid::createUuid().toString();
+    CClipboard::Instance().SetMimeData(ObjectMimeData(index, m_strCut));
+    m_nPastes = 0;
     const CDocumentHistory::CScope step(m_history, "Cut", {}, CDocumentChange::Objects());
     m_doc.m_objects.erase(m_doc.m_objects.begin() + index);
 }
@@ -81,7 +110,7 @@ bool CObjectCommands::CanPaste() const
     return mime && mime->hasFormat(kMimeType);
 }
 
-void CObjectCommands::OnPaste()
+void CObjectCommands::OnPaste(bool bInPlace)
 {
     const QMimeData* mime = CClipboard::Instance().MimeData();
     if (!mime || !mime->hasFormat(kMimeType))
@@ -91,8 +120,24 @@ void CObjectCommands::OnPaste()
     if (!object)
         return;
     const bool bSameDocument = mime->data(kSourceMimeType) == m_strDocumentId.toUtf8();
-    const CDocumentHistory::CScope step(m_history, "Paste", {}, CDocumentChange::Objects());
-    Place(std::move(object), 0, bSameDocument ? kPasteOffset * ++m_nPastes : 0);
+    const COrigin origin = bSameDocument ? COrigin::Of(*mime) : COrigin {};
+    const CDocumentHistory::CScope step(m_history, bInPlace ? "Paste in Place" : "Paste", {}, CDocumentChange::Objects());
+    if (!m_strCut.isEmpty() && origin.cut == m_strCut) {
+        // The cut object back: its number (and so its shown name), its name, its row.
+        m_strCut.clear();
+        if (!origin.bNamed)
+            SetObjectName(*object, "");
+        const auto at = std::min(static_cast<std::size_t>(std::max(origin.row, 0)), m_doc.m_objects.size());
+        InsertObject(m_doc, at, std::move(object));
+        m_doc.m_objects[at]->m_nObjectNumber = origin.number;
+        m_selection.Pick(static_cast<int>(at), 0);
+        return;
+    }
+    // In front of its original where that is here, else of the picked object.
+    int at = bSameDocument ? m_doc.FindObject(origin.number) : -1;
+    if (at < 0)
+        at = std::max(m_selection.ObjectIndex(), 0);
+    Place(std::move(object), at, bSameDocument && !bInPlace ? m_dOffset * ++m_nPastes : 0);
 }
 
 void CObjectCommands::OnDuplicate()
@@ -102,7 +147,7 @@ void CObjectCommands::OnDuplicate()
         return;
     const CDocumentHistory::CScope step(m_history, "Duplicate", {}, CDocumentChange::Objects());
     if (std::unique_ptr<CTxObject> copy = CloneObject(m_doc, static_cast<std::size_t>(index)))
-        Place(std::move(copy), index, kPasteOffset);
+        Place(std::move(copy), index, m_dOffset);
 }
 
 void CObjectCommands::Place(std::unique_ptr<CTxObject> object, int at, double offset)

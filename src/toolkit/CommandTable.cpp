@@ -45,8 +45,11 @@ const std::vector<CCommandInfo>& CommandTable()
         {ID_EDIT_REDO, "&Redo\tCtrl+Y", "Redo the previously undone action", "Redo", "Ctrl+Y; Ctrl+Shift+Z", ""},
         {ID_EDIT_CUT, "Cu&t\tCtrl+X", "Cut the selected object to the clipboard", "Cut", "Ctrl+X; Shift+Del", ""},
         {ID_EDIT_COPY, "&Copy\tCtrl+C", "Copy the selected object to the clipboard", "Copy", "Ctrl+C; Ctrl+Ins", ""},
-        {ID_EDIT_PASTE, "&Paste\tCtrl+V", "Paste the object on the clipboard in front of the others", "Paste",
-         "Ctrl+V; Shift+Ins", ""},
+        {ID_EDIT_PASTE, "&Paste\tCtrl+V", "Paste the object on the clipboard in front of the object it was copied from",
+         "Paste", "Ctrl+V; Shift+Ins", ""},
+        {ID_EDIT_PASTE_IN_PLACE, "Paste in P&lace\tCtrl+Shift+V",
+         "Paste the object on the clipboard where it stood, in front of the object it was copied from", "Paste in Place",
+         "Ctrl+Shift+V", ""},
         {ID_EDIT_DUPLICATE, "&Duplicate\tCtrl+D", "Copy the selected object in front of it", "Duplicate", "Ctrl+D", ""},
         {ID_EDIT_DELETE, "&Delete\tDel", "Delete the selected object", "Delete", "Del", ""},
         {ID_BRING_FORWARD, "Bring &Forward\tCtrl+]", "Move the selected object one step to the front", "Bring Forward",
@@ -95,7 +98,7 @@ const std::vector<ECommandId>& FileMenuLayout()
 const std::vector<ECommandId>& EditMenuLayout()
 {
     static const std::vector<ECommandId> layout {ID_EDIT_UNDO,      ID_EDIT_REDO,   ID_NONE,          ID_EDIT_CUT,
-                                                 ID_EDIT_COPY,      ID_EDIT_PASTE,  ID_EDIT_DUPLICATE, ID_EDIT_DELETE,
+                                                 ID_EDIT_COPY,      ID_EDIT_PASTE,  ID_EDIT_PASTE_IN_PLACE, ID_EDIT_DUPLICATE, ID_EDIT_DELETE,
                                                  ID_NONE,           ID_BRING_FORWARD, ID_SEND_BACKWARD};
     return layout;
 }

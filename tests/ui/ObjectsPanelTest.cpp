@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -221,19 +222,28 @@ TEST_F(ObjectsPanel, CopyInOneWindowPastesInAnotherAndInFrontWithAnOffsetInItsOw
     EXPECT_EQ(WriteObjectDocument(other.Document(), 0), WriteObjectDocument(doc, 1));
     other.Document().SetModifiedFlag(false);
 
-    // In its own document a paste lies in front, 20 units further each time.
+    // In its own document a paste lies directly in front of its original, picked, 20
+    // units further each time.
     const double x = doc.m_objects[1]->GetKeyX(0), y = doc.m_objects[1]->GetKeyY(0);
     for (int n = 1; n <= 2; ++n) {
         Key(m_app->Frame(), "Ctrl+V");
         ASSERT_EQ(doc.m_objects.size(), 3u + n);
-        EXPECT_EQ(ObjectName(doc, 0), "Object 2 copy");
-        EXPECT_EQ(doc.m_objects[0]->GetKeyX(0), x + 20 * n);
-        EXPECT_EQ(doc.m_objects[0]->GetKeyY(0), y - 20 * n);
+        const auto at = static_cast<std::size_t>(n);
+        EXPECT_EQ(Selection().ObjectIndex(), n);
+        EXPECT_EQ(ObjectName(doc, at), "Object 2 copy");
+        EXPECT_EQ(ObjectName(doc, at + 1), "Object 2");
+        EXPECT_EQ(doc.m_objects[at]->GetKeyX(0), x + 20 * n);
+        EXPECT_EQ(doc.m_objects[at]->GetKeyY(0), y - 20 * n);
         EXPECT_EQ(History().UndoText(), "Undo Paste");
-        EXPECT_EQ(Names()[0], "Object 2 copy");
     }
-    // The objects behind keep the names they showed.
-    EXPECT_EQ(Names().mid(2), (QStringList {"Object 1", "Object 2", "Object 3"}));
+    // The objects around keep the names they showed.
+    EXPECT_EQ(Names(), (QStringList {"Object 1", "Object 2 copy", "Object 2 copy", "Object 2", "Object 3"}));
+    // In place: on its original, in front of it.
+    Key(m_app->Frame(), "Ctrl+Shift+V");
+    EXPECT_EQ(History().UndoText(), "Undo Paste in Place");
+    EXPECT_EQ(doc.m_objects[3]->GetKeyX(0), x);
+    EXPECT_EQ(ObjectName(doc, 4), "Object 2");
+    History().Undo();
     History().Undo();
     History().Undo();
     EXPECT_EQ(Names(), (QStringList {"Object 1", "Object 2", "Object 3"}));
@@ -275,13 +285,19 @@ TEST_F(ObjectsPanel, CutDuplicateDeleteAndTheStackingKeys)
     EXPECT_EQ(Selection().ObjectIndex(), -1);
 
     ClickCell(0, kName);
+    const std::vector<std::uint8_t> before = WriteDocumentState(Doc());
     Key(m_app->Frame(), "Ctrl+X");
-    // The others keep the names they showed (written down when the duplicate came).
+    // The others keep the names they showed.
     EXPECT_EQ(Names(), (QStringList {"Object 2", "Object 3"}));
     EXPECT_EQ(History().UndoText(), "Undo Cut");
+    // Cut then Paste gives the same object back: its name, place and row, and no name
+    // written into it; the next paste is a copy in front of it.
     Key(m_app->Frame(), "Ctrl+V");
-    EXPECT_EQ(Names().first(), "Object 1 copy");
-    EXPECT_EQ(Doc().m_objects.size(), 3u);
+    EXPECT_EQ(Names(), (QStringList {"Object 1", "Object 2", "Object 3"}));
+    EXPECT_EQ(WriteDocumentState(Doc()), before);
+    EXPECT_EQ(Selection().ObjectIndex(), 0);
+    Key(m_app->Frame(), "Ctrl+V");
+    EXPECT_EQ(Names(), (QStringList {"Object 1 copy", "Object 1", "Object 2", "Object 3"}));
 }
 
 TEST_F(ObjectsPanel, TheExportDialogSaysHowManyHiddenObjectsAreLeftOut)
@@ -317,9 +333,9 @@ TEST_F(ObjectsPanel, TextsOfOtherProgramsSurviveEveryEditButTheUsersOwnAfterAQue
     Key(m_app->Frame(), "Ctrl+[");
     Key(m_app->Frame(), "Ctrl+D");
     Key(m_app->Frame(), "Ctrl+C");
-    Key(m_app->Frame(), "Ctrl+V");
-    ClickCell(0, kEye);
-    ClickCell(0, kEye);
+    Key(m_app->Frame(), "Ctrl+V"); // in front of the copied row
+    ClickCell(1, kEye);
+    ClickCell(1, kEye);
     m_prompts->m_answers.push_back(CUserPrompts::EAnswer::Yes);
     Key(m_app->Frame(), "Del");
     EXPECT_EQ(Names(), (QStringList {"Object 3", "Object 1 copy", "Object 1", "Object 2"}));
@@ -374,7 +390,7 @@ TEST_F(ObjectsPanel, UndoAndRedoKeepTheSelectionOnItsObjectOrOnNone)
     // A paste undone is gone, and so is the selection: the next Delete finds nothing.
     Key(m_app->Frame(), "Ctrl+C");
     Key(m_app->Frame(), "Ctrl+V");
-    ASSERT_EQ(Selection().ObjectIndex(), 0);
+    ASSERT_EQ(Selection().ObjectIndex(), 1); // in front of its original
     Key(m_app->Frame(), "Ctrl+Z");
     EXPECT_EQ(Selection().ObjectIndex(), -1);
     const qsizetype asked = m_prompts->m_questions.size();
@@ -517,4 +533,30 @@ TEST_F(ObjectsPanel, StartsTallEnoughForEightRows)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_app->Frame(), 20000));
     ASSERT_TRUE(QTest::qWaitFor([this] { return List().viewport()->height() >= 8 * List().sizeHintForRow(0); }, 20000))
         << List().viewport()->height() << " for rows of " << List().sizeHintForRow(0);
+}
+
+TEST_F(ObjectsPanel, TheDuplicateOffsetIsChosenAndRemembered)
+{
+    const auto offsetAction = [this](const QString& text) -> QAction* {
+        for (QAction* action : m_app->Frame().menuBar()->actions()[1]->menu()->actions()) {
+            if (action->menu() && action->menu()->accessibleName() == "Duplicate Offset") {
+                for (QAction* choice : action->menu()->actions()) {
+                    if (choice->text() == text)
+                        return choice;
+                }
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(offsetAction("20 Units") && offsetAction("20 Units")->isChecked());
+    offsetAction("In Place")->trigger();
+    ClickCell(1, kName);
+    Key(m_app->Frame(), "Ctrl+D");
+    EXPECT_EQ(Doc().m_objects[1]->m_keyX, Doc().m_objects[2]->m_keyX);
+    EXPECT_EQ(Doc().m_objects[1]->m_keyY, Doc().m_objects[2]->m_keyY);
+
+    m_app->Frame().close();
+    m_app = std::make_unique<CTalvexApp>(std::make_unique<CScriptedPrompts>());
+    ASSERT_TRUE(m_app->InitInstance({}));
+    EXPECT_TRUE(offsetAction("In Place")->isChecked());
 }

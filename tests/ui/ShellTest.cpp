@@ -388,8 +388,8 @@ TEST_F(Shell, MenusAndToolbarsFollowTheCommandTable)
                             "Recent File", "|", "E&xit"}));
     EXPECT_EQ(ActionTexts(menus[1]->menu()->actions()),
               (QStringList {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "|", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
-                            "&Duplicate\tCtrl+D", "&Delete\tDel", "|", "Bring &Forward\tCtrl+]",
-                            "Send &Backward\tCtrl+["}));
+                            "Paste in P&lace\tCtrl+Shift+V", "&Duplicate\tCtrl+D", "&Delete\tDel", "|",
+                            "Bring &Forward\tCtrl+]", "Send &Backward\tCtrl+[", "Duplicate &Offset"}));
     EXPECT_EQ(ActionTexts(menus[2]->menu()->actions()),
               (QStringList {"Objects", "Properties", "Timeline", "Smooth Edges", "Grid", "Clip to Movie"}));
     EXPECT_EQ(ActionTexts(menus[3]->menu()->actions()), (QStringList {"&About Talvex...", "Help Content..."}));
