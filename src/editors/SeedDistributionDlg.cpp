@@ -1,6 +1,7 @@
 #include "editors/SeedDistributionDlg.h"
 
 #include "editors/DistributionImport.h"
+#include "editors/DistributionKeep.h"
 #include "editors/ShapeCanvas.h"
 #include "model/TxObject.h"
 #include "model/ValueLimits.h"
@@ -48,10 +49,17 @@ void CSeedDistributionDlg::OnInitDialog()
     CShapeEditorDlg::OnInitDialog();
     m_nMode = CShapeCanvas::ModeEllipse;
     UpdateControls();
-    m_shapeCopy = CTxShape();
+    // The shapes the object keeps, or the starting circle.
+    m_shapeCopy = m_pObject ? KeptDistribution(*m_pObject).value_or(CTxShape()) : CTxShape();
     Canvas()->m_pObject = m_pObject;
     Canvas()->m_bShowSeeds = true;
     SetEditedShape(&m_shapeCopy);
+}
+
+void CSeedDistributionDlg::OnValidOk()
+{
+    if (m_pObject)
+        KeepDistribution(*m_pObject, m_shapeCopy, m_prompts);
 }
 
 void CSeedDistributionDlg::UpdateControls()

@@ -12,7 +12,7 @@ struct CValueEdit;
 
 // "Set seed distribution Dialog": the user draws distribution shapes of the dialog's own
 // and sprays the object's seeds into them; the seed number and the sprayed positions
-// change the object at once.
+// change the object at once, and OK keeps the shapes with it for the next opening.
 class CSeedDistributionDlg : public CShapeEditorDlg
 {
 public:
@@ -20,13 +20,15 @@ public:
     explicit CSeedDistributionDlg(CUserPrompts& prompts);
 
     CTxObject* m_pObject = nullptr;
-    // The distribution shapes: a new shape with the default circle at every opening.
+    // The distribution shapes: those the object keeps, or the starting circle.
     CTxShape m_shapeCopy;
     // Seeds the spray's generator; the clock in whole seconds, unless a test sets it.
     std::function<std::uint32_t()> m_sprayGeneratorSeed;
 
 protected:
     void OnInitDialog() override;
+    // OK keeps the shapes with the object.
+    void OnValidOk() override;
     // The mode boxes and the seed number.
     void UpdateControls() override;
 

@@ -120,6 +120,7 @@ const std::vector<CExtensionKey>& ExtensionKeys()
         {"traillen", "8", "", 1, 120, 3},
         {"spawn", "", "", 0, 0, 0, true},
         {"spawnat", "end", "end", 1, 10000, 0},
+        {"dshape", "", "", 0, 0, 0, true},
     };
     return keys;
 }

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <random>
+
 namespace {
 
 using EAnswer = CUserPrompts::EAnswer;
@@ -388,4 +390,60 @@ TEST_F(SeedDistributionCommand, CancelKeepsTheSprayedSeeds)
     EXPECT_NE(SeedsOf(object), before);
     EXPECT_EQ(State().m_nSelObject, -1);
     EXPECT_TRUE(Doc().IsModified());
+}
+
+TEST_F(SeedDistributionCommand, OkKeepsTheShapesWithTheObjectForTheNextOpening)
+{
+    Doc().AddObjectFromPoints({{0, 0}, {90, 0}});
+    CTxObject& object = *Doc().m_objects[0];
+    CTxFontDesc font;
+    font.SetFaceName("DejaVu Sans");
+    font.lfHeight = -40;
+    CTxShape shown;
+    const auto open = [&](const std::function<void(CSeedDistributionDlg&)>& inside) {
+        m_prompts->m_runDialog = [&](QDialog& dialog) {
+            auto& distribution = static_cast<CSeedDistributionDlg&>(dialog);
+            shown = distribution.m_shapeCopy;
+            inside(distribution);
+        };
+        Command(ID_TOOL_EDIT_OBJECT);
+        m_prompts->m_menuChoice = "Set Seed Distribution";
+        Press(At(0, 0), Qt::RightButton);
+    };
+    // A word, sprayed, then OK: the next opening shows it again.
+    CTxShape word;
+    word.RemoveAllElements();
+    word.AddText("LOGO", {SHAPE_BIAS - 60, SHAPE_BIAS - 20}, font);
+    open([&](CSeedDistributionDlg& dialog) {
+        dialog.m_shapeCopy = word;
+        ::Press(dialog, 1046);
+        ::Press(dialog, 1);
+    });
+    EXPECT_EQ(shown, CTxShape()) << "the starting circle the first time";
+    EXPECT_NE(object.m_strReserved.find("dshape="), std::string::npos);
+    open([](CSeedDistributionDlg& dialog) { ::Press(dialog, 2); });
+    EXPECT_EQ(shown, word);
+    // Back to the starting circle: nothing kept, the text empty again.
+    open([](CSeedDistributionDlg& dialog) {
+        dialog.m_shapeCopy = CTxShape();
+        ::Press(dialog, 1);
+    });
+    EXPECT_EQ(object.m_strReserved, "");
+    // More than the reserved text holds: said, and nothing kept.
+    CTxShape huge;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::uint32_t> place(SHAPE_BIAS - 5000, SHAPE_BIAS + 5000);
+    for (int i = 0; i < 12000; ++i) {
+        CTxShapePolygon triangle;
+        for (int corner = 0; corner < 3; ++corner)
+            triangle.AddVertex(place(random), place(random));
+        huge.AddPolygon(std::move(triangle));
+    }
+    open([&](CSeedDistributionDlg& dialog) {
+        dialog.m_shapeCopy = huge;
+        ::Press(dialog, 1);
+    });
+    EXPECT_EQ(object.m_strReserved, "");
+    ASSERT_FALSE(m_prompts->m_notices.empty());
+    EXPECT_NE(m_prompts->m_notices.back().find("too large to keep"), std::string::npos);
 }
