@@ -8,6 +8,7 @@
 #include "toolkit/UserPrompts.h"
 
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -331,8 +332,16 @@ void CShapeCanvas::DeleteElementsAt(CCanvasPoint p)
             const auto handle = m_pShape->GetHandle(kind, i);
             const int hx = handle ? StoredToCanvas(handle->x, width()) : 0;
             const int hy = handle ? StoredToCanvas(handle->y, height()) : 0;
-            const bool bHit = handle && hx - kHandleHalf <= p.x && p.x < hx + kHandleHalf && hy - kHandleHalf <= p.y
-                              && p.y < hy + kHandleHalf;
+            bool bHit = handle && hx - kHandleHalf <= p.x && p.x < hx + kHandleHalf && hy - kHandleHalf <= p.y
+                        && p.y < hy + kHandleHalf;
+            // A text is picked by its letters too, as it is drawn from its handle.
+            if (!bHit && handle && kind == EShapeElement::Text) {
+                const auto e = static_cast<std::size_t>(i);
+                const QFontMetrics metrics(QFontFromDesc(m_pShape->m_fonts[e]));
+                const QString text = TextFromStored(m_pShape->m_texts[e]).left(kMaxDrawnTextLength);
+                bHit = metrics.boundingRect(QRect(hx, hy, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text)
+                           .contains(p.x, p.y);
+            }
             if (bHit && m_prompts.AskYesNo("Really want to delete this element?")) {
                 m_pShape->RemoveElement(kind, i);
                 RedrawCanvas();

@@ -256,6 +256,15 @@ TEST_F(ShapeCanvas, DeleteOffersEveryElementUnderTheClick)
     // Outside every handle nothing is asked.
     Click({10, 10});
     EXPECT_EQ(m_prompts.m_questions.size(), 2);
+    // A text is picked by its letters as well as by its handle.
+    CTxFontDesc font;
+    font.SetFaceName("DejaVu Sans");
+    font.lfHeight = -30;
+    m_shape.AddText("WORD", CanvasToStored({20, 120}, 302, 202), font);
+    m_prompts.m_answers = {EAnswer::Yes};
+    Click({60, 135}); // on the letters, far from the handle at their top-left
+    EXPECT_EQ(m_prompts.m_questions.size(), 3);
+    EXPECT_EQ(m_shape.GetElementCount(EShapeElement::Text), 0);
 }
 
 TEST_F(ShapeCanvas, TextsAndSeedMarks)
