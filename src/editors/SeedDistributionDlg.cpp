@@ -10,6 +10,7 @@
 #include "toolkit/ValueField.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -34,6 +35,10 @@ CSeedDistributionDlg::CSeedDistributionDlg(CUserPrompts& prompts)
     AddModeBox(1044, "Delete", CShapeCanvas::ModeDelete, 146, 177, 36, 10);
     AddModeBox(1045, "Text", CShapeCanvas::ModeText, 146, 158, 28, 10);
     QPushButton* spray = AddButton(1046, "Spray seed", 186, 156, 50, 14);
+    // Beyond the original template: a word placed on a point, such as a logo's middle.
+    QCheckBox* centre = AddCheckBox(kCentreTextsId, "Centre texts", 239, 200, 60, 10);
+    centre->setToolTip("A new text is centred on the point clicked, instead of hanging from it");
+    connect(centre, &QCheckBox::toggled, this, [this](bool bOn) { Canvas()->m_bCentreTexts = bOn; });
     QPushButton* import = AddButton(kImportId, "Picture or SVG...", 7, 198, 64, 14);
     import->setToolTip("Add the opaque area of a picture, or the filled paths of an SVG drawing, as shapes");
     AddLabel("Seed number", 186, 178, 45, 8);

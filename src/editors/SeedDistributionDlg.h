@@ -17,6 +17,7 @@ class CSeedDistributionDlg : public CShapeEditorDlg
 {
 public:
     static constexpr int kImportId = 1050;
+    static constexpr int kCentreTextsId = 1051;
     explicit CSeedDistributionDlg(CUserPrompts& prompts);
 
     CTxObject* m_pObject = nullptr;

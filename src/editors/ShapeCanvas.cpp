@@ -307,8 +307,17 @@ void CShapeCanvas::OnLeftDown(CCanvasPoint p)
         break;
     case ModeText: {
         CTextFontDlg dialog(m_prompts);
-        if (m_prompts.RunDialog(dialog) == QDialog::Accepted)
-            m_pShape->AddText(StoredFromText(dialog.m_strText), Stored(p), dialog.m_lf);
+        if (m_prompts.RunDialog(dialog) == QDialog::Accepted) {
+            CCanvasPoint at = p;
+            if (m_bCentreTexts) {
+                // The letters' box, as the canvas draws them from their top-left.
+                const QRect box = QFontMetrics(QFontFromDesc(dialog.m_lf))
+                                      .boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop,
+                                                    dialog.m_strText.left(kMaxDrawnTextLength));
+                at = {p.x - box.center().x(), p.y - box.center().y()};
+            }
+            m_pShape->AddText(StoredFromText(dialog.m_strText), Stored(at), dialog.m_lf);
+        }
         Edited();
         break;
     }

@@ -37,6 +37,7 @@ public:
     CTxShape* m_pShape = nullptr;   // shown and edited; not owned
     CTxObject* m_pObject = nullptr; // whose seeds are shown; not owned
     bool m_bShowSeeds = false;
+    bool m_bCentreTexts = false;    // a new text is centred on the click, not hung from it
     bool m_bShowCounter = false;    // while a spray shows its progress
     int m_nCounter = 0;
     int m_nMode = ModeEllipse;

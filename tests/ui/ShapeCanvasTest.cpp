@@ -303,3 +303,28 @@ TEST_F(ShapeCanvas, TextsAndSeedMarks)
     m_canvas.RedrawCanvas();
     EXPECT_EQ(glyphPixels(), glyphs);
 }
+
+TEST_F(ShapeCanvas, ATextCanBeCentredOnThePointClicked)
+{
+    m_shape.RemoveAllElements();
+    m_canvas.m_nMode = CShapeCanvas::ModeText;
+    m_prompts.m_runDialog = [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("edit1049")->setText("LOGO");
+        ::Press(dialog, 1);
+    };
+    m_canvas.m_bCentreTexts = true;
+    Click({150, 100});
+    ASSERT_EQ(m_shape.GetElementCount(EShapeElement::Text), 1);
+    // Its glyphs lie around the click, as much left as right and above as below.
+    int left = 302, right = 0, top = 202, bottom = 0;
+    for (int y = 0; y < 202; ++y) {
+        for (int x = 0; x < 302; ++x) {
+            if (Pixel(x, y) != CShapeCanvas::kFill)
+                continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    EXPECT_NEAR((left + right) / 2.0, 150, 4);
+    EXPECT_NEAR((top + bottom) / 2.0, 100, 5);
+}
