@@ -34,6 +34,8 @@ CSeedDistributionDlg::CSeedDistributionDlg(CUserPrompts& prompts)
     AddShapeButtons({292, 156, 50, 14}, {292, 175, 50, 14}, {239, 156, 50, 14});
     AddModeBox(1044, "Delete", CShapeCanvas::ModeDelete, 146, 177, 36, 10);
     AddModeBox(1045, "Text", CShapeCanvas::ModeText, 146, 158, 28, 10);
+    // Beyond the original template: shapes, words and pictures' outlines are moved.
+    AddModeBox(kMoveId, "Move", CShapeCanvas::ModeMove, 75, 200, 36, 10);
     QPushButton* spray = AddButton(1046, "Spray seed", 186, 156, 50, 14);
     // Beyond the original template: a word placed on a point, such as a logo's middle.
     QCheckBox* centre = AddCheckBox(kCentreTextsId, "Centre texts", 239, 200, 60, 10);

@@ -18,6 +18,7 @@ class CSeedDistributionDlg : public CShapeEditorDlg
 public:
     static constexpr int kImportId = 1050;
     static constexpr int kCentreTextsId = 1051;
+    static constexpr int kMoveId = 1052;
     explicit CSeedDistributionDlg(CUserPrompts& prompts);
 
     CTxObject* m_pObject = nullptr;

@@ -241,6 +241,12 @@ CCanvasPoint CShapeCanvas::HeldPoint(CCanvasPoint p) const
 void CShapeCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     m_ptCurrent = HeldPoint(CanvasPoint(event));
+    if (m_moving && m_pShape && (event->buttons() & Qt::LeftButton)) {
+        const CSeedPoint from = Stored(m_ptMoved), to = Stored(m_ptCurrent);
+        m_pShape->MoveElement(m_moving->kind, m_moving->index, static_cast<std::int64_t>(to.x) - from.x,
+                              static_cast<std::int64_t>(to.y) - from.y);
+        m_ptMoved = m_ptCurrent;
+    }
     RedrawCanvas();
 }
 
@@ -282,6 +288,17 @@ void CShapeCanvas::OnLeftDown(CCanvasPoint p)
     switch (m_nMode) {
     case ModeDelete:
         DeleteElementsAt(p);
+        break;
+    case ModeMove:
+        // The element drawn last lies on top: it is the one taken.
+        m_moving.reset();
+        for (const EShapeElement kind : kShapeElementKinds) {
+            for (int i = 0; i < m_pShape->GetElementCount(kind); ++i) {
+                if (Picks(kind, i, p, true))
+                    m_moving = CPicked {kind, i};
+            }
+        }
+        m_ptMoved = p;
         break;
     case ModeStar:
         if (m_nStarStage == 0) {
@@ -333,25 +350,47 @@ void CShapeCanvas::OnLeftDown(CCanvasPoint p)
     RedrawCanvas();
 }
 
+bool CShapeCanvas::Picks(EShapeElement kind, int i, CCanvasPoint p, bool bInside) const
+{
+    const auto handle = m_pShape->GetHandle(kind, i);
+    if (!handle)
+        return false;
+    const int hx = StoredToCanvas(handle->x, width()), hy = StoredToCanvas(handle->y, height());
+    if (hx - kHandleHalf <= p.x && p.x < hx + kHandleHalf && hy - kHandleHalf <= p.y && p.y < hy + kHandleHalf)
+        return true;
+    const auto e = static_cast<std::size_t>(i);
+    // A text is picked by its letters too, as it is drawn from its handle.
+    if (kind == EShapeElement::Text) {
+        const QFontMetrics metrics(QFontFromDesc(m_pShape->m_fonts[e]));
+        const QString text = TextFromStored(m_pShape->m_texts[e]).left(kMaxDrawnTextLength);
+        return metrics.boundingRect(QRect(hx, hy, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text).contains(p.x, p.y);
+    }
+    if (!bInside)
+        return false;
+    QRect bounds;
+    const auto add = [&](double x, double y) {
+        bounds |= QRect(StoredToCanvas(x, width()), StoredToCanvas(y, height()), 1, 1);
+    };
+    if (kind == EShapeElement::Polygon) {
+        const CTxShapePolygon& polygon = m_pShape->m_polygons[e];
+        for (int v = 0; v < polygon.GetVertexCount(); ++v)
+            add(polygon.m_x[static_cast<std::size_t>(v)], polygon.m_y[static_cast<std::size_t>(v)]);
+    } else if (kind == EShapeElement::Ellipse) {
+        add(m_pShape->m_ellipseX1[e], m_pShape->m_ellipseY1[e]);
+        add(m_pShape->m_ellipseX2[e], m_pShape->m_ellipseY2[e]);
+    } else {
+        add(m_pShape->m_rectX1[e], m_pShape->m_rectY1[e]);
+        add(m_pShape->m_rectX2[e], m_pShape->m_rectY2[e]);
+    }
+    return bounds.contains(p.x, p.y);
+}
+
 void CShapeCanvas::DeleteElementsAt(CCanvasPoint p)
 {
-    // Every element whose handle lies under the click is offered in turn.
+    // Every element whose handle (or text) lies under the click is offered in turn.
     for (const EShapeElement kind : kShapeElementKinds) {
         for (int i = 0; i < m_pShape->GetElementCount(kind);) {
-            const auto handle = m_pShape->GetHandle(kind, i);
-            const int hx = handle ? StoredToCanvas(handle->x, width()) : 0;
-            const int hy = handle ? StoredToCanvas(handle->y, height()) : 0;
-            bool bHit = handle && hx - kHandleHalf <= p.x && p.x < hx + kHandleHalf && hy - kHandleHalf <= p.y
-                        && p.y < hy + kHandleHalf;
-            // A text is picked by its letters too, as it is drawn from its handle.
-            if (!bHit && handle && kind == EShapeElement::Text) {
-                const auto e = static_cast<std::size_t>(i);
-                const QFontMetrics metrics(QFontFromDesc(m_pShape->m_fonts[e]));
-                const QString text = TextFromStored(m_pShape->m_texts[e]).left(kMaxDrawnTextLength);
-                bHit = metrics.boundingRect(QRect(hx, hy, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text)
-                           .contains(p.x, p.y);
-            }
-            if (bHit && m_prompts.AskYesNo("Really want to delete this element?")) {
+            if (Picks(kind, i, p, false) && m_prompts.AskYesNo("Really want to delete this element?")) {
                 m_pShape->RemoveElement(kind, i);
                 RedrawCanvas();
                 Edited();
@@ -365,6 +404,8 @@ void CShapeCanvas::DeleteElementsAt(CCanvasPoint p)
 void CShapeCanvas::OnLeftUp(CCanvasPoint p)
 {
     m_ptCurrent = HeldPoint(p);
+    if (std::exchange(m_moving, std::nullopt) && m_ptPress != p)
+        Edited();
     // Only a release that ends a drag of this canvas adds an element.
     const bool bDragEnds = std::exchange(m_bButtonDown, false);
     if (m_pShape && bDragEnds) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CTxObject;
@@ -30,6 +31,7 @@ public:
         ModeSquare,
         ModeDelete,
         ModeText,
+        ModeMove, // drags an element by its handle, a text by its letters, a polygon or box inside
     };
 
     CShapeCanvas(CUserPrompts& prompts, QWidget* parent = nullptr);
@@ -82,6 +84,17 @@ private:
     void OnLeftUp(CCanvasPoint p);
     void OnRightDown();
     void DeleteElementsAt(CCanvasPoint p);
+    // Whether a click at p picks element i of a kind: on its handle, or for a text on its
+    // letters; with `bInside`, anywhere within a box's or polygon's bounds too.
+    bool Picks(EShapeElement kind, int i, CCanvasPoint p, bool bInside) const;
+    // The element a move starts on (the last drawn first), if any.
+    struct CPicked
+    {
+        EShapeElement kind;
+        int index;
+    };
+    std::optional<CPicked> m_moving;
+    CCanvasPoint m_ptMoved; // where the moved element has been taken so far
     // The number of sides or points from the polygon sides dialog, or 0 after Cancel.
     int AskSides();
 

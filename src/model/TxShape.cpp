@@ -3,6 +3,8 @@
 #include "model/Archive.h"
 
 #include <algorithm>
+#include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -169,6 +171,41 @@ void CTxShape::RemoveElement(EShapeElement kind, int i)
         break;
     case EShapeElement::Text:
         EraseAt(at, m_texts, m_textX, m_textY, m_fonts);
+        break;
+    }
+}
+
+void CTxShape::MoveElement(EShapeElement kind, int i, std::int64_t dx, std::int64_t dy)
+{
+    if (i < 0 || i >= GetElementCount(kind))
+        return;
+    const auto at = static_cast<std::size_t>(i);
+    const auto move = [](auto& value, std::int64_t by) {
+        using T = std::remove_reference_t<decltype(value)>;
+        value = static_cast<T>(std::clamp<std::int64_t>(value + by, 0, std::numeric_limits<T>::max()));
+    };
+    const auto moveBox = [&](auto& x1, auto& y1, auto& x2, auto& y2) {
+        move(x1[at], dx), move(x2[at], dx), move(y1[at], dy), move(y2[at], dy);
+    };
+    switch (kind) {
+    case EShapeElement::Polygon: {
+        CTxShapePolygon& polygon = m_polygons[at];
+        for (std::size_t v = 0; v < polygon.m_x.size(); ++v)
+            move(polygon.m_x[v], dx);
+        for (std::size_t v = 0; v < polygon.m_y.size(); ++v)
+            move(polygon.m_y[v], dy);
+        polygon.m_dCenterX += static_cast<double>(dx);
+        polygon.m_dCenterY += static_cast<double>(dy);
+        break;
+    }
+    case EShapeElement::Ellipse:
+        moveBox(m_ellipseX1, m_ellipseY1, m_ellipseX2, m_ellipseY2);
+        break;
+    case EShapeElement::Rectangle:
+        moveBox(m_rectX1, m_rectY1, m_rectX2, m_rectY2);
+        break;
+    case EShapeElement::Text:
+        move(m_textX[at], dx), move(m_textY[at], dy);
         break;
     }
 }

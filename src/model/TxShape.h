@@ -68,6 +68,9 @@ public:
     bool HasAnyElement() const;
     // Removes element i of a kind (a text with its font); nothing for a bad index.
     void RemoveElement(EShapeElement kind, int i);
+    // Moves element i of a kind by (dx, dy) stored units, each coordinate held within
+    // what it is stored in; nothing for a bad index.
+    void MoveElement(EShapeElement kind, int i, std::int64_t dx, std::int64_t dy);
     // The point the canvas marks and deletes by: a polygon's first vertex, a box's
     // second corner, a text's position. Nothing for a bad index or a polygon without
     // vertices.

@@ -328,3 +328,35 @@ TEST_F(ShapeCanvas, ATextCanBeCentredOnThePointClicked)
     EXPECT_NEAR((left + right) / 2.0, 150, 4);
     EXPECT_NEAR((top + bottom) / 2.0, 100, 5);
 }
+
+TEST_F(ShapeCanvas, MoveDragsAnElementByItsHandleItsLettersOrItsInside)
+{
+    // The default circle (handle at 161, 91), a word and a triangle.
+    CTxFontDesc font;
+    font.SetFaceName("DejaVu Sans");
+    font.lfHeight = -30;
+    m_shape.AddText("WORD", CanvasToStored({20, 120}, 302, 202), font);
+    m_shape.AddPolygon(*BuildNPolygon({240, 150}, {240, 130}, 302, 202, 3));
+    const CTxShape before = m_shape;
+    int edits = 0;
+    m_canvas.m_onEdited = [&edits] { ++edits; };
+    m_canvas.m_nMode = CShapeCanvas::ModeMove;
+    const auto moved = [](std::uint32_t a, std::uint32_t b) { return static_cast<std::int64_t>(b) - a; };
+
+    Drag({161, 91}, {171, 96});
+    EXPECT_EQ(moved(before.m_ellipseX1[0], m_shape.m_ellipseX1[0]), moved(before.m_ellipseX2[0], m_shape.m_ellipseX2[0]));
+    EXPECT_GT(moved(before.m_ellipseX2[0], m_shape.m_ellipseX2[0]), 0);
+    EXPECT_GT(moved(before.m_ellipseY2[0], m_shape.m_ellipseY2[0]), 0);
+    Drag({60, 135}, {60, 105}); // the word, by its letters
+    EXPECT_EQ(m_shape.m_textX[0], before.m_textX[0]);
+    EXPECT_LT(m_shape.m_textY[0], before.m_textY[0]);
+    Drag({240, 148}, {200, 148}); // the triangle, from inside
+    for (std::size_t v = 0; v < 3; ++v)
+        EXPECT_LT(m_shape.m_polygons[0].m_x[v], before.m_polygons[0].m_x[v]);
+    EXPECT_EQ(m_shape.m_polygons[0].m_y, before.m_polygons[0].m_y);
+    EXPECT_EQ(edits, 3);
+    // Nothing under the press: nothing moves.
+    const CTxShape now = m_shape;
+    Drag({5, 5}, {50, 50});
+    EXPECT_EQ(m_shape, now);
+}
