@@ -69,9 +69,10 @@ void CDrawnCloud::GetTrailCopy(double time, int copy, const CObjectLook& look, C
     object->GetSeedStates(at, states, next, Pin());
     // A seed flies from the frame after its launch, or gathering, until its launch.
     const bool bGather = CObjectMotion::Of(*object).bGather;
+    const std::int64_t start = object->GetTimelineStart();
     flying.resize(states.Count());
     for (std::size_t k = 0; k < flying.size(); ++k) {
-        const auto launch = static_cast<double>(object->GetSeedLaunchFrame(static_cast<int>(k)));
+        const auto launch = static_cast<double>(object->GetSeedLaunchFrame(static_cast<int>(k), start));
         flying[k] = bGather ? at < launch : at > launch;
     }
     const double share = look.TrailShare(copy);
@@ -146,10 +147,10 @@ void CDrawnClouds::Spawn(const CDrawnCloud& spawner, const CTxObject& burst, std
     const int seeds = object.GetDrawnSeedCount();
     const auto burstSeeds = static_cast<std::size_t>(burst.GetDrawnSeedCount());
     std::int64_t evaluated = INT64_MIN;
+    const std::int64_t start = object.GetTimelineStart(), end = object.GetPathEndFrame();
     for (int k = 0; k < seeds; ++k) {
         // Seeds reach the moment in the order of their launches.
-        const std::int64_t moment = age > 0 ? object.GetSeedLaunchFrame(k) + static_cast<std::int64_t>(age)
-                                            : object.GetPathEndFrame();
+        const std::int64_t moment = age > 0 ? object.GetSeedLaunchFrame(k, start) + static_cast<std::int64_t>(age) : end;
         if (static_cast<double>(moment) > now || moment > INT_MAX)
             break;
         if (moment != evaluated) {

@@ -29,8 +29,7 @@ std::int64_t CTxObject::GetTimelineStart() const
 std::int64_t CTxObject::GetSeedLaunchFrame(int k) const
 {
     // Seed k rests at frame position k / m_nSpringExplode, and flies from the next frame.
-    const std::int64_t start = GetTimelineStart();
-    return m_nSpringExplode <= 0 ? start : start + static_cast<std::int64_t>(k) / m_nSpringExplode;
+    return GetSeedLaunchFrame(k, GetTimelineStart());
 }
 
 std::int64_t CTxObject::GetLastLaunchFrame() const

@@ -151,6 +151,12 @@ public:
     std::int64_t GetLastLaunchFrame() const;
     // The movie frame in which seed k still rests on the path, the last before it flies.
     std::int64_t GetSeedLaunchFrame(int k) const;
+    // The same for a timeline that starts at `timelineStart` (GetTimelineStart, read once
+    // for many seeds).
+    std::int64_t GetSeedLaunchFrame(int k, std::int64_t timelineStart) const
+    {
+        return m_nSpringExplode <= 0 ? timelineStart : timelineStart + static_cast<std::int64_t>(k) / m_nSpringExplode;
+    }
     // The movie frame of the path's last position (the start frame for an empty path).
     std::int64_t GetPathEndFrame() const;
     // The positions of the drawn seeds 0 to GetDrawnSeedCount() - 1 in frame f, as
