@@ -37,6 +37,18 @@ constexpr int kClickPolygonRadius = 25;
 // every redraw crawl. The stored text is kept whole.
 constexpr int kMaxDrawnTextLength = 4096;
 
+// A text is drawn from its top-left in this room; its letters fill the box TextBox gives.
+QRect TextRoom(QPoint at)
+{
+    return QRect(at, QSize(100000, 100000));
+}
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop;
+
+QRect TextBox(const CTxFontDesc& font, const QString& text, QPoint at)
+{
+    return QFontMetrics(QFontFromDesc(font)).boundingRect(TextRoom(at), kTextFlags, text.left(kMaxDrawnTextLength));
+}
+
 // Modes whose gesture runs from press to release; the others act on the press alone.
 bool IsDragMode(int mode)
 {
@@ -166,7 +178,7 @@ void CShapeCanvas::DrawElements(QPainter& painter) const
         painter.setFont(QFontFromDesc(shape.m_fonts[e]));
         // Texts are areas: their glyphs in the fill colour take seeds.
         painter.setPen(kFill);
-        painter.drawText(QRect(at, QSize(100000, 100000)), Qt::AlignLeft | Qt::AlignTop,
+        painter.drawText(TextRoom(at), kTextFlags,
                          TextFromStored(shape.m_texts[e]).left(kMaxDrawnTextLength));
         painter.restore();
     }
@@ -327,11 +339,8 @@ void CShapeCanvas::OnLeftDown(CCanvasPoint p)
         if (m_prompts.RunDialog(dialog) == QDialog::Accepted) {
             CCanvasPoint at = p;
             if (m_bCentreTexts) {
-                // The letters' box, as the canvas draws them from their top-left.
-                const QRect box = QFontMetrics(QFontFromDesc(dialog.m_lf))
-                                      .boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop,
-                                                    dialog.m_strText.left(kMaxDrawnTextLength));
-                at = {p.x - box.center().x(), p.y - box.center().y()};
+                const QPoint middle = TextBox(dialog.m_lf, dialog.m_strText, {0, 0}).center();
+                at = {p.x - middle.x(), p.y - middle.y()};
             }
             m_pShape->AddText(StoredFromText(dialog.m_strText), Stored(at), dialog.m_lf);
         }
@@ -360,11 +369,8 @@ bool CShapeCanvas::Picks(EShapeElement kind, int i, CCanvasPoint p, bool bInside
         return true;
     const auto e = static_cast<std::size_t>(i);
     // A text is picked by its letters too, as it is drawn from its handle.
-    if (kind == EShapeElement::Text) {
-        const QFontMetrics metrics(QFontFromDesc(m_pShape->m_fonts[e]));
-        const QString text = TextFromStored(m_pShape->m_texts[e]).left(kMaxDrawnTextLength);
-        return metrics.boundingRect(QRect(hx, hy, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text).contains(p.x, p.y);
-    }
+    if (kind == EShapeElement::Text)
+        return TextBox(m_pShape->m_fonts[e], TextFromStored(m_pShape->m_texts[e]), {hx, hy}).contains(p.x, p.y);
     if (!bInside)
         return false;
     QRect bounds;

@@ -105,10 +105,16 @@ void CDrawnClouds::Build(const CTalvexDoc& doc, double time)
     m_nSpawned = m_nLeftOut = 0;
     const std::size_t count = doc.m_objects.size();
     m_templates.assign(count, nullptr);
-    m_memo.assign(count, std::nullopt);
     for (std::size_t i = 0; i < count; ++i)
         m_templates[i] = FindSpawnTemplate(doc, *doc.m_objects[i]);
     m_clouds.clear();
+    // Most scenes spawn nothing: every object is its own cloud.
+    if (std::none_of(m_templates.begin(), m_templates.end(), [](const CTxObject* burst) { return burst != nullptr; })) {
+        for (const auto& object : doc.m_objects)
+            m_clouds.push_back({object.get(), 0, std::nullopt});
+        return;
+    }
+    m_memo.assign(count, std::nullopt);
     for (std::size_t i = 0; i < count; ++i) {
         const std::vector<CDrawnCloud>& clouds = CloudsOf(i);
         m_clouds.insert(m_clouds.end(), clouds.begin(), clouds.end());

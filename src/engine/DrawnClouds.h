@@ -56,7 +56,7 @@ private:
     std::vector<std::optional<std::vector<CDrawnCloud>>> m_memo; // each object's clouds
     std::vector<CDrawnCloud> m_clouds;
     std::size_t m_nSpawned = 0, m_nLeftOut = 0;
-    CSeedStates m_states, m_next;
+    CSeedStates m_states; // a spawner's seeds at a spawn moment
 };
 
 // The object that `spawner`'s `spawn` key names: the first other object of that name, and

@@ -71,12 +71,12 @@ void AddFan(std::vector<CVectorOutline>& outlines, CVectorPoint apex, const CVec
 
 std::unique_ptr<CTalvexDoc> BurstsAsObjects(const CTalvexDoc& doc, int last)
 {
-    CDrawnClouds clouds;
-    clouds.Build(doc, last);
     const bool bSpawns = std::any_of(doc.m_objects.begin(), doc.m_objects.end(),
                                      [&doc](const auto& object) { return FindSpawnTemplate(doc, *object) != nullptr; });
     if (!bSpawns)
         return nullptr;
+    CDrawnClouds clouds;
+    clouds.Build(doc, last);
     auto flat = std::make_unique<CTalvexDoc>();
     flat->m_nWidth = doc.m_nWidth;
     flat->m_nHeight = doc.m_nHeight;

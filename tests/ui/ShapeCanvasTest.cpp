@@ -50,6 +50,14 @@ protected:
         return QPoint(StoredToCanvas(x, m_canvas.width()), StoredToCanvas(y, m_canvas.height()));
     }
 
+    // The text dialog answers `text` in its font, and OK.
+    void AnswerText(const QString& text)
+    {
+        m_prompts.m_runDialog = [text](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>("edit1049")->setText(text);
+            ::Press(dialog, 1);
+        };
+    }
     // The polygon sides dialog answers `sides`, or Cancel for 0.
     void AnswerSides(int sides)
     {
@@ -271,10 +279,7 @@ TEST_F(ShapeCanvas, TextsAndSeedMarks)
 {
     m_shape.RemoveAllElements();
     m_canvas.m_nMode = CShapeCanvas::ModeText;
-    m_prompts.m_runDialog = [](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>("edit1049")->setText("Жук 蟲");
-        ::Press(dialog, 1);
-    };
+    AnswerText("Жук 蟲");
     Click({20, 20});
     ASSERT_EQ(m_shape.GetElementCount(EShapeElement::Text), 1);
     EXPECT_EQ(m_shape.m_texts[0], "Жук 蟲");
@@ -308,10 +313,7 @@ TEST_F(ShapeCanvas, ATextCanBeCentredOnThePointClicked)
 {
     m_shape.RemoveAllElements();
     m_canvas.m_nMode = CShapeCanvas::ModeText;
-    m_prompts.m_runDialog = [](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>("edit1049")->setText("LOGO");
-        ::Press(dialog, 1);
-    };
+    AnswerText("LOGO");
     m_canvas.m_bCentreTexts = true;
     Click({150, 100});
     ASSERT_EQ(m_shape.GetElementCount(EShapeElement::Text), 1);

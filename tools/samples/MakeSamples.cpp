@@ -94,6 +94,35 @@ CTalvexDoc& NewScene(CTalvexDoc& doc, CColor background, int length)
     return doc;
 }
 
+// A rocket: one spark riding its path with a glowing trail, that spawns the object named
+// `burst` where the path ends.
+void Rocket(CTxObject& rocket, const std::string& burst)
+{
+    rocket.m_nSpringExplode = rocket.m_nExplode = rocket.m_nGravity = 0;
+    PlaceSeeds(rocket, {{0, 0}});
+    SetLook(rocket, "trail", "24");
+    SetLook(rocket, "traillen", "10");
+    SetLook(rocket, "glow", "400");
+    SetLook(rocket, "spawn", burst.c_str());
+}
+
+// A burst template named `name`: `seeds` sparks that burst at once, glow, add up to light
+// and hang in the air; drawn only where a rocket spawns it, so its own path is a point.
+CTxObject& BurstTemplate(CTalvexDoc& doc, const std::string& name, int seeds, std::uint32_t discSeed, int gravity)
+{
+    CTxObject& burst = *doc.AddObjectFromPoints({{0, 0}, {0, 0}});
+    SetLook(burst, "name", name.c_str());
+    burst.m_nSpringExplode = 0;
+    burst.m_nExplode = 25;
+    burst.m_nExplodeRange = 359;
+    burst.m_nGravity = gravity;
+    PlaceSeeds(burst, Disc(seeds, 5, discSeed));
+    SetLook(burst, "blend", "add");
+    SetLook(burst, "drag", "6");
+    SetLook(burst, "glow", "250");
+    return burst;
+}
+
 void Fireworks(CTalvexDoc& doc)
 {
     NewScene(doc, {8, 10, 30, 255}, 160);
@@ -105,42 +134,24 @@ void Fireworks(CTalvexDoc& doc)
         CTxObject& rocket = *doc.AddObjectFromPoints({{x, -220}, {x + 8, top - 12}, {x + 10, top}});
         SetLook(rocket, "name", ("Rocket " + std::to_string(i + 1)).c_str());
         rocket.m_nStartFrame = 22 * i;
-        rocket.m_nSpringExplode = 0; // one spark riding the path
-        rocket.m_nExplode = 0;
-        rocket.m_nGravity = 0;
-        PlaceSeeds(rocket, {{0, 0}});
+        // ...where each bursts into the cloud of its colour.
+        Rocket(rocket, "Burst " + std::to_string(i + 1));
         Paint(rocket, 24, 14, 14, {255, 240, 200, 255}, {255, 240, 200, 255});
         rocket.GetSegment(1)->m_nFrames = 3; // a short last leg over which it goes out
         rocket.GetSegment(2)->m_byAlpha = 0;
         rocket.RebuildFramePath();
         SetLook(rocket, "before", "hide");
         SetLook(rocket, "blend", "add");
-        SetLook(rocket, "trail", "24");
-        SetLook(rocket, "traillen", "10");
-        SetLook(rocket, "glow", "400");
         SetLook(rocket, "glowalpha", "50");
-        // ...where each bursts into the cloud of its colour.
-        SetLook(rocket, "spawn", ("Burst " + std::to_string(i + 1)).c_str());
     }
     for (int i = 0; i < 4; ++i) {
-        // A burst template: drawn only where a rocket spawns it, so its own path is a point.
-        CTxObject& burst = *doc.AddObjectFromPoints({{0, 0}, {0, 0}});
-        SetLook(burst, "name", ("Burst " + std::to_string(i + 1)).c_str());
-        burst.m_nSpringExplode = 0; // every spark bursts at once
-        burst.m_nExplode = 25;
-        burst.m_nExplodeRange = 359;
-        burst.m_nGravity = 3;
-        PlaceSeeds(burst, Disc(160, 5, 11 + i));
+        CTxObject& burst = BurstTemplate(doc, "Burst " + std::to_string(i + 1), 160, 11 + i, 3);
         Paint(burst, 45, 14, 8, colours[i], {colours[i].r, colours[i].g, colours[i].b, 0});
-        // Sparks that add up to light and glow, fly at speeds and sizes of their own,
-        // hang in the air and cool by their own age.
-        SetLook(burst, "blend", "add");
+        // Sparks of speeds and sizes of their own that cool by their own age.
         SetLook(burst, "life", "age");
         SetLook(burst, "vseed", std::to_string(101 + i).c_str());
         SetLook(burst, "speedvar", "45");
         SetLook(burst, "sizevar", "30");
-        SetLook(burst, "drag", "6");
-        SetLook(burst, "glow", "250");
         SetLook(burst, "glowalpha", "50");
     }
 }
@@ -488,25 +499,9 @@ std::function<void(CTalvexDoc&)> TrailScene(const std::function<void(CTxObject&)
 void RocketAndBurst(CTalvexDoc& doc)
 {
     CTxObject& rocket = SmallScene(doc, {16, 18, 36, 255}, 400, 300, {{-20, -150}, {0, 40}});
-    rocket.m_segments[0]->m_nFrames = 20;
-    rocket.m_nSpringExplode = rocket.m_nExplode = rocket.m_nGravity = 0;
-    PlaceSeeds(rocket, {{0, 0}});
+    Rocket(rocket, "Burst");
     Paint(rocket, 20, 14, 14, {255, 240, 200, 255}, {255, 240, 200, 0});
-    SetLook(rocket, "trail", "24");
-    SetLook(rocket, "traillen", "10");
-    SetLook(rocket, "glow", "400");
-    SetLook(rocket, "spawn", "Burst");
-    CTxObject& burst = *doc.AddObjectFromPoints({{0, 0}, {0, 0}});
-    SetLook(burst, "name", "Burst");
-    burst.m_nSpringExplode = 0;
-    burst.m_nExplode = 25;
-    burst.m_nExplodeRange = 359;
-    burst.m_nGravity = 2;
-    PlaceSeeds(burst, Disc(120, 5, 9));
-    Paint(burst, 40, 18, 10, {120, 200, 255, 255}, {120, 200, 255, 40});
-    SetLook(burst, "drag", "6");
-    SetLook(burst, "glow", "250");
-    SetLook(burst, "blend", "add");
+    Paint(BurstTemplate(doc, "Burst", 120, 9, 2), 40, 18, 10, {120, 200, 255, 255}, {120, 200, 255, 40});
 }
 
 // Seeds that rest in the shape they were sprayed into, on a dark movie.

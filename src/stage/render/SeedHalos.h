@@ -15,7 +15,8 @@ struct CHaloPlace
 
 // Soft halos behind seeds: one square each, textured with a radial fade and coloured
 // with the seed's colour. A halo is smooth by nature, the same in both edge modes. Draws
-// into the current GL context with the blend the caller set (premultiplied colours).
+// into the current GL context with the blend, texturing and linear sampling the caller
+// set (premultiplied colours).
 class CSeedHalos
 {
 public:

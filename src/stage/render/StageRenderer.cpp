@@ -408,8 +408,11 @@ void CStageRenderer::DrawExactSeeds(const CTxObject& object, const CObjectLook& 
 
 void CStageRenderer::DrawExactHalos(const CTxObject& object, const CObjectLook& look)
 {
-    // Behind what is drawn (the depth test) and hiding nothing drawn later.
+    // Behind what is drawn (the depth test) and hiding nothing drawn later; a halo is
+    // smooth in both modes.
     glDepthMask(GL_FALSE);
+    glEnable(GL_TEXTURE_2D);
+    SetTextureSampling(GL_CLAMP_TO_EDGE, GL_LINEAR);
     SetBlend(look.blend, true);
     m_halos.Draw(m_states, look, HaloPlace(object));
     RestoreBlend();
@@ -704,24 +707,30 @@ void CStageRenderer::DrawSmoothSeeds(const CTalvexDoc& doc, double time)
             if (!look.ShowsSeeds(object, WholeFrame(drawn->cloud.LocalTime(time))))
                 continue;
             SetBlend(look.blend, true);
-            // Back to front: the halos, the trail from its oldest copy on, the seeds.
-            if (look.HasHalo()) {
-                drawn->cloud.GetSeedStates(time, m_states, m_nextStates);
-                m_states.Truncate(drawn->seeds);
-                CSeedSpriteProgram::Release();
-                m_halos.Draw(m_states, look, HaloPlace(object));
-            }
-            for (int copy = look.trailCopies; copy >= 0; --copy) {
-                if (copy == 0)
-                    drawn->cloud.GetSeedStates(time, m_states, m_nextStates);
-                else
-                    drawn->cloud.GetTrailStates(time, copy, look, m_states, m_nextStates);
+            const auto drawSeeds = [&] {
                 m_states.Truncate(drawn->seeds);
                 if (bVector)
                     DrawSmoothVectorSeeds(object);
                 else
                     DrawSmoothTexturedSeeds(object, look);
+            };
+            // Back to front: the halos, the trail from its oldest copy on, the seeds (the
+            // seeds' states held aside while the trail is drawn).
+            drawn->cloud.GetSeedStates(time, m_states, m_nextStates);
+            if (look.HasHalo()) {
+                m_states.Truncate(drawn->seeds);
+                CSeedSpriteProgram::Release();
+                m_halos.Draw(m_states, look, HaloPlace(object));
             }
+            if (look.trailCopies > 0) {
+                std::swap(m_states, m_heldStates);
+                for (int copy = look.trailCopies; copy >= 1; --copy) {
+                    drawn->cloud.GetTrailStates(time, copy, look, m_states, m_nextStates);
+                    drawSeeds();
+                }
+                std::swap(m_states, m_heldStates);
+            }
+            drawSeeds();
         }
         CSeedSpriteProgram::Release();
     }

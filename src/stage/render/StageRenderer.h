@@ -161,6 +161,7 @@ private:
 
     // Reused between frames so that drawing allocates nothing.
     CSeedStates m_states, m_nextStates; // an object's seeds, and those of the next frame
+    CSeedStates m_heldStates;           // the seeds while their trail is drawn
     std::vector<unsigned char> m_texture, m_scratch;
     CSeedTriangles m_shapeTriangles;
     CSeedMesh m_seedMesh;
