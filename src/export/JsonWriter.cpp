@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 void CJsonWriter::Separate()
 {
@@ -66,18 +67,14 @@ void CJsonWriter::Value(double value)
     m_out << text;
 }
 
-void CJsonWriter::Number(double value, int decimals)
+std::string CJsonWriter::NumberText(double value, int decimals)
 {
-    if (!std::isfinite(value)) {
-        Value(value);
-        return;
-    }
-    Separate();
     char text[64];
     int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
     if (length <= 0 || length >= static_cast<int>(sizeof text)) {
-        m_out << value;
-        return;
+        std::ostringstream out;
+        out << value;
+        return out.str();
     }
     if (std::strchr(text, '.')) {
         while (text[length - 1] == '0')
@@ -86,7 +83,17 @@ void CJsonWriter::Number(double value, int decimals)
             --length;
     }
     text[length] = 0;
-    m_out << (std::strcmp(text, "-0") == 0 ? "0" : text);
+    return std::strcmp(text, "-0") == 0 ? "0" : text;
+}
+
+void CJsonWriter::Number(double value, int decimals)
+{
+    if (!std::isfinite(value)) {
+        Value(value);
+        return;
+    }
+    Separate();
+    m_out << NumberText(value, decimals);
 }
 
 void CJsonWriter::Bool(bool value)

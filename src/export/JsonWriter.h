@@ -21,6 +21,8 @@ public:
     void Value(double value);
     // A number rounded to `decimals` places, without trailing zeros: compact files.
     void Number(double value, int decimals);
+    // A finite number's text as Number writes it.
+    static std::string NumberText(double value, int decimals);
     void Value(std::int64_t value);
     void Value(const std::string& value);
     void Bool(bool value); // a named method: Field() of a bool keeps writing 0 or 1

@@ -90,17 +90,17 @@ private:
     {
         return look.lifeSeed < 0 ? f : object.GetSeedLifeFrame(f, look.lifeSeed);
     }
-    // The object's layer, after the matte that gives it its alpha when it is translucent;
-    // the next free index.
-    int WriteObjectLayers(std::size_t o, int index, const CTxObject& object);
-    // A layer over the whole picture in one colour: the background, or with `opacity` the
-    // alpha matte of the layer after it.
-    void WriteFilledLayer(int index, const std::array<double, 4>& color, const CLottieChannel* opacity = nullptr);
+    void WriteObjectLayer(std::size_t o, int index, const CTxObject& object);
+    // A layer over the whole picture in the background's colour.
+    void WriteBackgroundLayer(int index);
     // A layer shown in frames first..last (the whole movie by default), its own time
     // running `startTime` frames behind the movie's.
     void BeginLayer(int type, int index, int first, int last, double startTime = 0);
     void BeginLayer(int type, int index) { BeginLayer(type, index, m_nFirst, m_nLast); }
-    void WriteProperty(const char* name, const CLottieChannel& channel) { WriteLottieProperty(m_json, name, channel); }
+    void WriteProperty(const char* name, const CLottieChannel& channel)
+    {
+        WriteLottieProperty(m_json, m_easings, name, channel);
+    }
     void WriteStatic(const char* name, std::initializer_list<double> values)
     {
         WriteLottieStatic(m_json, name, values);
@@ -123,6 +123,7 @@ private:
     CMovieFit m_fit;
     std::ostringstream m_out;
     CJsonWriter m_json;
+    CLottieEasings m_easings;
     std::size_t m_nSeedsDone = 0;
     std::size_t m_nSeedsTotal = 0;
 };
@@ -351,14 +352,7 @@ void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const
     BeginLayer(look.bImage ? 2 : 4, 1);
     if (look.bImage)
         m_json.Field("refId", AssetId("p", o));
-    // A tinted raster seed without a picture is a square in the seeds' colour and alpha;
-    // vector seeds of their own age carry their alpha in their look.
-    if ((!object.m_bVectorSeed && look.drawing.bTint) || (object.m_bVectorSeed && look.lifeSeed >= 0)) {
-        const CLottieChannel alpha {FitAlpha(object, look), 0, 1, kOpacityDecimals, true};
-        WriteLookTransform(object, look, &alpha);
-    } else {
-        WriteLookTransform(object, look, nullptr);
-    }
+    WriteLookTransform(object, look, nullptr);
     if (!look.bImage) {
         m_json.Key("shapes");
         m_json.BeginArray();
@@ -406,7 +400,12 @@ void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const
             },
             3, colorFit);
         WriteProperty("c", {colors, 0, 3, kColorDecimals, false, true});
-        WriteStatic("o", {100});
+        // Vector seeds and a tinted raster seed without a picture (a square) show the
+        // seeds' alpha seed by seed: overlaps add up, as on the smooth stage.
+        if (bColored)
+            WriteProperty("o", {FitAlpha(object, look), 0, 1, kOpacityDecimals, true});
+        else
+            WriteStatic("o", {100});
         m_json.Field("r", 1);
         m_json.EndObject();
         m_json.BeginObject();
@@ -431,16 +430,14 @@ void CLottieWriter::WriteHaloLayer(const CTxObject& object, const CSeedLook& loo
 {
     if (look.halo.radius <= 0)
         return;
-    // Behind the seed (a later layer), in the look's pixels at the seeds' scale; with the
-    // seeds' alpha where the look carries it rather than the object's layer.
+    // Behind the seed (a later layer), in the look's pixels at the seeds' scale, in the
+    // seeds' alpha.
     CSeedLook pixels = look;
     pixels.unitPercent = 100;
     pixels.pictureOffset = 0;
     BeginLayer(4, index);
-    const bool bAlphaInLook = !object.m_bVectorSeed || look.lifeSeed >= 0;
-    const auto seedAlpha = bAlphaInLook ? FitAlpha(object, look) : std::vector<CKeyframe>();
-    const CLottieChannel opacity {seedAlpha, 0, 1, kOpacityDecimals, true};
-    WriteLookTransform(object, pixels, bAlphaInLook ? &opacity : nullptr);
+    const CLottieChannel opacity {FitAlpha(object, look), 0, 1, kOpacityDecimals, true};
+    WriteLookTransform(object, pixels, &opacity);
     const double x = look.halo.middleX, y = look.halo.middleY, reach = look.halo.radius * look.drawing.glow;
     m_json.Key("shapes");
     m_json.BeginArray();
@@ -705,33 +702,20 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
     return true;
 }
 
-int CLottieWriter::WriteObjectLayers(std::size_t o, int index, const CTxObject& object)
+void CLottieWriter::WriteObjectLayer(std::size_t o, int index, const CTxObject& object)
 {
-    // The stage draws a raster seed's picture as it is, a vector object in its alpha:
-    // flattened first, so that overlapping seeds show one alpha. A layer's opacity is
-    // applied to each seed by some players (lottie-web's canvas), an alpha matte to the
-    // flattened layer by all: a translucent object takes its alpha from a matte above it.
-    // (Seeds that age on their own carry their alpha in their looks.)
-    const bool bMatte = object.m_bVectorSeed && !CObjectMotion::Of(object).bLifeByAge
-                        && !OpaqueThroughout(object, m_nFirst, m_nLast);
-    if (bMatte) {
-        const CLottieChannel channel {FitAlpha(object, CSeedLook {}), 0, 1, kOpacityDecimals, true};
-        WriteFilledLayer(index++, {1, 1, 1, 1}, &channel);
-    }
     // Nothing of an object hidden before its start frame shows until then.
     const CObjectLook drawing = CObjectLook::Of(object);
     const int shownFrom = drawing.bHideBefore
                               ? static_cast<int>(std::clamp<std::int64_t>(object.m_nStartFrame, m_nFirst, m_nLast + 1))
                               : m_nFirst;
-    BeginLayer(0, index++, shownFrom, m_nLast);
+    BeginLayer(0, index, shownFrom, m_nLast);
     // The object's name, as the editor shows it, names its layer for whoever works on.
     const auto& all = m_doc.m_objects;
     const auto found = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.get() == &object; });
     // A name from a file may hold any bytes: players read only UTF-8.
     const std::string name = ObjectName(m_doc, static_cast<std::size_t>(found - all.begin()));
     m_json.Field("nm", QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toStdString());
-    if (bMatte)
-        m_json.Field("tt", 1); // alpha matte: the layer above
     if (const int mode = LottieBlendMode(drawing.blend); mode != 0)
         m_json.Field("bm", mode);
     m_json.Field("refId", AssetId("s", o));
@@ -747,14 +731,11 @@ int CLottieWriter::WriteObjectLayers(std::size_t o, int index, const CTxObject& 
     }
     m_json.EndObject();
     m_json.EndObject();
-    return index;
 }
 
-void CLottieWriter::WriteFilledLayer(int index, const std::array<double, 4>& color, const CLottieChannel* opacity)
+void CLottieWriter::WriteBackgroundLayer(int index)
 {
     BeginLayer(4, index);
-    if (opacity)
-        m_json.Field("td", 1);
     m_json.Key("ks");
     m_json.BeginObject();
     m_json.EndObject();
@@ -768,11 +749,8 @@ void CLottieWriter::WriteFilledLayer(int index, const std::array<double, 4>& col
     m_json.EndObject();
     m_json.BeginObject();
     m_json.Field("ty", std::string("fl"));
-    WriteStatic("c", {color[0], color[1], color[2], color[3]});
-    if (opacity)
-        WriteProperty("o", *opacity);
-    else
-        WriteStatic("o", {100});
+    WriteStatic("c", {LottieColor(m_doc.m_byBgRed), LottieColor(m_doc.m_byBgGreen), LottieColor(m_doc.m_byBgBlue), 1});
+    WriteStatic("o", {100});
     m_json.Field("r", 1);
     m_json.EndObject();
     m_json.EndArray();
@@ -811,10 +789,9 @@ bool CLottieWriter::Write(const FExportProgress& progress)
     std::reverse(stack.begin(), stack.end());
     int index = 1;
     for (const std::size_t o : stack)
-        index = WriteObjectLayers(o, index, *objects[o]);
+        WriteObjectLayer(o, index++, *objects[o]);
     if (!m_bTransparent)
-        WriteFilledLayer(index,
-                         {LottieColor(m_doc.m_byBgRed), LottieColor(m_doc.m_byBgGreen), LottieColor(m_doc.m_byBgBlue), 1});
+        WriteBackgroundLayer(index);
     m_json.EndArray();
     m_json.EndObject();
     return Report(progress);

@@ -1,6 +1,9 @@
 #include "export/LottieProperties.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -42,41 +45,53 @@ bool IsStraight(const CKeyframe& key, const CLottieChannel& channel)
 
 // A handle alike in every dimension is written once, as a number, which every player
 // reads.
-void WriteHandle(CJsonWriter& json, const char* which, double x, double y)
+void WriteHandle(CJsonWriter& json, const char* which, double x, const double* ys, std::size_t dims)
 {
     json.Key(which);
     json.BeginObject();
     json.Key("x");
     json.Number(x, kHandleDecimals);
     json.Key("y");
-    json.Number(y, kHandleDecimals);
+    if (std::all_of(ys, ys + dims, [ys](double y) { return y == *ys; })) {
+        json.Number(*ys, kHandleDecimals);
+    } else {
+        json.BeginArray();
+        for (std::size_t d = 0; d < dims; ++d)
+            json.Number(ys[d], kHandleDecimals);
+        json.EndArray();
+    }
     json.EndObject();
 }
 
-void WriteHandle(CJsonWriter& json, const char* which, double x, const std::vector<double>& ys,
-                 const CLottieChannel& channel)
+// A key's handles: out then in. Players that ease all dimensions alike take the first.
+void WriteHandles(CJsonWriter& json, CLottieEasings& easings, double outX, const double* outYs, double inX,
+                  const double* inYs, std::size_t dims)
 {
-    const auto first = ys.begin() + static_cast<std::ptrdiff_t>(channel.firstDim);
-    const auto end = first + static_cast<std::ptrdiff_t>(channel.dims);
-    if (std::all_of(first, end, [first](double y) { return y == *first; })) {
-        WriteHandle(json, which, x, *first);
-        return;
-    }
-    json.Key(which);
-    json.BeginObject();
-    json.Key("x");
-    json.Number(x, kHandleDecimals);
-    json.Key("y");
-    json.BeginArray();
-    for (auto it = first; it != end; ++it)
-        json.Number(*it, kHandleDecimals);
-    json.EndArray();
-    json.EndObject();
+    WriteHandle(json, "o", outX, outYs, dims);
+    WriteHandle(json, "i", inX, inYs, dims);
+    const auto text = [](double value) { return CJsonWriter::NumberText(value, kHandleDecimals); };
+    const std::string name = easings.NameOf(text(outX), text(*outYs), text(inX), text(*inYs));
+    if (!name.empty())
+        json.Field("n", name);
 }
 
 } // namespace
 
-void WriteLottieProperty(CJsonWriter& json, const char* name, const CLottieChannel& channel)
+std::string CLottieEasings::NameOf(const std::string& outX, const std::string& outY, const std::string& inX,
+                                   const std::string& inY)
+{
+    // The players' own text of the curve, from the handles read back as floats.
+    std::array<char, 20> printed {};
+    std::snprintf(printed.data(), printed.size(), "%.2f_%.2f_%.2f_%.2f", std::strtof(inX.c_str(), nullptr),
+                  std::strtof(inY.c_str(), nullptr), std::strtof(outX.c_str(), nullptr),
+                  std::strtof(outY.c_str(), nullptr));
+    // Commas: never the players' own text of another curve.
+    std::string curve = outX + ',' + outY + ',' + inX + ',' + inY;
+    const auto [taken, bNew] = m_curveOfText.emplace(printed.data(), curve);
+    return bNew || taken->second == curve ? std::string() : curve;
+}
+
+void WriteLottieProperty(CJsonWriter& json, CLottieEasings& easings, const char* name, const CLottieChannel& channel)
 {
     // Players hold the first key's value before it and the last key's after it: keys
     // that only hold at either end are left out.
@@ -106,11 +121,11 @@ void WriteLottieProperty(CJsonWriter& json, const char* name, const CLottieChann
             json.Field("h", 1);
         } else if (k < last && IsStraight(key, channel)) {
             // The same line as handles at the thirds.
-            WriteHandle(json, "o", 0, 0);
-            WriteHandle(json, "i", 1, 1);
+            const double zero = 0, one = 1;
+            WriteHandles(json, easings, 0, &zero, 1, &one, 1);
         } else if (k < last) {
-            WriteHandle(json, "o", kHandleOutX, key.outY, channel);
-            WriteHandle(json, "i", kHandleInX, key.inY, channel);
+            WriteHandles(json, easings, kHandleOutX, &key.outY[channel.firstDim], kHandleInX,
+                         &key.inY[channel.firstDim], channel.dims);
         }
         json.EndObject();
     }

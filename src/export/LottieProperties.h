@@ -4,6 +4,8 @@
 #include "export/KeyframeFit.h"
 
 #include <initializer_list>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 // Lottie's animatable properties: a static value, or keyframes with cubic easing as the
@@ -20,8 +22,23 @@ struct CLottieChannel
     bool bOpaque = false; // a colour: one more component, alpha 1
 };
 
+// rlottie and ThorVG keep one easing curve per text of its handles printed with two
+// decimals and cut to 19 characters, so two curves that print alike would share the one
+// read first. Within one file, a curve whose printed text another took first is named
+// by its handles as written (a key's "n", which those players use instead).
+class CLottieEasings
+{
+public:
+    // The name a key with these handles, as written, needs; empty when it needs none.
+    std::string NameOf(const std::string& outX, const std::string& outY, const std::string& inX,
+                       const std::string& inY);
+
+private:
+    std::unordered_map<std::string, std::string> m_curveOfText;
+};
+
 // `name`: {"a": 1, "k": [keys]}, or {"a": 0, "k": value} when it never changes.
-void WriteLottieProperty(CJsonWriter& json, const char* name, const CLottieChannel& channel);
+void WriteLottieProperty(CJsonWriter& json, CLottieEasings& easings, const char* name, const CLottieChannel& channel);
 // `name`: {"a": 0, "k": value}, one number or an array, with 4 decimals.
 void WriteLottieStatic(CJsonWriter& json, const char* name, std::initializer_list<double> values);
 

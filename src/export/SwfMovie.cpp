@@ -56,7 +56,6 @@ struct CDrawnObject
     std::uint16_t shapeId = 0;
     std::uint16_t bitmapId = 0; // raster seeds with a picture
     double scale = 1;           // pixels per shape unit the shape is defined at
-    bool bFlatten = false;      // translucent vector seeds: flattened before the alpha applies
     CObjectLook look;
     // Placed with a colour transform: vector seeds take their colour from it, tinted
     // pictures are multiplied by it, and it hides an object before its start frame.
@@ -179,29 +178,16 @@ void WriteSeedShape(CSwfRecords& out, const CDrawnObject& drawn)
     WriteShapeTag(out, drawn.shapeId, {RectangleOutline(side, side)}, fill);
 }
 
-// How a placed character composites. A flattened one is drawn whole into a bitmap of its
-// own (cached as a bitmap), and only then through its colour transform: overlaps of its
-// children show one alpha. (The "layer" blend mode means the same, but players draw only
-// the topmost of several such layers, or none flattened.)
-enum class EComposite
-{
-    Plain,
-    Flattened,
-};
-
-// A seed with a blend mode other than normal combines with everything below it: its
-// sprite is not flattened, so that its seeds meet the stage.
+// A seed with a blend mode other than normal combines with everything below it.
 void WritePlaceObject(CSwfRecords& out, std::uint16_t depth, std::uint16_t character, const CPlacement* placement,
-                      const CColorTransform* color, EComposite composite = EComposite::Plain,
-                      std::uint8_t blendMode = 0)
+                      const CColorTransform* color, std::uint8_t blendMode = 0)
 {
-    const bool bFlattened = composite == EComposite::Flattened;
-    const bool bVersion3 = bFlattened || blendMode != 0;
+    const bool bVersion3 = blendMode != 0;
     const std::size_t tag = out.BeginShortTag(bVersion3 ? SWF_PLACE_OBJECT3 : SWF_PLACE_OBJECT2);
     const std::uint32_t flags = (character != 0 ? 0x02 : 0x01) | (placement ? 0x04 : 0) | (color ? 0x08 : 0);
     out.U8(flags);
     if (bVersion3)
-        out.U8((bFlattened ? 0x04 : 0) | (blendMode != 0 ? 0x02 : 0)); // cache as bitmap, blend mode
+        out.U8(0x02); // blend mode
     out.U16(depth);
     if (character != 0)
         out.U16(character);
@@ -212,8 +198,6 @@ void WritePlaceObject(CSwfRecords& out, std::uint16_t depth, std::uint16_t chara
         out.ColorTransform(color->mult, color->add);
     if (blendMode != 0)
         out.U8(blendMode);
-    if (bFlattened)
-        out.U8(1); // cached
     out.EndShortTag(tag);
 }
 
@@ -291,10 +275,6 @@ bool CSwfMovieBuilder::Plan(std::string& error)
         drawn.trailCopies = drawn.look.trailCopies;
         drawn.bSeedColors = (CObjectMotion::Of(object).HasSeedColors() && (object.m_bVectorSeed || drawn.look.bTint))
                             || drawn.look.HasHalo() || drawn.trailCopies > 0;
-        // Seeds that add up or screen each other must not be flattened first, nor seeds
-        // of colours of their own, which no one colour transform after flattening gives.
-        drawn.bFlatten = object.m_bVectorSeed && drawn.look.blend == ESeedBlend::Normal && !drawn.bSeedColors
-                         && !OpaqueThroughout(object, m_nFirst, m_nFirst + m_nFrames - 1);
         drawn.bColored = object.m_bVectorSeed || drawn.look.bTint || drawn.look.bHideBefore;
         if (!object.m_bVectorSeed && object.m_nImageSize > 0)
             drawn.bitmapId = static_cast<std::uint16_t>(nextId++);
@@ -398,7 +378,7 @@ void CSwfMovieBuilder::RecordSeeds(CSeedSprite& sprite, const CDrawnObject& draw
             const auto depth = static_cast<std::uint16_t>(band * sprite.seedCount + order);
             if (frameIndex == 0)
                 WritePlaceObject(sprite.timeline, depth, bHalo ? drawn.haloShapeId : drawn.shapeId, &placement,
-                                 drawn.bSeedColors ? &color : nullptr, EComposite::Plain,
+                                 drawn.bSeedColors ? &color : nullptr,
                                  SwfBlendMode(drawn.look.blend));
             else
                 WritePlaceObject(sprite.timeline, depth, 0, &placement, bRecolored ? &color : nullptr);
@@ -495,15 +475,14 @@ std::optional<std::vector<std::uint8_t>> CSwfMovieBuilder::Assemble(std::string&
         body.Tag(SWF_DEFINE_SPRITE, definition.Data());
     }
     // The sprites join the first frame, which the main timeline's records begin. A
-    // vector object's seeds are white and opaque inside their sprite, which the player
-    // flattens before it gives it the object's colour and alpha: overlaps of its seeds
-    // show one alpha, as on the stage, not darker. An object opaque all movie long looks
-    // the same unflattened, and is placed plainly.
+    // vector object's seeds are white and opaque inside their sprite, whose colour
+    // transform gives each seed the object's colour and alpha: overlapping translucent
+    // seeds add up, as on the smooth stage.
     for (const CSeedSprite* sprite : m_stack) {
         const CDrawnObject& drawn = m_objects[sprite->object];
         const CColorTransform color = ObjectColor(drawn, m_nFirst);
         WritePlaceObject(body, sprite->depth, sprite->id, m_clipId != 0 ? &movie : nullptr,
-                         drawn.bColored ? &color : nullptr, drawn.bFlatten ? EComposite::Flattened : EComposite::Plain);
+                         drawn.bColored ? &color : nullptr);
     }
     body.Append(m_root.Data());
     body.U16(SWF_END << 6);

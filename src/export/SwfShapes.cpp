@@ -139,7 +139,7 @@ std::vector<std::uint8_t> SolidFill(std::uint8_t r, std::uint8_t g, std::uint8_t
 std::vector<std::uint8_t> BitmapFill(std::uint16_t bitmapId, double twipsPerTexel)
 {
     CSwfRecords style;
-    style.U8(0x43); // clipped, not smoothed: the stage samples the nearest texel
+    style.U8(0x41); // clipped and smoothed, as the stage filters a picture
     style.U16(bitmapId);
     const auto scale = static_cast<std::int32_t>(std::lround(std::min(twipsPerTexel, 32767.0) * 65536.0));
     style.Matrix(scale, scale, 0, 0);

@@ -168,16 +168,6 @@ std::pair<std::int64_t, std::int64_t> ValueFrames(const CTxObject& object, const
 
 } // namespace
 
-bool OpaqueThroughout(const CTxObject& object, int first, int last)
-{
-    const auto [from, to] = ValueFrames(object, CObjectMotion::Of(object), first, last);
-    for (std::int64_t f = from; f <= to; ++f) {
-        if (object.GetSeedAlpha(static_cast<int>(f)) < 255)
-            return false;
-    }
-    return true;
-}
-
 double LargestSeedScale(const CTxObject& object, int first, int last)
 {
     const CObjectMotion motion = CObjectMotion::Of(object);

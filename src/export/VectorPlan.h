@@ -38,11 +38,6 @@ std::vector<std::size_t> StackFromBottom(const std::vector<const CTxObject*>& ob
 // seeds lie nearer.
 bool LaterSeedsNearer(const CTxObject& object);
 
-// Whether the object's seeds are opaque in every frame first..last (in each seed's own
-// age, for seeds that age on their own): overlaps then look
-// alike whether the object is flattened first or not, and players need not flatten it.
-bool OpaqueThroughout(const CTxObject& object, int first, int last);
-
 // The largest seed scale of the frames first..last, of any seed: a shape defined at it is placed at a
 // scale of at most 1, which keeps the precision of fixed-point and rounded records.
 double LargestSeedScale(const CTxObject& object, int first, int last);

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include <zlib.h>
 
@@ -289,6 +290,9 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
         const char* name;
         std::unique_ptr<CTalvexDoc> doc;
         bool bTransparent;
+        // The default stage, but for a picture magnified six times, whose outer texels
+        // the smooth stage fades into the clear around it where players hold them.
+        EEdges edges = EEdges::Smooth;
     };
     std::vector<Case> cases;
     cases.push_back({"every kind", EveryKind(640, 480), false});
@@ -312,7 +316,7 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
         if (!object->m_bVectorSeed)
             object->m_strReserved = "talvex:1;spin=12";
     }
-    cases.push_back({"one spinning picture", std::make_unique<CTalvexDoc>(), false});
+    cases.push_back({"one spinning picture", std::make_unique<CTalvexDoc>(), false, EEdges::Exact});
     {
         CTalvexDoc& doc = *cases.back().doc;
         doc.m_nWidth = doc.m_nHeight = 100;
@@ -348,15 +352,13 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
         object->m_nSpringExplode = 8;
     }
 
-    // The stage fills without anti-aliasing and samples a raster seed's nearest texel;
-    // players smooth both. On the stage a translucent object also hides the objects
-    // drawn after it where it covers them (its depth), where a player lets them show
-    // through, as a SWF player does. Edges of small seeds make up most of the rest.
+    // Against the smooth stage (the default): edges of small seeds, drawn as outlines by
+    // the player and as discs or masks by the stage, make up most of what differs.
     constexpr double kMeanBound = 6.0;       // of 255, the largest channel's difference
     constexpr double kFarShareBound = 0.015; // pixels off by more than 96
     for (const Case& c : cases) {
         const CTalvexDoc& doc = *c.doc;
-        CStagePictures stage(doc, c.bTransparent);
+        CStagePictures stage(doc, c.bTransparent, c.edges);
         const std::string json = Export(doc, c.bTransparent);
         for (const int frame : {doc.m_nLength / 5, doc.m_nLength / 2, doc.m_nLength * 4 / 5}) {
             const QImage played = RenderWithPlayer(json, frame);
@@ -378,6 +380,118 @@ TEST(LottieExport, APlayerDrawsWhatTheStageDraws)
             EXPECT_NE(json.find("\"id\":\"l4g19\""), std::string::npos) << "the first burst's";
         }
     }
+}
+
+TEST(LottieExport, RlottiePlaysTranslucentAndLateObjectsAsTheSmoothStage)
+{
+    // Smoke's translucent puffs add up where they overlap; the Logo reveal's burst is
+    // hidden before its start, and rlottie, played in order from frame 0, must still
+    // show it when its time comes.
+    constexpr double kMeanBound = 1.5;
+    const struct
+    {
+        const char* sample;
+        std::vector<int> frames;
+        bool bInOrder;
+    } cases[] = {{"smoke.tlvx", {40, 100, 140}, false}, {"logo.tlvx", {113}, true}};
+    for (const auto& c : cases) {
+        const auto doc = LoadSample(c.sample);
+        CStagePictures stage(*doc, false, EEdges::Smooth);
+        const std::string json = Export(*doc, false);
+        const auto animation = rlottie::Animation::loadFromData(json, c.sample, "");
+        ASSERT_TRUE(animation);
+        QImage played(doc->m_nWidth, doc->m_nHeight, QImage::Format_ARGB32_Premultiplied);
+        rlottie::Surface surface(reinterpret_cast<std::uint32_t*>(played.bits()), played.width(), played.height(),
+                                 static_cast<std::size_t>(played.bytesPerLine()));
+        for (const int frame : c.frames) {
+            for (int f = c.bInOrder ? 0 : frame; f <= frame; ++f) {
+                played.fill(0);
+                animation->renderSync(static_cast<std::size_t>(f), surface);
+            }
+            EXPECT_LE(Compare(played, stage(frame)).mean, kMeanBound) << c.sample << " frame " << frame;
+        }
+    }
+}
+
+TEST(LottieExport, CurvesThatPrintAlikeStayApartInRlottie)
+{
+    // Two squares ease in x with curves whose handles print alike to two decimals, cut
+    // to 19 characters ("0.67_-12.34_0.33_0." for both): rlottie would ease the second
+    // with the first's curve.
+    constexpr int kSize = 240;
+    std::ostringstream out;
+    CJsonWriter json(out);
+    CLottieEasings easings;
+    const double outY[] = {0.05, 0.95};
+    std::vector<std::vector<CKeyframe>> keys;
+    json.BeginObject();
+    json.Field("v", std::string("5.7.0"));
+    for (const auto& [key, value] : {std::pair {"ip", 0}, {"op", 20}, {"w", kSize}, {"h", kSize}})
+        json.Field(key, value);
+    json.Field("fr", 25);
+    json.Key("layers");
+    json.BeginArray();
+    json.BeginObject();
+    json.Field("ty", 4);
+    json.Field("ip", 0);
+    json.Field("op", 20);
+    json.Field("st", 0);
+    json.Key("ks");
+    json.BeginObject();
+    json.EndObject();
+    json.Key("shapes");
+    json.BeginArray();
+    for (std::size_t square = 0; square < 2; ++square) {
+        CKeyframe from {0, {50, 60.0 + 120 * square}, {outY[square], outY[square]}, {-12.34, -12.34}};
+        CKeyframe to {20, {250, 60.0 + 120 * square}, {0, 0}, {1, 1}};
+        keys.push_back({from, to});
+        json.BeginObject();
+        json.Field("ty", std::string("gr"));
+        json.Key("it");
+        json.BeginArray();
+        json.BeginObject();
+        json.Field("ty", std::string("rc"));
+        WriteLottieProperty(json, easings, "p", {keys.back(), 0, 2, 2});
+        WriteLottieStatic(json, "s", {10, 10});
+        WriteLottieStatic(json, "r", {0});
+        json.EndObject();
+        json.BeginObject();
+        json.Field("ty", std::string("fl"));
+        WriteLottieStatic(json, "c", {1, 1, 1, 1});
+        WriteLottieStatic(json, "o", {100});
+        json.EndObject();
+        json.BeginObject();
+        json.Field("ty", std::string("tr"));
+        json.EndObject();
+        json.EndArray();
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+    json.EndArray();
+    json.EndObject();
+
+    const QJsonDocument written = QJsonDocument::fromJson(QByteArray::fromStdString(out.str()));
+    const QJsonArray groups = written["layers"][0]["shapes"].toArray();
+    constexpr int kFrame = 1;
+    const QImage played = RenderWithPlayer(out.str(), kFrame);
+    ASSERT_FALSE(played.isNull());
+    for (qsizetype square = 0; square < 2; ++square) {
+        const QJsonObject position = groups[square]["it"][0]["p"].toObject();
+        // Where the square's middle stands, by its columns' coverage along its row.
+        const int row = 60 + 120 * static_cast<int>(square);
+        double weight = 0, sum = 0;
+        for (int x = 0; x < kSize; ++x) {
+            weight += qAlpha(played.pixel(x, row));
+            sum += qAlpha(played.pixel(x, row)) * (x + 0.5);
+        }
+        ASSERT_GT(weight, 0) << square;
+        EXPECT_NEAR(sum / weight, Evaluate(position, kFrame), 1.0) << square;
+    }
+    EXPECT_NEAR(Evaluate(groups[0]["it"][0]["p"].toObject(), kFrame)
+                    - Evaluate(groups[1]["it"][0]["p"].toObject(), kFrame),
+                -24.4, 0.5)
+        << "the curves differ by this much at frame 1";
 }
 
 TEST(LottieExport, SeedsThatRideTogetherShareALayer)
@@ -458,34 +572,30 @@ TEST(KeyframeFit, ACubicOfTheFrameTakesOneSegment)
     }
 }
 
-TEST(LottieExport, TranslucentObjectsTakeTheirAlphaFromAMatteAndColoursMapBackToTheirBytes)
+TEST(LottieExport, TranslucentSeedsCarryTheirAlphaAndColoursMapBackToTheirBytes)
 {
-    // Every player applies an alpha matte to the flattened layer (some apply a layer's
-    // opacity to each seed): the translucent vector object (s0) has a matte above it,
-    // the opaque one (s2) and the raster one (s1) none.
+    // Overlapping translucent seeds add up, as on the smooth stage: the alpha is the seed
+    // shape's fill opacity, and no layer is a matte (rlottie would show a matted layer
+    // only from the frame playback began in).
     auto doc = EveryKind(320, 240);
     doc->m_nLength = 30;
     doc->m_byBgRed = 8;
     doc->m_byBgGreen = 10;
-    const QJsonArray layers = QJsonDocument::fromJson(QByteArray::fromStdString(Export(*doc, false)))["layers"].toArray();
-    std::map<QString, int> objectLayers;
-    for (int i = 0; i < layers.size(); ++i) {
-        const QJsonObject layer = layers[i].toObject();
-        if (layer.contains("refId")) {
-            objectLayers[layer["refId"].toString()] = i;
-            EXPECT_FALSE(layer["ks"].toObject().contains("o")) << layer["refId"].toString().toStdString();
-        }
+    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(Export(*doc, false)));
+    const QJsonArray layers = json["layers"].toArray();
+    for (const QJsonValue layer : layers) {
+        EXPECT_FALSE(layer.toObject().contains("tt"));
+        EXPECT_FALSE(layer.toObject().contains("td"));
+        EXPECT_FALSE(layer.toObject()["ks"].toObject().contains("o"));
     }
-    ASSERT_EQ(objectLayers.size(), 3u);
-    const int translucent = objectLayers.at("s0");
-    ASSERT_GT(translucent, 0);
-    EXPECT_EQ(layers[translucent].toObject()["tt"].toInt(), 1);
-    const QJsonObject matte = layers[translucent - 1].toObject();
-    EXPECT_EQ(matte["td"].toInt(), 1);
-    const QJsonObject matteFill = matte["shapes"].toArray()[1].toObject();
-    EXPECT_NEAR(matteFill["o"].toObject()["k"].toDouble(), 150 * 100.0 / 255, 0.01);
-    for (const char* opaque : {"s1", "s2"})
-        EXPECT_FALSE(layers[objectLayers.at(opaque)].toObject().contains("tt")) << opaque;
+    for (const QJsonValue asset : json["assets"].toArray()) {
+        if (asset["id"].toString() != "l0")
+            continue;
+        const QJsonArray items = asset["layers"][0]["shapes"][0]["it"].toArray();
+        const QJsonObject fill = items[items.size() - 2].toObject();
+        EXPECT_EQ(fill["ty"].toString(), "fl");
+        EXPECT_NEAR(fill["o"]["k"].toDouble(), 150 * 100.0 / 255, 0.01);
+    }
 
     // Colours come back as their bytes whether a player rounds down or to the nearest.
     const QJsonArray background = layers.last().toObject()["shapes"].toArray()[1].toObject()["c"].toObject()["k"].toArray();

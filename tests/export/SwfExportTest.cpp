@@ -119,12 +119,11 @@ TEST(SwfExport, PlacesEverySeedWhereTheEngineDoes)
         EXPECT_EQ(sprite.add[2], object.GetSeedBlue(f));
         EXPECT_EQ(sprite.add[3] + 255 * sprite.mult[3] / 256, object.GetSeedAlpha(f));
         EXPECT_EQ(sprite.mult[0], 0);
-        // The player flattens a translucent object's seeds (cached as a bitmap), then
-        // applies its colour and alpha once: inside, the seeds are placed without a
-        // colour of their own. An opaque object needs no flattening, and no object a
-        // "layer" blend (players draw only the topmost of several layers).
+        // The sprite's colour and alpha reach each seed, placed inside without a colour
+        // of its own: overlapping translucent seeds add up as on the smooth stage, so
+        // the sprite is never cached as a bitmap (which flattens it) nor a "layer".
         EXPECT_EQ(sprite.blendMode, 0u);
-        EXPECT_EQ(sprite.bitmapCache, o == 1 ? 1u : 0u) << o;
+        EXPECT_EQ(sprite.bitmapCache, 0u) << o;
 
         const auto seeds = DisplayListAt(sprites.at(sprite.character), shown);
         const int count = object.GetDrawnSeedCount();
@@ -272,12 +271,11 @@ TEST(SwfExport, CarriesBlendTintAndHiddenBeforeStart)
         ADD_FAILURE() << "no sprite";
         return CPlacement {};
     };
-    // Screen (4) and add (8), seed by seed: the sprites are not flattened.
+    // Screen (4) and add (8), seed by seed.
     ASSERT_EQ(blendOfSprite.size(), 2u);
     for (const auto& [id, blend] : blendOfSprite)
         EXPECT_TRUE(blend == 4 || blend == 8) << blend;
     const auto before = DisplayListAt(file.tags, 2), after = DisplayListAt(file.tags, 3);
-    EXPECT_EQ(spriteOf(before, true).bitmapCache, 0u);
     // Hidden until its start frame, then in its colour.
     EXPECT_EQ(spriteOf(before, true).mult[3], 0);
     EXPECT_EQ(spriteOf(after, true).mult[3], 256);
@@ -311,10 +309,9 @@ TEST(SwfExport, SeedsOfTheirOwnScaleTurnAndAgeArePlacedSoEach)
         const auto seeds = DisplayListAt(tags, shown);
         if (seeds.size() != static_cast<std::size_t>(object.GetDrawnSeedCount()))
             continue; // the other object
-        // Seeds of their own colour: the sprite is neither flattened nor coloured.
+        // Seeds of their own colour: the sprite is not coloured.
         for (const auto& [depth, sprite] : root) {
             if (sprite.character == id) {
-                EXPECT_EQ(sprite.bitmapCache, 0u);
                 EXPECT_EQ(sprite.mult[3], 256);
             }
         }
@@ -344,7 +341,6 @@ TEST(VectorExports, ACraftedStartFrameNeverHangsThem)
     object.m_nSeedNumber = 4;
     object.m_nStartFrame = INT32_MAX - 5;
     object.m_strReserved = "talvex:1;life=age";
-    EXPECT_TRUE(OpaqueThroughout(object, 0, 9));
     EXPECT_GT(LargestSeedScale(object, 0, 9), 0);
     std::string error;
     EXPECT_TRUE(BuildSwfMovie(doc, 0, 9, false, {}, error)) << error;
