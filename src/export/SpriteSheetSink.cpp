@@ -43,7 +43,6 @@ bool CSpriteSheetSink::Add(const QImage& picture, int)
 std::string CSpriteSheetSink::JsonText() const
 {
     const CSheetLayout& layout = m_settings.sheet;
-    const std::string name = std::filesystem::path(m_settings.target).stem().string();
     std::ostringstream text;
     CJsonWriter json(text);
     const auto size = [&json](const char* key, int width, int height) {
@@ -53,13 +52,12 @@ std::string CSpriteSheetSink::JsonText() const
         json.Field("h", height);
         json.EndObject();
     };
+    // Frames are named by their index: Phaser's Aseprite animations look them up so.
     json.BeginObject();
     json.Key("frames");
     json.BeginObject();
     for (int i = 0; i < m_nAdded; ++i) {
-        char index[16];
-        std::snprintf(index, sizeof index, "_%05d", i);
-        json.Key(name + index);
+        json.Key(std::to_string(i));
         json.BeginObject();
         json.Key("frame");
         json.BeginObject();
@@ -84,6 +82,15 @@ std::string CSpriteSheetSink::JsonText() const
         json.Field("duration", m_settings.rate.StartOf(i + 1, 1000) - m_settings.rate.StartOf(i, 1000));
         json.EndObject();
     }
+    json.EndObject();
+    // PixiJS's animations: the frames in order.
+    json.Key("animations");
+    json.BeginObject();
+    json.Key("movie");
+    json.BeginArray();
+    for (int i = 0; i < m_nAdded; ++i)
+        json.Value(std::to_string(i));
+    json.EndArray();
     json.EndObject();
     json.Key("meta");
     json.BeginObject();

@@ -422,16 +422,20 @@ TEST_F(PictureExport, SpriteSheetsHoldEveryFrameWhereTheirDescriptionSays)
     EXPECT_EQ(meta["size"].toObject()["h"].toInt(), sheet.height());
     EXPECT_EQ(sheet.size(), QSize(3 * (kWidth + 2) + 2, 2 * (kHeight + 2) + 2));
     EXPECT_EQ(meta["frameTags"].toArray()[0].toObject()["to"].toInt(), 5);
+    // The animation lists every frame in order.
     const QJsonObject frames = description["frames"].toObject();
+    const QJsonArray movie = description["animations"]["movie"].toArray();
     ASSERT_EQ(frames.size(), 6);
-    int i = 0;
-    for (auto it = frames.begin(); it != frames.end(); ++it, ++i) {
-        const QJsonObject frame = it.value().toObject();
+    ASSERT_EQ(movie.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const QString name = movie[i].toString();
+        EXPECT_EQ(name, QString::number(i));
+        const QJsonObject frame = frames[name].toObject();
         const QJsonObject place = frame["frame"].toObject();
         EXPECT_EQ(frame["duration"].toInt(), 60);
         EXPECT_EQ(frame["sourceSize"].toObject()["w"].toInt(), kWidth);
         const QImage cell = sheet.copy(place["x"].toInt(), place["y"].toInt(), place["w"].toInt(), place["h"].toInt());
-        EXPECT_EQ(cell.convertToFormat(QImage::Format_RGB32), Render(3 + i, false)) << it.key().toStdString();
+        EXPECT_EQ(cell.convertToFormat(QImage::Format_RGB32), Render(3 + i, false)) << i;
     }
     // Between the frames, the background.
     EXPECT_EQ(sheet.pixel(0, 0) & 0xFFFFFF, qRgb(20, 40, 90) & 0xFFFFFF);
