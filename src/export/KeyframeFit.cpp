@@ -74,7 +74,7 @@ public:
                 const std::size_t middle = (good + bad) / 2;
                 (Fits(a, a + middle) ? good : bad) = middle;
             }
-            Segment(a, a + good, keys.back());
+            Fits(a, a + good, &keys.back());
             keys.push_back(Key(a + good));
             a += good;
         }
@@ -105,8 +105,8 @@ private:
 
     // The handles of the segment from sample a to b into `from`: for cubic easing, the
     // Bézier control values that fit the samples between best (least squares with the
-    // ends fixed), as shares of the change.
-    void Segment(std::size_t a, std::size_t b, CKeyframe& from) const
+    // ends fixed), as shares of the change, rounded to `decimals`.
+    void Segment(std::size_t a, std::size_t b, CKeyframe& from, int decimals) const
     {
         const CKeyframe to = Key(b);
         // Straight unless fitted.
@@ -136,15 +136,29 @@ private:
             } else { // one sample between: both handles alike
                 c1 = c2 = (r1 + r2) / (s11 + 2 * s12 + s22);
             }
-            from.outY[d] = RoundTo((c1 - va) / (vb - va), kHandleDecimals);
-            from.inY[d] = RoundTo((c2 - va) / (vb - va), kHandleDecimals);
+            from.outY[d] = RoundTo((c1 - va) / (vb - va), decimals);
+            from.inY[d] = RoundTo((c2 - va) / (vb - va), decimals);
         }
     }
 
-    bool Fits(std::size_t a, std::size_t b) const
+    // Whether a segment from sample a to b keeps every sample between within the
+    // tolerance, with short handles if they do, else with long ones; into `fitted` if so.
+    bool Fits(std::size_t a, std::size_t b, CKeyframe* fitted = nullptr) const
     {
-        CKeyframe from = Key(a);
-        Segment(a, b, from);
+        for (const int decimals : {kHandleYDecimals, kHandleDecimals}) {
+            CKeyframe from = Key(a);
+            Segment(a, b, from, decimals);
+            if (Keeps(a, b, from)) {
+                if (fitted)
+                    *fitted = std::move(from);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool Keeps(std::size_t a, std::size_t b, const CKeyframe& from) const
+    {
         const CKeyframe to = Key(b);
         const double span = static_cast<double>(b - a);
         for (std::size_t i = a + 1; i < b; ++i) {
@@ -171,6 +185,15 @@ private:
 std::vector<CKeyframe> FitKeyframes(std::span<const double> samples, int dims, int first, const CKeyframeFit& fit)
 {
     return CFitter(samples, dims, first, fit).Fit();
+}
+
+int DecimalsWithin(double tolerance)
+{
+    // Steps of at most 0.6 of the tolerance: rounding takes up to 0.3 of it.
+    int decimals = 0;
+    while (decimals < 4 && std::pow(10.0, -decimals) > 0.6 * tolerance)
+        ++decimals;
+    return decimals;
 }
 
 double RoundTo(double value, int decimals)

@@ -34,9 +34,13 @@ struct CKeyframeFit
     bool bCubic = true;
 };
 
-// Handles are written with 4 decimals; the fit checks the rounded ones, with the time
-// share found on the rounded x handles as players find it.
+// Handles' x are written with 4 decimals, fitted handles' y with 2 where that keeps the
+// tolerance, else 4 (short handles make smaller files, and curves that print alike to
+// two decimals are then alike, as players that cache curves by that text take them);
+// the fit checks the rounded ones, with the time share found on the rounded x handles
+// as players find it.
 inline constexpr int kHandleDecimals = 4;
+inline constexpr int kHandleYDecimals = 2;
 // The x of the out and in handles, as written.
 inline constexpr double kHandleOutX = 0.3333;
 inline constexpr double kHandleInX = 0.6667;
@@ -44,6 +48,9 @@ inline constexpr double kHandleInX = 0.6667;
 // `samples` holds frame first + i's value at [i * dims, (i + 1) * dims). One key when
 // every sample rounds to the same value.
 std::vector<CKeyframe> FitKeyframes(std::span<const double> samples, int dims, int first, const CKeyframeFit& fit);
+
+// The fewest decimals (0 to 4) whose rounding leaves most of `tolerance` to the fit.
+int DecimalsWithin(double tolerance);
 
 // A value rounded to `decimals` places, as the writers print it.
 double RoundTo(double value, int decimals);

@@ -27,11 +27,13 @@
 
 namespace {
 
-constexpr int kPositionDecimals = 2;
+constexpr int kPositionDecimals = 1;
+constexpr int kOutlineDecimals = 2;
 constexpr int kScaleDecimals = 3;
 constexpr int kColorDecimals = 4;
 constexpr int kOpacityDecimals = 2;
-constexpr int kTurnDecimals = 2;
+// Seeds' scales and turns: the fit rounds them to what their tolerance allows.
+constexpr int kFittedDecimals = 4;
 constexpr int kTimeDecimals = 3;
 // Players fill with anti-aliasing: a seed's picture gets this margin inside its clip.
 constexpr double kClipMargin = 2;
@@ -376,8 +378,8 @@ void CLottieWriter::WriteLookAsset(std::size_t o, const CTxObject& object, const
                 for (const CVectorPoint& p : outline) {
                     const bool bVertex = key[0] == 'v';
                     m_json.BeginArray();
-                    m_json.Number(bVertex ? p.x : 0, kPositionDecimals);
-                    m_json.Number(bVertex ? p.y : 0, kPositionDecimals);
+                    m_json.Number(bVertex ? p.x : 0, kOutlineDecimals);
+                    m_json.Number(bVertex ? p.y : 0, kOutlineDecimals);
                     m_json.EndArray();
                 }
                 m_json.EndArray();
@@ -556,11 +558,14 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
     // Players interpolate in single precision: a little of the tolerance is theirs.
     positionFit.tolerance = kLottiePositionTolerance * 0.96;
     positionFit.valueDecimals = kPositionDecimals;
+    CKeyframeFit axisFit = positionFit;
+    axisFit.tolerance /= std::numbers::sqrt2;
     // Scales and turns within the same tolerance at the look's farthest point.
-    const CKeyframeFit scaleFit = StraightFit(kScaleDecimals, positionFit.tolerance / look.extent * 100);
+    const double scaleTolerance = positionFit.tolerance / look.extent * 100;
+    const CKeyframeFit scaleFit = StraightFit(DecimalsWithin(scaleTolerance), scaleTolerance);
     CKeyframeFit turnFit;
     turnFit.tolerance = positionFit.tolerance / look.extent * (180 / std::numbers::pi);
-    turnFit.valueDecimals = kTurnDecimals;
+    turnFit.valueDecimals = DecimalsWithin(turnFit.tolerance);
     // Twinkling seeds take the share of alpha they keep as their layer's opacity (a
     // picture shows its own alpha unless tinted, as on the stage).
     const CObjectMotion motion = CObjectMotion::Of(object);
@@ -619,7 +624,15 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
             if (shown && !bHidden) {
                 const auto [from, to] = *shown;
                 const int first = m_nFirst + static_cast<int>(from), last = m_nFirst + static_cast<int>(to);
-                const auto fitted = FitKeyframes(path.subspan(from * 2, (to - from + 1) * 2), 2, first, positionFit);
+                // x and y are written apart, each with keys of its own, within the
+                // tolerance together.
+                std::array<std::vector<CKeyframe>, 2> fitted;
+                for (std::size_t axis = 0; axis < 2; ++axis) {
+                    std::vector<double> values;
+                    for (std::size_t i = from; i <= to; ++i)
+                        values.push_back(path[i * 2 + axis]);
+                    fitted[axis] = FitKeyframes(values, 1, first, axisFit);
+                }
                 std::vector<CKeyframe> scales, angles, opacities;
                 if (!turn.empty()) {
                     const std::span shownTurn = turn.subspan(from * 3, (to - from + 1) * 3);
@@ -668,15 +681,15 @@ bool CLottieWriter::WriteSeedsAsset(std::size_t o, const CTxObject& object, cons
                     m_json.BeginObject();
                     m_json.Key("s");
                     m_json.Bool(true);
-                    WriteProperty("x", {fitted, 0, 1, kPositionDecimals, true});
-                    WriteProperty("y", {fitted, 1, 1, kPositionDecimals, true});
+                    WriteProperty("x", {fitted[0], 0, 1, kPositionDecimals, true});
+                    WriteProperty("y", {fitted[1], 0, 1, kPositionDecimals, true});
                     m_json.EndObject();
                     if (!scales.empty()) {
-                        WriteProperty("s", {scales, 0, 2, kScaleDecimals});
+                        WriteProperty("s", {scales, 0, 2, kFittedDecimals});
                         // "r" is the format's turn of a flat layer; rlottie reads only
                         // "rz" (measured), which the others ignore without a 3-D layer.
                         for (const char* name : {"r", "rz"})
-                            WriteProperty(name, {angles, 0, 1, kTurnDecimals, true});
+                            WriteProperty(name, {angles, 0, 1, kFittedDecimals, true});
                     }
                     const double share = copy == 0 ? 1 : look.drawing.TrailShare(copy);
                     if (!opacities.empty()) {

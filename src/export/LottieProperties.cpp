@@ -85,10 +85,21 @@ std::string CLottieEasings::NameOf(const std::string& outX, const std::string& o
     std::snprintf(printed.data(), printed.size(), "%.2f_%.2f_%.2f_%.2f", std::strtof(inX.c_str(), nullptr),
                   std::strtof(inY.c_str(), nullptr), std::strtof(outX.c_str(), nullptr),
                   std::strtof(outY.c_str(), nullptr));
-    // Commas: never the players' own text of another curve.
     std::string curve = outX + ',' + outY + ',' + inX + ',' + inY;
     const auto [taken, bNew] = m_curveOfText.emplace(printed.data(), curve);
-    return bNew || taken->second == curve ? std::string() : curve;
+    if (bNew || taken->second == curve)
+        return {};
+    // A short name per curve, which the players' own texts (digits, points, underscores)
+    // never are.
+    const auto [named, bNewName] = m_nameOfCurve.emplace(std::move(curve), std::string());
+    if (bNewName) {
+        std::size_t number = m_nameOfCurve.size();
+        do {
+            named->second += "abcdefghijklmnopqrstuvwxyz"[number % 26];
+            number /= 26;
+        } while (number > 0);
+    }
+    return named->second;
 }
 
 void WriteLottieProperty(CJsonWriter& json, CLottieEasings& easings, const char* name, const CLottieChannel& channel)

@@ -24,8 +24,8 @@ struct CLottieChannel
 
 // rlottie and ThorVG keep one easing curve per text of its handles printed with two
 // decimals and cut to 19 characters, so two curves that print alike would share the one
-// read first. Within one file, a curve whose printed text another took first is named
-// by its handles as written (a key's "n", which those players use instead).
+// read first. Within one file, a curve whose printed text another took first gets a name
+// of its own (a key's "n", which those players use instead).
 class CLottieEasings
 {
 public:
@@ -35,6 +35,7 @@ public:
 
 private:
     std::unordered_map<std::string, std::string> m_curveOfText;
+    std::unordered_map<std::string, std::string> m_nameOfCurve;
 };
 
 // `name`: {"a": 1, "k": [keys]}, or {"a": 0, "k": value} when it never changes.
