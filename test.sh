@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
+./scripts/install-web-players.sh
 
 jobs=$(nproc)
 # intercept_tls_get_addr=0: the sanitizer runtime of GCC 12 takes a dynamic TLS block

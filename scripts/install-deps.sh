@@ -9,8 +9,11 @@ packages=(
   xvfb xauth fonts-dejavu-core
   libgtest-dev libbenchmark-dev zlib1g-dev clang
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libwebp-dev libgif-dev
-  librlottie-dev
+  librlottie-dev chromium
 )
+# Node.js and npm for the browser tests, unless the machine has its own.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

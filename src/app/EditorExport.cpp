@@ -1,6 +1,7 @@
 #include "app/EditorExport.h"
 
 #include "dialogs/ExportMovieDlg.h"
+#include "export/PlayerSupport.h"
 #include "export/SpriteSheetSink.h"
 #include "model/ObjectArrangement.h"
 #include "model/TalvexDoc.h"
@@ -95,6 +96,7 @@ void CEditorExport::OnExportMovie()
     dialog.m_nMovieHeight = m_doc.m_nHeight;
     dialog.m_nHiddenObjects = static_cast<int>(std::count_if(
         m_doc.m_objects.begin(), m_doc.m_objects.end(), [](const auto& object) { return IsObjectHidden(*object); }));
+    dialog.m_playerLimits = [this](EMovieFormat format) { return PlayerLimitsNote(format, m_doc); };
     dialog.m_request = m_lastRequest.value_or(CExportRequest {});
     // A choice from an earlier run names no file yet: the document's, in its format.
     if (dialog.m_request.target.empty())

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <malloc.h>
 #include <optional>
 #include <sstream>
 
@@ -280,5 +281,10 @@ int RunHeadless(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // Software GL allocates some 12 MB a frame with many seeds; by default glibc hands
+    // such blocks back to the system after every frame and maps them anew the next.
+    constexpr int kKeptBytes = 256 << 20;
+    mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // glibc's largest
     return WantsHeadless(argc, argv) ? RunHeadless(argc, argv) : RunEditor(argc, argv);
 }

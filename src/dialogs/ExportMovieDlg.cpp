@@ -65,7 +65,7 @@ constexpr int kBlurAngles[] = {0, 90, 180, 360};
 
 } // namespace
 
-CExportMovieDlg::CExportMovieDlg(CUserPrompts& prompts) : CTxDialog(prompts, "Export movie", 236, 225)
+CExportMovieDlg::CExportMovieDlg(CUserPrompts& prompts) : CTxDialog(prompts, "Export movie", 236, 259)
 {
     AddLabel("Format:", 7, 9, 40, 8);
     m_pFormat = AddComboBox(1100, "Format:", 50, 7, 179, 60);
@@ -103,8 +103,13 @@ CExportMovieDlg::CExportMovieDlg(CUserPrompts& prompts) : CTxDialog(prompts, "Ex
     // Hidden objects are not exported: the user is told, not surprised.
     m_pHidden = AddLabel("", 7, 193, 222, 8);
     m_pHidden->setObjectName("hiddenObjects");
-    AddButton(1, "OK", 125, 204, 50, 14, true);
-    AddButton(2, "Cancel", 179, 204, 50, 14);
+    // What common players of the chosen format cannot draw of this movie.
+    m_pPlayers = AddLabel("", 7, 204, 222, 32);
+    m_pPlayers->setObjectName("playerLimits");
+    m_pPlayers->setWordWrap(true);
+    m_pPlayers->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    AddButton(1, "OK", 125, 238, 50, 14, true);
+    AddButton(2, "Cancel", 179, 238, 50, 14);
     connect(m_pFormat, &QComboBox::currentIndexChanged, this, &CExportMovieDlg::OnFormatChanged);
     connect(m_pSize, &QComboBox::currentIndexChanged, this, &CExportMovieDlg::UpdateControls);
     connect(m_pLossless, &QCheckBox::toggled, this, &CExportMovieDlg::UpdateControls);
@@ -232,6 +237,10 @@ void CExportMovieDlg::UpdateControls()
     m_pRate->setEnabled(HasFrameRate(format));
     if (!HasFrameRate(format))
         m_pRate->setCurrentIndex(0);
+    const QString limits = m_playerLimits ? QString::fromStdString(m_playerLimits(format)) : QString();
+    m_pPlayers->setText(limits.isEmpty() ? QString("The common players draw all of this movie.") : limits);
+    m_pPlayers->setAccessibleName(m_pPlayers->text());
+    m_pPlayers->setVisible(!limits.isEmpty());
 }
 
 CFrameRate CExportMovieDlg::SelectedRate() const

@@ -4,6 +4,8 @@
 #include "toolkit/TxDialog.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +25,8 @@ public:
     int m_nMovieWidth = 550;
     int m_nMovieHeight = 400;
     int m_nHiddenObjects = 0; // said to be left out
+    // What the common players of a format cannot draw of the movie; empty when all is drawn.
+    std::function<std::string(EMovieFormat)> m_playerLimits;
     CExportRequest m_request;
 
     void OnFormatChanged();
@@ -58,6 +62,7 @@ private:
     QLineEdit* m_pLoopFrames;
     QComboBox* m_pBlur;
     QLabel* m_pHidden;
+    QLabel* m_pPlayers;
 
     QString m_strTarget;
     std::uint32_t m_nFirstFrame = 0;

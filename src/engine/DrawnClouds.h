@@ -2,7 +2,7 @@
 // What a frame draws of a document's objects: each object's own cloud, and the bursts
 // that seeds spawn from burst templates (the keys `spawn` and `spawnat`), with the trail
 // copies of every cloud. Pure functions of the document and the time, as every seed is.
-#include "engine/SeedStates.h"
+#include "model/SeedStates.h"
 #include "model/ObjectLook.h"
 
 #include <optional>

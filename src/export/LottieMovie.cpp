@@ -140,10 +140,12 @@ CKeyframeFit StraightFit(int decimals, double tolerance)
     return fit;
 }
 
-// A layer's blend mode: screen 2, add 16; nothing for normal.
+// A layer's blend mode: screen (2) for screen and for add, which the most used player
+// (lottie-web) draws as normal when written as add (16) and screen comes nearest;
+// nothing for normal.
 int LottieBlendMode(ESeedBlend blend)
 {
-    return blend == ESeedBlend::Add ? 16 : blend == ESeedBlend::Screen ? 2 : 0;
+    return blend == ESeedBlend::Normal ? 0 : 2;
 }
 
 std::string AssetId(const char* kind, std::size_t o)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SeedStates.h"
+#include "model/SeedStates.h"
 #include "model/ObjectExtensions.h"
 #include "model/RasterImage.h"
 #include "model/TxPoint.h"

@@ -709,11 +709,12 @@ TEST(LottieExport, CarriesBlendTintAndHiddenBeforeStart)
     set(glow, "before", "hide");
     const std::string json = Export(doc, false);
 
-    // The glow's layers add, from its start frame on.
+    // The glow's layers screen (the nearest lottie-web draws to add), from its start
+    // frame on.
     const QJsonDocument file = QJsonDocument::fromJson(QByteArray::fromStdString(json));
     for (const QJsonValue layer : file["layers"].toArray()) {
         if (layer["refId"].toString() == "s1") {
-            EXPECT_EQ(layer["bm"].toInt(), 16);
+            EXPECT_EQ(layer["bm"].toInt(), 2);
             EXPECT_EQ(layer["ip"].toInt(), 5);
         } else {
             EXPECT_FALSE(layer.toObject().contains("bm"));
@@ -723,7 +724,7 @@ TEST(LottieExport, CarriesBlendTintAndHiddenBeforeStart)
         if (asset["id"].toString() != "s1")
             continue;
         for (const QJsonValue seed : asset["layers"].toArray())
-            EXPECT_EQ(seed["bm"].toInt(), 16);
+            EXPECT_EQ(seed["bm"].toInt(), 2);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "export/PlayerSupport.h"
 #include "model/DocumentFile.h"
 #include "model/TalvexDoc.h"
 #include "stage/render/HeadlessGl.h"
@@ -44,5 +45,32 @@ TEST(SampleScenes, LoadAndPlay)
                 EXPECT_NE(picture, earlier) << file.toStdString() << " frame " << frame;
             frames.push_back(picture);
         }
+    }
+}
+
+TEST(SampleScenes, TheExportSaysWhatPlayersCannotDraw)
+{
+    const struct
+    {
+        const char* sample;
+        EMovieFormat format;
+        const char* note; // a part of it; empty: no note
+    } cases[] = {
+        {"fireworks.tlvx", EMovieFormat::DotLottie, "Add is written as Screen"},
+        {"fireworks.tlvx", EMovieFormat::Lottie, "leaves out trails"},
+        {"fireworks.tlvx", EMovieFormat::Swf, ""},
+        {"fireworks.tlvx", EMovieFormat::Gif, ""},
+        {"smoke.tlvx", EMovieFormat::Lottie, ""},
+    };
+    for (const auto& c : cases) {
+        CTalvexDoc doc;
+        CRecordingReporter reporter;
+        ASSERT_EQ(LoadDocumentFile(doc, QDir(TALVEX_SAMPLES_DIR).filePath(c.sample).toStdString(), reporter),
+                  ELoadResult::Loaded);
+        const std::string note = PlayerLimitsNote(c.format, doc);
+        if (*c.note == 0)
+            EXPECT_EQ(note, "") << c.sample;
+        else
+            EXPECT_NE(note.find(c.note), std::string::npos) << c.sample << ": " << note;
     }
 }

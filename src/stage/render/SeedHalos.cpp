@@ -1,6 +1,6 @@
 #include "stage/render/SeedHalos.h"
 
-#include "engine/SeedStates.h"
+#include "model/SeedStates.h"
 #include "model/ObjectLook.h"
 
 #include <GL/gl.h>

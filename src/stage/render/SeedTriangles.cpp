@@ -1,6 +1,6 @@
 #include "stage/render/SeedTriangles.h"
 
-#include "engine/SeedStates.h"
+#include "model/SeedStates.h"
 #include "model/ShapeGeometry.h"
 #include "model/TxShape.h"
 

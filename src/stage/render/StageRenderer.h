@@ -2,7 +2,7 @@
 
 #include "engine/DrawnClouds.h"
 #include "engine/MovieFit.h"
-#include "engine/SeedStates.h"
+#include "model/SeedStates.h"
 #include "model/ObjectLook.h"
 #include "stage/render/LineBatch.h"
 #include "stage/render/SeedHalos.h"
