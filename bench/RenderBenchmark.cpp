@@ -9,10 +9,12 @@
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -81,8 +83,8 @@ void VectorSeeds(benchmark::State& state) { RenderStage(state, false, EEdges::Ex
 // The same seeds anti-aliased: one textured quad each instead of a fan of triangles.
 void SmoothVectorSeeds(benchmark::State& state) { RenderStage(state, false, EEdges::Smooth); }
 
-// The scene and frames of bench_shell's PlaybackRate, drawn headless: the editor's tick
-// against this is the cost of showing frames in a window.
+// The scene and frames of bench_shell's PlaybackRate, drawn headless with the editor's
+// smooth edges: the editor's tick against this is the cost of showing frames in a window.
 void PlaybackFrames(benchmark::State& state)
 {
     CStageViewState view;
@@ -90,8 +92,9 @@ void PlaybackFrames(benchmark::State& state)
     if (!gl)
         return;
     CTalvexDoc doc;
-    FillPlaybackScene(doc);
+    FillPlaybackScene(doc, static_cast<int>(state.range(0)));
     CStageRenderer renderer;
+    renderer.SetEdges(EEdges::Smooth);
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -145,14 +148,65 @@ void OneDrawCallKernel(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
 }
 
+// The machine's limit for smooth circles: the vector scene's circles as point sprites of
+// their size, each cut to a disc with an anti-aliased rim by the smallest fragment
+// program, blended, in one glDrawArrays call.
+void PointSpriteLimit(benchmark::State& state)
+{
+    CStageViewState view;
+    const auto gl = StartStage(state, view);
+    if (!gl)
+        return;
+    const auto doc = MakeScene(static_cast<int>(state.range(0)), false);
+    CSeedStates seeds;
+    std::vector<float> points;
+    float diameter = 1;
+    for (const auto& object : doc->m_objects) {
+        object->GetSeedStates(kFrame, seeds);
+        for (std::size_t k = 0; k < seeds.Count(); ++k)
+            points.insert(points.end(), {static_cast<float>(seeds.m_x[k]), static_cast<float>(seeds.m_y[k])});
+        diameter = static_cast<float>(std::abs(seeds.m_frameScaleX) * 20); // the default circle's 20 units
+    }
+    const char* vertex = "void main() { gl_Position = ftransform(); gl_FrontColor = gl_Color; }";
+    const char* fragment = "void main() { float r = length(gl_PointCoord - 0.5) * 2.0;"
+                           " float a = clamp((1.0 - r) * 8.0, 0.0, 1.0);"
+                           " if (a <= 0.0) discard; gl_FragColor = gl_Color * a; }";
+    const GLuint program = glCreateProgram();
+    for (const auto& [type, text] : {std::pair {GL_VERTEX_SHADER, vertex}, {GL_FRAGMENT_SHADER, fragment}}) {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+    }
+    glLinkProgram(program);
+    glUseProgram(program);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_POINT_SPRITE);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glPointSize(diameter);
+    glColor4ub(200, 40, 40, 255);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, points.data());
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 2));
+        glFinish();
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glUseProgram(0);
+    glDeleteProgram(program);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
+}
+
 } // namespace
 
 // Software GL draws on worker threads: the CPU time counted is the whole process's.
 BENCHMARK(VectorSeeds)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(SmoothVectorSeeds)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(SmoothVectorSeeds)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(PointSpriteLimit)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(SmoothVectorSeedsWithTrail)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(SmoothVectorSeedsWithHalo)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(OneDrawCallKernel)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TexturedSeeds)->Arg(20)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(SmoothTexturedSeeds)->Arg(20)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(PlaybackFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(PlaybackFrames)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

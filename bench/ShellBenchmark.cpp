@@ -79,12 +79,12 @@ void StartupToFirstFrame(benchmark::State& state)
     }
 }
 
-// 20 objects of 1,000 seeds each.
-// Starts the editor on the heavy scene with the stage at 1280 x 720, shown.
-CTalvexView* ShowHeavyStage(CTalvexApp& app)
+// Starts the editor on the heavy scene (objects of 1,000 seeds each) with the stage at
+// 1280 x 720, shown.
+CTalvexView* ShowHeavyStage(CTalvexApp& app, int objects = 20)
 {
     app.InitInstance({});
-    FillPlaybackScene(app.Document());
+    FillPlaybackScene(app.Document(), objects);
     CTalvexView* view = app.Frame().View();
     app.Frame().resize(1280 + app.Frame().width() - view->width(), 720 + app.Frame().height() - view->height());
     WaitForFrame(view);
@@ -132,11 +132,12 @@ private:
     qint64 m_tickStart = -1, m_drawn = 0;
 };
 
-// Plays the heavy scene for 3 s with the stage at 1280 x 720.
+// Plays the heavy scene of 20,000 or 50,000 seeds for 3 s with the stage at 1280 x 720:
+// the ticks a second the editor holds (16.7 at its 60 ms tick).
 void PlaybackRate(benchmark::State& state)
 {
     CTalvexApp app;
-    CTalvexView* view = ShowHeavyStage(app);
+    CTalvexView* view = ShowHeavyStage(app, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const int first = view->ViewState().m_nCurFrame;
         CTickClock ticks(view);
@@ -147,7 +148,7 @@ void PlaybackRate(benchmark::State& state)
         app.Frame().Actions().Action(ID_PLAY)->trigger();
         const double frames = std::max(view->ViewState().m_nCurFrame - first, 1);
         const double elapsed = ticks.m_clock.nsecsElapsed();
-        state.counters["frames_per_second"] = frames / (elapsed * 1e-9);
+        state.counters["ticks_per_second"] = frames / (elapsed * 1e-9);
         state.counters["ms_per_tick"] = elapsed * 1e-6 / frames;
         state.counters["ms_busy_per_tick"] = ticks.m_busyNs * 1e-6 / frames;
         state.counters["swaps_per_tick"] = ticks.m_swaps / frames;
@@ -241,7 +242,7 @@ void OpenSceneOfManyObjectsToObjectsListed(benchmark::State& state)
 
 BENCHMARK(OpenSceneOfManyObjectsToObjectsListed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(PlaybackRate)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PlaybackRate)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TimelineRefreshWithManyAnchors)->Unit(benchmark::kMillisecond);
 BENCHMARK(PanelChangeToRedrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(PlainRedrawOfTheSameFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);

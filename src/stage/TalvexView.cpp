@@ -12,12 +12,14 @@
 #include "stage/StageSurface.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -75,6 +77,7 @@ void CTalvexView::ReleaseStage()
 {
     m_playbackTimer.stop();
     if (m_pSurface->Context() && m_pSurface->MakeCurrent()) {
+        m_reducedFrame.Release();
         CStageRenderer::ReleaseGlResources();
         m_pSurface->DoneCurrent();
     }
@@ -121,8 +124,19 @@ void CTalvexView::resizeEvent(QResizeEvent* event)
 
 void CTalvexView::PaintStage()
 {
-    CStageRenderer::UpdateProjection(m_view.m_transform, m_pSurface->devicePixelRatio());
-    m_renderer.RenderFrame(m_doc, m_view);
+    const double ratio = m_pSurface->devicePixelRatio();
+    const auto paint = [this](double pixelRatio) {
+        CStageRenderer::UpdateProjection(m_view.m_transform, pixelRatio);
+        m_renderer.RenderFrame(m_doc, m_view);
+    };
+    const double scale = m_view.m_bPlaying ? m_playbackQuality.Scale() : 1.0;
+    const CViewTransform& transform = m_view.m_transform;
+    const QSize full(static_cast<int>(std::lround(transform.m_nOuterWidth * ratio)),
+                     static_cast<int>(std::lround(transform.m_nOuterHeight * ratio)));
+    const QSize reduced(std::max(1, static_cast<int>(std::lround(full.width() * scale))),
+                        std::max(1, static_cast<int>(std::lround(full.height() * scale))));
+    if (scale == 1.0 || !m_reducedFrame.Draw(reduced, full, [&] { paint(ratio * scale); }))
+        paint(ratio);
     if (const std::string message = m_renderer.LeftOutMessage(); !message.empty() && !std::exchange(m_bToldLeftOutSeeds, true))
         emit Told(QString::fromStdString(message));
     m_sizeTracker.OnAppeared();
@@ -220,6 +234,7 @@ void CTalvexView::OnPlay()
         return;
     }
     m_view.m_bPlaying = true;
+    m_playbackQuality.Reset();
     m_playbackTimer.start(kPlaybackPeriodMs, Qt::PreciseTimer, this);
     emit PlayingChanged(true);
 }
@@ -241,7 +256,13 @@ void CTalvexView::timerEvent(QTimerEvent* event)
     // The timeline names the frame on the stage; the counter is a step ahead until the
     // next tick draws it, or until a stop shows it.
     emit FrameChanged(m_view.m_nCurFrame);
+    QElapsedTimer drawing;
+    drawing.start();
     RenderFrame();
+    const bool bWasReduced = m_playbackQuality.IsReduced();
+    m_playbackQuality.OnTick(static_cast<double>(drawing.nsecsElapsed()) * 1e-6);
+    if (m_playbackQuality.IsReduced() && !bWasReduced)
+        emit Told("Playback is drawn at reduced quality to keep its pace; a still frame is drawn in full.");
     Playback::Advance(m_view, m_doc.m_nLength);
     QWidget::timerEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stage/PlaybackQuality.h"
+#include "stage/ReducedFrame.h"
 #include "stage/render/StageRenderer.h"
 #include "stage/render/StageViewState.h"
 #include "stage/StageTools.h"
@@ -141,6 +143,8 @@ private:
     QWidget* m_pSurfaceHolder;
     std::unique_ptr<CStageTool> m_pTool;
     QBasicTimer m_playbackTimer;
+    CPlaybackQuality m_playbackQuality {kPlaybackPeriodMs};
+    CReducedFrame m_reducedFrame;
     bool m_bGestureStep = false; // a left press began a step that its release ends
     bool m_bMiddlePan = false;   // a middle drag pans
     QLabel* m_pEmptyHint;        // over an empty scene: how to begin

@@ -2,6 +2,7 @@
 #include "app/TalvexApp.h"
 #include "model/TalvexDoc.h"
 #include "stage/Playback.h"
+#include "stage/PlaybackQuality.h"
 #include "stage/StageSurface.h"
 #include "stage/TalvexView.h"
 #include "stage/Timeline.h"
@@ -132,4 +133,28 @@ TEST(Playback, ATickDrawsTheStageOnceAndRepaintsOnlyTheTimeline)
     // Nothing paints but the timeline; the widget under the surface never does.
     for (const auto& [widget, paints] : counter.paintsBesideTimeline)
         EXPECT_LE(paints, counter.exposes[app.Frame().windowHandle()]) << widget->metaObject()->className();
+}
+
+TEST(Playback, ALateTickLowersTheQualityAndRoomRaisesItAgain)
+{
+    // Ticks of 60 ms: (drawing time of the tick, scale after it).
+    CPlaybackQuality quality(60);
+    const std::pair<double, double> ticks[] = {
+        {40, 1.0},   // in time
+        {58, 0.75},  // late: a step down
+        {55, 0.5},   // still late
+        {30, 0.5},   // 0.75 would take some 68 ms
+        {14, 0.75},  // 0.75 would take some 32: room
+        {25, 0.75},  // 1 would take some 44: not room enough
+        {90, 0.5},
+        {90, 0.35},
+        {90, 0.35},  // the coarsest
+    };
+    for (const auto& [ms, scale] : ticks) {
+        quality.OnTick(ms);
+        EXPECT_EQ(quality.Scale(), scale) << ms;
+    }
+    EXPECT_TRUE(quality.IsReduced());
+    quality.Reset();
+    EXPECT_EQ(quality.Scale(), 1.0);
 }

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -664,4 +665,24 @@ TEST_F(Shell, GridAndClipToMovieAreViewSwitchesThatAreRemembered)
     ASSERT_TRUE(m_app->InitInstance({}));
     EXPECT_FALSE(viewAction("Grid")->isChecked());
     EXPECT_TRUE(viewAction("Clip to Movie")->isChecked());
+}
+
+TEST(Manual, EveryContentsLinkAndPictureIsThere)
+{
+    // The built-in manual whole: each section the contents name, each picture it shows.
+    QFile file(":/help/index.html");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString manual = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(manual.trimmed().endsWith("</html>"));
+    const QRegularExpression link("href=\"#([a-z]+)\""), picture("src=\"(pictures/[^\"]+)\"");
+    int links = 0;
+    for (auto match = link.globalMatch(manual); match.hasNext(); ++links) {
+        const QString anchor = match.next().captured(1);
+        EXPECT_TRUE(manual.contains("id=\"" + anchor + "\"")) << anchor.toStdString();
+    }
+    EXPECT_GE(links, 15);
+    for (auto match = picture.globalMatch(manual); match.hasNext();) {
+        const QString path = match.next().captured(1);
+        EXPECT_TRUE(QFile::exists(QDir(TALVEX_MANUAL_DIR).filePath(path))) << path.toStdString();
+    }
 }

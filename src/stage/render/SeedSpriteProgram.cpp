@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <initializer_list>
+
 namespace {
 
 // q: the point in units of the ellipse's radii (1 on the ellipse), from the square's
@@ -21,6 +23,19 @@ void main()
     float outside = (k - 1.0) / max(length(vec2(dot(n, qx), dot(n, qy))), 1e-9);
     float area = 3.14159265 / max(abs(qx.x * qy.y - qx.y * qy.x), 1e-12);
     gl_FragColor = gl_Color * (clamp(0.5 - outside, 0.0, 1.0) * min(1.0, area));
+}
+)";
+
+// The same coverage for a circle on a square that is neither turned nor scaled on its
+// own: its pixel is `pixel` radii everywhere, no derivatives needed (a fifth of a frame
+// of small circles on software GL).
+constexpr const char* kDiscSource = R"(#version 120
+uniform vec2 stretch;
+uniform float pixel;
+void main()
+{
+    float outside = (length((gl_TexCoord[0].st - 0.5) * stretch) - 1.0) / pixel;
+    gl_FragColor = gl_Color * (clamp(0.5 - outside, 0.0, 1.0) * min(1.0, 3.14159265 / (pixel * pixel)));
 }
 )";
 
@@ -58,13 +73,16 @@ GLuint LinkFragmentProgram(const char* source)
 bool CSeedSpriteProgram::Prepare()
 {
     // A context made anew (the editor's surface can be) holds no program of ours.
-    if (m_ellipse != 0 && glIsProgram(m_ellipse) && glIsProgram(m_mask))
+    if (m_ellipse != 0 && glIsProgram(m_ellipse) && glIsProgram(m_disc) && glIsProgram(m_mask))
         return true;
     m_ellipse = LinkFragmentProgram(kEllipseSource);
+    m_disc = LinkFragmentProgram(kDiscSource);
     m_mask = LinkFragmentProgram(kMaskSource);
-    if (m_ellipse == 0 || m_mask == 0)
+    if (m_ellipse == 0 || m_disc == 0 || m_mask == 0)
         return false;
     m_nStretch = glGetUniformLocation(m_ellipse, "stretch");
+    m_nDiscStretch = glGetUniformLocation(m_disc, "stretch");
+    m_nDiscPixel = glGetUniformLocation(m_disc, "pixel");
     glUseProgram(m_mask);
     glUniform1i(glGetUniformLocation(m_mask, "mask"), 0);
     glUseProgram(0);
@@ -78,17 +96,24 @@ void CSeedSpriteProgram::Release()
 
 void CSeedSpriteProgram::Delete()
 {
-    if (m_ellipse != 0)
-        glDeleteProgram(m_ellipse);
-    if (m_mask != 0)
-        glDeleteProgram(m_mask);
-    m_ellipse = m_mask = 0;
+    for (const GLuint program : {m_ellipse, m_disc, m_mask}) {
+        if (program != 0)
+            glDeleteProgram(program);
+    }
+    m_ellipse = m_disc = m_mask = 0;
 }
 
 void CSeedSpriteProgram::UseEllipse(float stretchX, float stretchY) const
 {
     glUseProgram(m_ellipse);
     glUniform2f(m_nStretch, stretchX, stretchY);
+}
+
+void CSeedSpriteProgram::UseDisc(float stretch, float pixel) const
+{
+    glUseProgram(m_disc);
+    glUniform2f(m_nDiscStretch, stretch, stretch);
+    glUniform1f(m_nDiscPixel, pixel);
 }
 
 void CSeedSpriteProgram::UseMask() const

@@ -18,10 +18,13 @@ public:
     // An ellipse around the square's centre whose radii are the square's side over
     // stretchX and stretchY.
     void UseEllipse(float stretchX, float stretchY) const;
+    // A circle of radius side / stretch, on squares that are neither turned nor scaled
+    // on their own, whose pixel is `pixel` radii.
+    void UseDisc(float stretch, float pixel) const;
     // The coverage of the mask texture on texture unit 0.
     void UseMask() const;
 
 private:
-    unsigned m_ellipse = 0, m_mask = 0;
-    int m_nStretch = -1;
+    unsigned m_ellipse = 0, m_disc = 0, m_mask = 0;
+    int m_nStretch = -1, m_nDiscStretch = -1, m_nDiscPixel = -1;
 };

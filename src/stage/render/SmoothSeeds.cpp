@@ -293,7 +293,10 @@ void CStageRenderer::DrawSmoothVectorSeeds(const CTxObject& object)
         middleX = (x1 + x2 - 2.0 * SHAPE_BIAS) * sx * 0.5;
         middleY = -(y1 + y2 - 2.0 * SHAPE_BIAS) * sy * 0.5;
         side = pixels / m_dPixelsX;
-        m_spriteProgram.UseEllipse(static_cast<float>(pixels / rx), static_cast<float>(pixels / ry));
+        if (rx == ry && m_dPixelsX == m_dPixelsY && m_states.IsUniform())
+            m_spriteProgram.UseDisc(static_cast<float>(pixels / rx), static_cast<float>(1 / rx));
+        else
+            m_spriteProgram.UseEllipse(static_cast<float>(pixels / rx), static_cast<float>(pixels / ry));
     } else {
         m_shapeTriangles.Build(object.m_seedShape, sx, sy);
         m_mask.Build(m_shapeTriangles, m_dPixelsX, m_dPixelsY);
