@@ -79,6 +79,25 @@ void RenderStage(benchmark::State& state, bool bTextured, EEdges edges, const st
     state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
 }
 
+// The seeds alone, as a movie frame draws them (no outline, grid or paths), against
+// PointSpriteLimit.
+void SmoothMovieFrame(benchmark::State& state)
+{
+    CStageViewState view;
+    const auto gl = StartStage(state, view);
+    if (!gl)
+        return;
+    const auto doc = MakeScene(static_cast<int>(state.range(0)), false);
+    doc->m_nWidth = kWidth;
+    doc->m_nHeight = kHeight;
+    CStageRenderer::UpdateMovieProjection(kWidth, kHeight);
+    CStageRenderer renderer;
+    renderer.SetEdges(EEdges::Smooth);
+    for (auto _ : state)
+        renderer.RenderMovieFrame(*doc, kFrame); // ends with glFinish
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
+}
+
 void VectorSeeds(benchmark::State& state) { RenderStage(state, false, EEdges::Exact); }
 // The same seeds anti-aliased: one textured quad each instead of a fan of triangles.
 void SmoothVectorSeeds(benchmark::State& state) { RenderStage(state, false, EEdges::Smooth); }
@@ -165,7 +184,11 @@ void PointSpriteLimit(benchmark::State& state)
         object->GetSeedStates(kFrame, seeds);
         for (std::size_t k = 0; k < seeds.Count(); ++k)
             points.insert(points.end(), {static_cast<float>(seeds.m_x[k]), static_cast<float>(seeds.m_y[k])});
-        diameter = static_cast<float>(std::abs(seeds.m_frameScaleX) * 20); // the default circle's 20 units
+        // The seed shape's circle at the frame's scale, with the pixel of edge each side
+        // that the stage's squares have.
+        const CTxShape& shape = object->m_seedShape;
+        diameter = static_cast<float>(
+            std::ceil(std::abs((shape.m_ellipseX2[0] - shape.m_ellipseX1[0]) * seeds.m_frameScaleX)) + 2);
     }
     const char* vertex = "void main() { gl_Position = ftransform(); gl_FrontColor = gl_Color; }";
     const char* fragment = "void main() { float r = length(gl_PointCoord - 0.5) * 2.0;"
@@ -203,6 +226,7 @@ void PointSpriteLimit(benchmark::State& state)
 // Software GL draws on worker threads: the CPU time counted is the whole process's.
 BENCHMARK(VectorSeeds)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(SmoothVectorSeeds)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(SmoothMovieFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(PointSpriteLimit)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(SmoothVectorSeedsWithTrail)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(SmoothVectorSeedsWithHalo)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
