@@ -9,11 +9,15 @@ packages=(
   xvfb xauth fonts-dejavu-core
   libgtest-dev libbenchmark-dev zlib1g-dev clang
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libwebp-dev libgif-dev
-  librlottie-dev chromium
+  librlottie-dev
 )
-# Node.js and npm for the browser tests, unless the machine has its own.
-command -v node >/dev/null || packages+=(nodejs)
-command -v npm >/dev/null || packages+=(npm)
+# The browser tests' Chromium, Node.js and npm (unless the machine has its own), for the
+# test command only.
+if [[ "${1:-}" == "--tests" ]]; then
+  packages+=(chromium)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
