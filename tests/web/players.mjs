@@ -48,6 +48,21 @@ const withTimeout = (promise, what) => Promise.race([
                                         kFrameTimeoutMs)),
 ]);
 
+// The picture once two screenshots in a row agree: a player busy on a loaded machine
+// may show its frame a few paints late.
+async function steadyScreenshot(page, movie) {
+  const take = () => page.screenshot({ clip: { x: 0, y: 0, width: movie.width, height: movie.height } });
+  let shot = await take();
+  for (let tries = 0; tries < 20; ++tries) {
+    await page.waitForTimeout(100);
+    const next = await take();
+    if (next.equals(shot))
+      return shot;
+    shot = next;
+  }
+  return shot;
+}
+
 const lottiePlayers = ['lottie-svg', 'lottie-canvas', 'dotlottie', 'skottie'];
 const swfPlayers = ['ruffle-webgl', 'ruffle-canvas'];
 
@@ -186,7 +201,7 @@ try {
             loadedFile = file;
           }
           await withTimeout(page.evaluate((f) => window.showFrame(f), frame), `${player} frame ${frame}`);
-          const shot = PNG.sync.read(await page.screenshot({ clip: { x: 0, y: 0, width: movie.width, height: movie.height } }));
+          const shot = PNG.sync.read(await steadyScreenshot(page, movie));
           const stagePath = join(work, name, 'stage', `frame_${String(frame).padStart(5, '0')}.png`);
           const stage = PNG.sync.read(readFileSync(stagePath));
           const { mean, farShare, difference } = compare(shot, stage);
