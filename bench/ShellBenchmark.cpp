@@ -23,6 +23,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include "stage/render/FrameMemory.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -249,6 +251,7 @@ BENCHMARK(PlainRedrawOfTheSameFrame)->UseManualTime()->Unit(benchmark::kMillisec
 
 int main(int argc, char* argv[])
 {
+    KeepFrameMemoryBetweenFrames();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

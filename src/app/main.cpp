@@ -4,6 +4,7 @@
 #include "app/SceneInfo.h"
 #include "model/DocumentFile.h"
 #include "model/TalvexDoc.h"
+#include "stage/render/FrameMemory.h"
 
 #include "app/TalvexApp.h"
 
@@ -16,7 +17,6 @@
 #include <cstring>
 #include <iostream>
 #include <map>
-#include <malloc.h>
 #include <optional>
 #include <sstream>
 
@@ -281,10 +281,6 @@ int RunHeadless(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    // Software GL allocates some 12 MB a frame with many seeds; by default glibc hands
-    // such blocks back to the system after every frame and maps them anew the next.
-    constexpr int kKeptBytes = 256 << 20;
-    mallopt(M_TRIM_THRESHOLD, kKeptBytes);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20); // glibc's largest
+    KeepFrameMemoryBetweenFrames();
     return WantsHeadless(argc, argv) ? RunHeadless(argc, argv) : RunEditor(argc, argv);
 }
