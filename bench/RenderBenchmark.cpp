@@ -4,7 +4,7 @@
 #include "model/TalvexDoc.h"
 #include "PlaybackScene.h"
 #include "stage/render/HeadlessGl.h"
-#include "stage/render/SeedTriangles.h"
+#include "draw/SeedTriangles.h"
 #include "stage/render/StageRenderer.h"
 
 #define GL_GLEXT_PROTOTYPES

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 class CObjectExtensions;
 class CTxObject;
 
@@ -30,6 +34,11 @@ struct CObjectLook
     static CObjectLook Of(const CTxObject& object);
     // Whether the object's seeds show in movie frame f (never for a hidden object).
     bool ShowsSeeds(const CTxObject& object, int frame) const;
+    // Whether they show at a time in frames (between whole frames too).
+    bool ShowsSeedsAt(const CTxObject& object, double time) const
+    {
+        return ShowsSeeds(object, static_cast<int>(std::clamp(std::floor(time), -1.0, static_cast<double>(INT_MAX))));
+    }
     bool HasHalo() const { return glow > 1 && glowAlpha > 0; }
     // The time of trail copy i (1..trailCopies) behind `time`, and the share of alpha it keeps.
     double TrailTime(double time, int copy) const { return time - copy * trailLength / trailCopies; }

@@ -1,6 +1,6 @@
 #include "model/TalvexDoc.h"
 #include "stage/render/HeadlessGl.h"
-#include "stage/render/SeedMask.h"
+#include "draw/SeedMask.h"
 #include "stage/render/StageRenderer.h"
 
 #include <gtest/gtest.h>

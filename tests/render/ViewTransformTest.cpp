@@ -1,4 +1,4 @@
-#include "stage/render/ViewTransform.h"
+#include "draw/ViewTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "stage/render/StageRenderer.h"
 
 #include "model/TxObject.h"
+#include "draw/SeedPicture.h"
 #include "stage/render/RenderSupport.h"
 
 #include <algorithm>
@@ -42,8 +43,10 @@ void CStageRenderer::DrawExactHalos(const CTxObject& object, const CObjectLook& 
     glDepthMask(GL_FALSE);
     glEnable(GL_TEXTURE_2D);
     SetTextureSampling(GL_CLAMP_TO_EDGE, GL_LINEAR);
-    SetBlend(look.blend, true);
-    m_halos.Draw(m_states, look, HaloPlace(object));
+    m_haloArrays.Clear();
+    CSquareBatch batch;
+    if (m_halos.Add(m_states, look, CHaloPlace::Of(object, m_haloTriangles), m_haloArrays, batch))
+        DrawSquareBatch(m_haloArrays, batch, &m_halos.Profile());
     RestoreBlend();
     glDepthMask(GL_TRUE);
     SetTextureSampling(GL_REPEAT, GL_NEAREST);
@@ -98,7 +101,7 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, const CObjectLoo
     // One upload per object and frame; every seed of the object shows the same picture.
     const bool bPremultiplied = look.blend == ESeedBlend::Screen;
     const int side = std::max(object.m_nImageSize, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, SeedPicture(object, bPremultiplied));
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, SeedPicturePixels(object, bPremultiplied, m_texture));
 
     // One quad per seed, hanging below its position (turned about its middle); later
     // seeds lie nearer.

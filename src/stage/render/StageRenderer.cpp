@@ -186,7 +186,7 @@ void CStageRenderer::DrawSeeds(const CTalvexDoc& doc, double time)
         if (!object.HasTimeline() || object.GetDrawnSeedCount() == 0)
             continue;
         const CObjectLook look = CObjectLook::Of(object);
-        if (!look.ShowsSeeds(object, WholeFrame(cloud.LocalTime(time))))
+        if (!look.ShowsSeedsAt(object, cloud.LocalTime(time)))
             continue;
         // The halos first, writing no depth, so that the object's seeds (even where a
         // picture is clear) lie over them; then the first drawn lies in front: the
@@ -205,24 +205,6 @@ void CStageRenderer::DrawSeeds(const CTalvexDoc& doc, double time)
     DrawSeedMesh();
 }
 
-CHaloPlace CStageRenderer::HaloPlace(const CTxObject& object)
-{
-    // A picture hangs below its position, 20 units square at scale 1.
-    if (!object.m_bVectorSeed)
-        return {10, -10, 10, true};
-    // A shape's bounds at scale 1, from its triangles: x = ax + bx, y = -c.
-    m_haloTriangles.Build(object.m_seedShape, 1, 1);
-    if (m_haloTriangles.VertexCount() == 0)
-        return {};
-    double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
-    for (std::size_t v = 0; v < m_haloTriangles.VertexCount(); ++v) {
-        const double x = m_haloTriangles.m_ax[v] + m_haloTriangles.m_bx[v], y = -m_haloTriangles.m_c[v];
-        left = std::min(left, x), right = std::max(right, x);
-        bottom = std::min(bottom, y), top = std::max(top, y);
-    }
-    return {(left + right) / 2, (bottom + top) / 2, std::max(right - left, top - bottom) / 2, false};
-}
-
 std::string CStageRenderer::LeftOutSeedsMessage(std::size_t seeds)
 {
     return "Some seeds are not drawn: one frame would need more than " + std::to_string(kMaxSeedVerticesPerFrame)
@@ -233,7 +215,8 @@ std::string CStageRenderer::LeftOutSeedsMessage(std::size_t seeds)
 std::string CStageRenderer::LeftOutMessage() const
 {
     std::string message = m_nLeftOutSeeds > 0 ? LeftOutSeedsMessage(m_nLeftOutSeeds) : std::string();
-    if (const std::size_t spawned = m_clouds.LeftOutSpawnedSeeds()) {
+    const CDrawnClouds& clouds = m_edges == EEdges::Smooth ? m_smooth.Clouds() : m_clouds;
+    if (const std::size_t spawned = clouds.LeftOutSpawnedSeeds()) {
         if (!message.empty())
             message += ' ';
         message += CDrawnClouds::LeftOutSpawnedSeedsMessage(spawned);
@@ -259,24 +242,4 @@ void CStageRenderer::SetBlend(ESeedBlend blend, bool bPremultiplied) const
 void CStageRenderer::RestoreBlend() const
 {
     SetBlend(ESeedBlend::Normal, false);
-}
-
-const unsigned char* CStageRenderer::SeedPicture(const CTxObject& object, bool bPremultiplied)
-{
-    // A buffer shorter than its size announces (an image size changed without a rebuilt
-    // picture) is padded with transparent pixels.
-    const int side = std::max(object.m_nImageSize, 0);
-    const std::size_t bytes = static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4;
-    if (!bPremultiplied && object.m_pImageBits.size() >= bytes)
-        return object.m_pImageBits.data();
-    m_texture.assign(bytes, 0);
-    const std::size_t available = std::min(bytes, object.m_pImageBits.size());
-    for (std::size_t p = 0; p + 3 < available; p += 4) {
-        const unsigned char* in = &object.m_pImageBits[p];
-        const unsigned alpha = bPremultiplied ? in[3] : 255;
-        for (int c = 0; c < 3; ++c)
-            m_texture[p + c] = static_cast<unsigned char>((in[c] * alpha + 127) / 255);
-        m_texture[p + 3] = in[3];
-    }
-    return m_texture.data();
 }

@@ -5,10 +5,10 @@
 #include "model/SeedStates.h"
 #include "model/ObjectLook.h"
 #include "stage/render/LineBatch.h"
-#include "stage/render/SeedHalos.h"
-#include "stage/render/SeedMask.h"
+#include "draw/SeedHalos.h"
+#include "draw/SmoothFrame.h"
 #include "stage/render/SeedSpriteProgram.h"
-#include "stage/render/SeedTriangles.h"
+#include "draw/SeedTriangles.h"
 #include "stage/render/StageViewState.h"
 
 #include <string>
@@ -50,7 +50,7 @@ public:
     // The vertices of vector seeds one frame draws at most: a seed shape of many elements
     // times many seeds would exhaust memory and time. Seeds beyond it, last objects'
     // last seeds first, are left out of the picture (never out of the document).
-    static constexpr std::size_t kMaxSeedVerticesPerFrame = 4'000'000;
+    static constexpr std::size_t kMaxSeedVerticesPerFrame = CSmoothFrame::kMaxSeedVertices;
 
     // The fixed GL state of the stage: depth test, the light that makes textured seeds
     // show their own colours, texturing, blending, line stipple.
@@ -120,35 +120,12 @@ private:
     void DrawExactSeeds(const CTxObject& object, const CObjectLook& look);
     // Halos of the seeds in m_states.
     void DrawExactHalos(const CTxObject& object, const CObjectLook& look);
-    // Where the object's seeds have their halos.
-    CHaloPlace HaloPlace(const CTxObject& object);
     void DrawSmoothSeeds(const CTalvexDoc& doc, double time);
-    // The seeds in m_states.
-    void DrawSmoothVectorSeeds(const CTxObject& object);
-    void DrawSmoothTexturedSeeds(const CTxObject& object, const CObjectLook& look);
-    // A square around each seed, textured from its corner at (-halfX, -halfY) to the
-    // opposite one; a negative halfY runs the texture's rows downward. It is made for
-    // seeds of scale (scaleX, scaleY): a seed of its own scale and turn shows it scaled
-    // and turned, with a pixel more around it for its edge.
-    struct CSeedSquare
-    {
-        double middleX, middleY, halfX, halfY;
-        double scaleX = 1, scaleY = 1;
-        // A picture turns about its middle, a vector shape about the seed's position.
-        bool bTurnsAboutMiddle = false;
-    };
-    // bSeedColors: each seed of a varied object in its own colour (premultiplied), where
-    // uniform seeds take the current colour.
-    void DrawSeedSquares(const CSeedSquare& square, bool bFirstInFront, bool bSeedColors);
-    void DrawTurnedSeedSquares(const CSeedSquare& square, bool bFirstInFront, bool bSeedColors);
-    // The scale a varied object's squares and masks are made at: its largest seeds'.
-    void LargestSeedScale(double& sx, double& sy) const;
+    // The squares of a batch, filled with `texture` where the batch takes one.
+    void DrawSquareBatch(const CSquareArrays& arrays, const CSquareBatch& batch, const CSquareTexture* texture);
     // The blend functions of a look; premultiplied sources carry colour times alpha.
     void SetBlend(ESeedBlend blend, bool bPremultiplied) const;
     void RestoreBlend() const;
-    // The object's picture as the texture of its seeds: padded with transparent pixels
-    // to its announced size, premultiplied when asked. Returns the pixels to upload.
-    const unsigned char* SeedPicture(const CTxObject& object, bool bPremultiplied);
     // Outlines of a frame marker and an anchor key, into the line batch.
     void AddSquare(double x, double y, double d);
     void AddDiamond(double x, double y, double r);
@@ -156,30 +133,20 @@ private:
 
     EEdges m_edges = EEdges::Exact;
     bool m_bTransparent = false;        // the frame being drawn is over nothing
-    double m_dPixelsX = 1, m_dPixelsY = 1; // device pixels per scene unit in the frame
-    double m_visibleLeft = 0, m_visibleRight = 0, m_visibleBottom = 0, m_visibleTop = 0; // scene units
 
     // Reused between frames so that drawing allocates nothing.
     CSeedStates m_states, m_nextStates; // an object's seeds, and those of the next frame
-    CSeedStates m_heldStates;           // the seeds while their trail is drawn
-    std::vector<unsigned char> m_texture, m_scratch;
+    std::vector<unsigned char> m_texture;
     CSeedTriangles m_shapeTriangles;
     CSeedMesh m_seedMesh;
     std::size_t m_nFrameVertices = 0; // of vector seeds in the frame being drawn
     std::size_t m_nLeftOutSeeds = 0;
     CLineBatch m_lines;
-    std::vector<float> m_quadVertices, m_quadTexCoords, m_quadColors, m_pointVertices;
-    CSeedMask m_mask;
+    std::vector<float> m_quadVertices, m_quadTexCoords, m_quadColors;
     CSeedSpriteProgram m_spriteProgram;
-    double m_dMaxPointSize = 1;
     CDrawnClouds m_clouds;
     CSeedHalos m_halos;
     CSeedTriangles m_haloTriangles;
-    struct CDrawnObject
-    {
-        CDrawnCloud cloud;
-        std::size_t seeds;
-        CObjectLook look;
-    };
-    std::vector<CDrawnObject> m_drawnObjects;
+    CSquareArrays m_haloArrays;
+    CSmoothFrame m_smooth;
 };

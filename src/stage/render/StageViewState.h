@@ -1,7 +1,7 @@
 #pragma once
 
 #include "stage/render/StageTool.h"
-#include "stage/render/ViewTransform.h"
+#include "draw/ViewTransform.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "stage/render/SeedTriangles.h"
+#include "draw/SeedTriangles.h"
 
 #include "model/SeedStates.h"
 #include "model/ShapeGeometry.h"

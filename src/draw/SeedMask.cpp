@@ -1,6 +1,6 @@
-#include "stage/render/SeedMask.h"
+#include "draw/SeedMask.h"
 
-#include "stage/render/SeedTriangles.h"
+#include "draw/SeedTriangles.h"
 
 #include <algorithm>
 #include <cmath>
