@@ -6,6 +6,7 @@
 #include "model/TalvexDoc.h"
 #include "stage/render/FrameMemory.h"
 
+#include "app/Resources.h"
 #include "app/TalvexApp.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -29,6 +31,16 @@ int PrintInfo(const std::string& file)
         return 1;
     WriteSceneInfo(doc, std::cout);
     return 0;
+}
+
+int ExportWebPage(const std::string& file, const std::string& dir)
+{
+    CTalvexDoc doc;
+    if (!LoadSceneForCli(doc, file))
+        return 1;
+    const std::string error =
+        WriteWebPage(dir, doc, std::filesystem::path(file).stem().string(), WebPlayerFiles());
+    return error.empty() ? 0 : FailCli(error);
 }
 
 int ExportJson(const std::string& file, const std::string& out, const std::string& frames)
@@ -101,7 +113,7 @@ std::string CheckCliOptions(
     return {};
 }
 
-const char* const kHeadlessOptions[] = {"--info", "--export-json", "--snapshot", "--export-png", "--export", "--help", "-h",
+const char* const kHeadlessOptions[] = {"--info", "--export-json", "--snapshot", "--export-png", "--export", "--export-web", "--help", "-h",
                                         "--help-all", "--version", "-v"};
 
 bool WantsHeadless(int argc, char* argv[])
@@ -168,6 +180,10 @@ int RunHeadless(int argc, char* argv[])
         "export", "Export the movie to OUT in the format of its extension: .swf, .json (Lottie), .lottie, .gif, .webp, "
                   ".mp4, .webm, .apng, .mov (ProRes), .png (a sprite sheet); a folder (no extension) gets one PNG per "
                   "frame.", "OUT");
+    const QCommandLineOption exportWebOption(
+        "export-web", "Write a web page that plays the movie into DIR: index.html (add ?frame=N&paused=1 to show one "
+                      "frame still), the player's script and WebAssembly, and the scene; serve DIR from a web server.",
+        "DIR");
     const QCommandLineOption transparentOption(
         "transparent", "Export without the background (SWF, Lottie, WebP, WebM, APNG, ProRes 4444 and PNGs), to lay the seeds "
                        "over other footage.");
@@ -205,7 +221,8 @@ int RunHeadless(int argc, char* argv[])
     const QCommandLineOption loopOption(
         "loop-frames", "Export a seamless loop of L frames from the first exported one: each shows the movie at that "
                        "frame, L frames later, 2L later... drawn together, so the last flows into the first.", "L");
-    parser.addOptions({infoOption, exportJsonOption, snapshotOption, exportPngOption, exportOption, transparentOption,
+    parser.addOptions({infoOption, exportJsonOption, snapshotOption, exportPngOption, exportOption, exportWebOption,
+                       transparentOption,
                        qualityOption, framesOption, frameOption, sizeOption, scaleOption, fpsOption, fpsModeOption,
                        motionBlurOption, blurSamplesOption, edgesOption, spriteSheetOption, columnsOption, paddingOption,
                        loopOption});
@@ -215,7 +232,7 @@ int RunHeadless(int argc, char* argv[])
     // One mode, each option once, and only the options the mode takes: what would be
     // ignored or overridden is refused instead.
     const std::vector<const QCommandLineOption*> modes {&infoOption, &exportJsonOption, &snapshotOption,
-                                                        &exportPngOption, &exportOption};
+                                                        &exportPngOption, &exportOption, &exportWebOption};
     const std::vector<std::pair<const QCommandLineOption*, std::vector<const QCommandLineOption*>>> modifiers {
         {&transparentOption, {&exportPngOption, &exportOption}},
         {&qualityOption, {&exportOption}},
@@ -243,11 +260,14 @@ int RunHeadless(int argc, char* argv[])
     const QStringList files = parser.positionalArguments();
     const std::string file = files.isEmpty() ? std::string() : raw(files.first());
     const bool bHeadless = parser.isSet(infoOption) || parser.isSet(exportJsonOption) || parser.isSet(snapshotOption)
-                           || parser.isSet(exportPngOption) || parser.isSet(exportOption);
+                           || parser.isSet(exportPngOption) || parser.isSet(exportOption)
+                           || parser.isSet(exportWebOption);
     if (bHeadless && files.size() != 1)
         return FailCli("this mode needs exactly one FILE");
     if (parser.isSet(infoOption))
         return PrintInfo(file);
+    if (parser.isSet(exportWebOption))
+        return ExportWebPage(file, raw(parser.value(exportWebOption)));
     if (parser.isSet(exportJsonOption))
         return ExportJson(file, raw(parser.value(exportJsonOption)), parser.value(framesOption).toStdString());
     if (parser.isSet(snapshotOption))

@@ -3,7 +3,6 @@
 #include "model/Reporter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -145,10 +144,15 @@ void CArchive::Transfer(std::uint8_t& value)
 
 void CArchive::Transfer(double& value)
 {
-    if (m_bStoring)
-        WriteLittleEndian(std::bit_cast<std::uint64_t>(value), 8);
-    else
-        value = std::bit_cast<double>(ReadLittleEndian(8));
+    // memcpy rather than std::bit_cast: the web build's standard library lacks it.
+    std::uint64_t bits = 0;
+    if (m_bStoring) {
+        std::memcpy(&bits, &value, sizeof bits);
+        WriteLittleEndian(bits, 8);
+    } else {
+        bits = ReadLittleEndian(8);
+        std::memcpy(&value, &bits, sizeof value);
+    }
 }
 
 void CArchive::WriteStringLength(std::size_t length)

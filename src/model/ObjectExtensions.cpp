@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 
 namespace {
@@ -65,6 +68,45 @@ std::optional<std::string> Decode(std::string_view value)
     return out;
 }
 
+// The whole text as a decimal number, rounded as from_chars rounds.
+std::optional<double> ParseDecimal(std::string_view text)
+{
+#if defined(__cpp_lib_to_chars)
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+#else
+    // The web build's standard library reads no floating point with from_chars. A
+    // mantissa of up to 15 digits over a power of ten is one correctly rounded division;
+    // strtod (its locale is always "C" there) takes longer texts.
+    const bool bNegative = text.front() == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    bool bPoint = false;
+    for (const char c : text.substr(bNegative ? 1 : 0)) {
+        if (c == '.' && !bPoint) {
+            bPoint = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        digits += mantissa > 0 ? 1 : 0;
+        fraction += bPoint ? 1 : 0;
+    }
+    if (text.size() == (bNegative ? 1u : 0u) + (bPoint ? 1u : 0u))
+        return std::nullopt; // no digit
+    if (digits > 15)
+        return std::strtod(std::string(text).c_str(), nullptr);
+    double value = static_cast<double>(mantissa);
+    if (fraction > 0)
+        value /= std::pow(10.0, fraction);
+    return bNegative ? -value : value;
+#endif
+}
+
 std::optional<double> ParseNumber(std::string_view text, int decimals)
 {
     // Digits, an optional minus, and at most `decimals` digits after a point.
@@ -72,11 +114,9 @@ std::optional<double> ParseNumber(std::string_view text, int decimals)
     const std::size_t fraction = point == std::string_view::npos ? 0 : text.size() - point - 1;
     if (text.empty() || fraction > static_cast<std::size_t>(decimals) || (point != std::string_view::npos && fraction == 0))
         return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.front() == '+')
+    if (text.front() == '+')
         return std::nullopt;
-    return value;
+    return ParseDecimal(text);
 }
 
 bool IsDefault(const CExtensionKey& key, std::string_view value)

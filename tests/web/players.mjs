@@ -5,29 +5,20 @@
 //
 // --modules holds node_modules with the pinned players; failing frames leave the
 // player's picture, the stage's and their difference in --work.
-import { execFileSync } from 'node:child_process';
-import { createServer } from 'node:http';
-import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { basename, extname, join, resolve } from 'node:path';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { basename, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { createRequire } from 'node:module';
+import { comparePictures, launchChromium, readOptions, requireModules, serve, talvexCommand,
+         withTimeout as timeLimit } from './browser.mjs';
 
-const options = {};
-for (let i = 2; i + 1 < process.argv.length; i += 2)
-  options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const name of ['talvex', 'chromium', 'samples', 'modules', 'work']) {
-  if (!options[name]) {
-    console.error(`players.mjs: --${name} is missing`);
-    process.exit(2);
-  }
-}
+const options = readOptions('players.mjs', ['talvex', 'chromium', 'samples', 'modules', 'work']);
 const modules = resolve(options.modules);
-const work = resolve(options.work);
-mkdirSync(work, { recursive: true });
-const require = createRequire(join(modules, 'node_modules', 'noop.js'));
+const work = options.work;
+const require = requireModules(modules);
 const { chromium } = require('playwright-core');
 const { PNG } = require('pngjs');
 const here = fileURLToPath(new URL('.', import.meta.url));
+const talvex = talvexCommand(options.talvex);
 
 // The README's criterion: mean of the largest channel difference, and the share of
 // pixels off by more than 96.
@@ -42,11 +33,7 @@ const kCannotDraw = {
 };
 // A player that has not shown a frame in this long has hung.
 const kFrameTimeoutMs = 120000;
-const withTimeout = (promise, what) => Promise.race([
-  promise,
-  new Promise((_, reject) => setTimeout(() => reject(new Error(`${what}: no answer in ${kFrameTimeoutMs} ms`)),
-                                        kFrameTimeoutMs)),
-]);
+const withTimeout = (promise, what) => timeLimit(promise, what, kFrameTimeoutMs);
 
 // The picture once two screenshots in a row agree: a player busy on a loaded machine
 // may show its frame a few paints late.
@@ -65,11 +52,6 @@ async function steadyScreenshot(page, movie) {
 
 const lottiePlayers = ['lottie-svg', 'lottie-canvas', 'dotlottie', 'skottie'];
 const swfPlayers = ['ruffle-webgl', 'ruffle-canvas'];
-
-function talvex(...args) {
-  return execFileSync(options.talvex, args, { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
-                                               stdio: ['ignore', 'pipe', 'pipe'] }).toString();
-}
 
 // Exports each sample once: the stage's five frames, Lottie, dotLottie and one SWF per frame.
 function prepare(sample) {
@@ -98,47 +80,11 @@ function prepare(sample) {
   return { sample, frames, width: info.width, height: info.height, uses };
 }
 
-function serve() {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm',
-                  '.json': 'application/json', '.lottie': 'application/zip', '.swf': 'application/x-shockwave-flash' };
-  const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = ['/players.html', '/sheets.html'].includes(path) ? join(here, path.slice(1))
-               : path.startsWith('/node_modules/') ? join(modules, path)
-               : path.startsWith('/work/') ? join(work, path.slice(6)) : null;
-    // Only files under the three roots, never above them.
-    if (!file || file.includes('..') || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-    response.end(readFileSync(file));
-  });
-  return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready(server)));
-}
-
-function compare(played, stage) {
-  let sum = 0, far = 0;
-  const difference = new PNG({ width: stage.width, height: stage.height });
-  for (let i = 0; i < stage.data.length; i += 4) {
-    const d = Math.max(Math.abs(played.data[i] - stage.data[i]), Math.abs(played.data[i + 1] - stage.data[i + 1]),
-                       Math.abs(played.data[i + 2] - stage.data[i + 2]));
-    sum += d;
-    far += d > 96;
-    difference.data.set([d, d, d, 255], i);
-  }
-  const pixels = stage.width * stage.height;
-  return { mean: sum / pixels, farShare: far / pixels, difference };
-}
-
-const server = await serve();
+const server = await serve((path) => ['/players.html', '/sheets.html'].includes(path) ? join(here, path.slice(1))
+  : path.startsWith('/node_modules/') ? join(modules, path)
+  : path.startsWith('/work/') ? join(work, path.slice(6)) : null);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const browser = await chromium.launch({
-  executablePath: options.chromium,
-  // WebGL on SwiftShader; 2-D canvases drawn on the CPU, many times faster there.
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-         '--disable-accelerated-2d-canvas', '--disable-gpu-rasterization'],
-});
+const browser = await launchChromium(chromium, options.chromium);
 const names = options.sample ? [options.sample]
   : readdirSync(options.samples).filter((f) => f.endsWith('.tlvx')).map((f) => basename(f, '.tlvx'));
 let failures = 0;
@@ -204,7 +150,7 @@ try {
           const shot = PNG.sync.read(await steadyScreenshot(page, movie));
           const stagePath = join(work, name, 'stage', `frame_${String(frame).padStart(5, '0')}.png`);
           const stage = PNG.sync.read(readFileSync(stagePath));
-          const { mean, farShare, difference } = compare(shot, stage);
+          const { mean, farShare, difference } = comparePictures(PNG, shot, stage, 96);
           const bPasses = mean <= kMeanBound && farShare <= kFarShareBound;
           const verdict = bPasses ? 'ok' : excused.length ? `cannot draw ${excused.join(', ')}` : 'FAILS';
           console.log(`${name} ${player} frame ${frame}: mean ${mean.toFixed(2)}, far ${(100 * farShare).toFixed(2)} % ${verdict}`);
