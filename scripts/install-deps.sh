@@ -11,10 +11,10 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libwebp-dev libgif-dev
   librlottie-dev
 )
-# The browser tests' Chromium, Node.js and npm (unless the machine has its own), for the
-# test command only.
+# The browser tests' Chromium, Node.js and npm (unless the machine has its own), and
+# Emscripten, which rebuilds the web player's WebAssembly: for the test command only.
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(chromium)
+  packages+=(chromium emscripten)
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
 fi
