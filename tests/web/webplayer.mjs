@@ -22,6 +22,8 @@ const kMeanBound = 2;
 const kFarLevel = 48;
 const kFarShareBound = 0.005;
 const kPageTimeoutMs = 60000;
+// Frames checked beside each movie's five, where the web player's first users looked.
+const kFramesOfNote = { confetti: [40, 120], fireworks: [60, 110], logo: [50, 140] };
 
 const server = await serve((path) => join(work, path));
 const origin = `http://127.0.0.1:${server.address().port}`;
@@ -52,7 +54,8 @@ async function canvasPicture(page) {
 function prepare(sample) {
   const scene = join(options.samples, `${sample}.tlvx`);
   const info = JSON.parse(talvex('--info', scene));
-  const frames = [0.1, 0.3, 0.5, 0.7, 0.9].map((share) => Math.round(share * (info.length - 1)));
+  const frames = [0.1, 0.3, 0.5, 0.7, 0.9].map((share) => Math.round(share * (info.length - 1)))
+    .concat(kFramesOfNote[sample] ?? []);
   const folder = join(work, sample);
   talvex('--export-web', join(folder, 'page'), scene);
   const started = performance.now();
@@ -99,7 +102,7 @@ async function checkSample(name) {
       gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel); // waits for the drawing
     }
     return { first: performance.getEntriesByName('talvex-first-frame')[0]?.startTime, perFrame: (performance.now() - started) / frames };
-  }, movie.frames.at(-1));
+  }, Math.max(...movie.frames));
   console.log(`${name}: first frame at ${timing.first?.toFixed(0)} ms, ${timing.perFrame.toFixed(1)} ms a frame (--export-png ${movie.pngMs.toFixed(1)} ms)`);
   await page.close();
 }
