@@ -63,9 +63,11 @@ int talvex_load()
     const ELoadResult result = ReadDocumentBytes(doc, state.input, reporter);
     state.input = {};
     state.bLoaded = result == ELoadResult::Loaded;
-    state.message = state.bLoaded ? std::string() : (reporter.message.empty() ? kUnexpectedFormatMessage : reporter.message);
+    state.message.clear();
     if (state.bLoaded)
         state.doc = std::move(doc);
+    else
+        state.message = reporter.message.empty() ? kUnexpectedFormatMessage : reporter.message;
     return state.bLoaded ? 1 : 0;
 }
 
@@ -94,7 +96,8 @@ int talvex_frame(double time, int width, int height)
     const auto projection = transform.GetProjection();
     state.projection[0] = projection.left, state.projection[1] = projection.right;
     state.projection[2] = projection.bottom, state.projection[3] = projection.top;
-    const auto left = static_cast<int>(std::lround(fit.OffsetX())), bottom = static_cast<int>(std::lround(fit.OffsetY()));
+    const auto left = static_cast<int>(std::lround(fit.OffsetX()));
+    const auto bottom = static_cast<int>(std::lround(fit.OffsetY()));
     state.scissor[0] = left, state.scissor[1] = bottom;
     state.scissor[2] = width - 2 * left, state.scissor[3] = height - 2 * bottom;
 

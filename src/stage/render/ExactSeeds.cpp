@@ -2,8 +2,8 @@
 // seeds as one mesh of the shapes' triangles, pictures as textured squares.
 #include "stage/render/StageRenderer.h"
 
-#include "model/TxObject.h"
 #include "draw/SeedPicture.h"
+#include "model/TxObject.h"
 #include "stage/render/RenderSupport.h"
 
 #include <algorithm>
@@ -101,7 +101,8 @@ void CStageRenderer::DrawTexturedSeeds(const CTxObject& object, const CObjectLoo
     // One upload per object and frame; every seed of the object shows the same picture.
     const bool bPremultiplied = look.blend == ESeedBlend::Screen;
     const int side = std::max(object.m_nImageSize, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, SeedPicturePixels(object, bPremultiplied, m_texture));
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 SeedPicturePixels(object, bPremultiplied, m_texture));
 
     // One quad per seed, hanging below its position (turned about its middle); later
     // seeds lie nearer.
