@@ -1,5 +1,6 @@
 #include "app/EditorExport.h"
 
+#include "app/Resources.h"
 #include "dialogs/ExportMovieDlg.h"
 #include "export/PlayerSupport.h"
 #include "export/SpriteSheetSink.h"
@@ -111,6 +112,16 @@ void CEditorExport::OnExportMovie()
 void CEditorExport::Run(const CExportRequest& request)
 {
     const QString target = QString::fromStdString(request.target);
+    if (request.format == EMovieFormat::WebPage) {
+        const QFileInfo document(m_documentPath());
+        const QString title = document.fileName().isEmpty() ? "Untitled" : document.completeBaseName();
+        const std::string error = WriteWebPage(request.target, m_doc, title.toStdString(), WebPlayerFiles());
+        if (!error.empty())
+            m_prompts.Notify("Cannot export " + request.target + ":\n" + error);
+        else
+            emit Exported(target);
+        return;
+    }
     // The sheet's description is named after it, unseen in any file dialog: both files
     // are replaced only when the user agrees.
     if (request.format == EMovieFormat::SpriteSheet) {

@@ -230,7 +230,13 @@ void CExportMovieDlg::UpdateControls()
     m_pBlur->setEnabled(bPictures);
     if (!bPictures)
         m_pBlur->setCurrentIndex(0);
-    const bool bCustom = m_pSize->currentIndex() == kCustomSize;
+    // A web page plays the whole movie at whatever size the page gives it.
+    const bool bWholeMovie = format == EMovieFormat::WebPage;
+    for (QWidget* control : std::initializer_list<QWidget*> {m_pFirst, m_pLast, m_pSize})
+        control->setEnabled(!bWholeMovie);
+    if (bWholeMovie)
+        m_pSize->setCurrentIndex(kMovieSize);
+    const bool bCustom = !bWholeMovie && m_pSize->currentIndex() == kCustomSize;
     m_pWidth->setEnabled(bCustom);
     m_pHeight->setEnabled(bCustom);
     // The vector formats keep the movie's frames.
@@ -268,14 +274,14 @@ void CExportMovieDlg::OnBrowse()
 {
     const EMovieFormat format = SelectedFormat();
     const CMovieFormatInfo& info = MovieFormatInfo(format);
+    const bool bFolder = !*info.extension;
     const std::optional<QString> path =
-        format == EMovieFormat::PngSequence
-            ? m_prompts.ChooseFolder(m_pTarget->text())
-            : m_prompts.ChooseSavePath(QString("%1 (*%2)").arg(info.name, info.extension), m_pTarget->text());
+        bFolder ? m_prompts.ChooseFolder(m_pTarget->text())
+                : m_prompts.ChooseSavePath(QString("%1 (*%2)").arg(info.name, info.extension), m_pTarget->text());
     if (!path)
         return;
     // A name typed without its extension gets it.
-    const bool bNamed = format == EMovieFormat::PngSequence || path->endsWith(info.extension, Qt::CaseInsensitive);
+    const bool bNamed = bFolder || path->endsWith(info.extension, Qt::CaseInsensitive);
     m_pTarget->setText(bNamed ? *path : *path + info.extension);
 }
 

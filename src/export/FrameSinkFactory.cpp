@@ -25,6 +25,7 @@ std::unique_ptr<CFrameSink> CreateFrameSink(EMovieFormat format)
     case EMovieFormat::Swf:
     case EMovieFormat::Lottie:
     case EMovieFormat::DotLottie:
+    case EMovieFormat::WebPage:
         break;
     }
     return nullptr;

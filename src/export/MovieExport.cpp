@@ -102,6 +102,8 @@ std::string CheckExportRequest(const CTalvexDoc& doc, const CExportRequest& requ
     if (request.first < 0 || request.last < request.first || request.last >= doc.m_nLength)
         return "the frames " + std::to_string(request.first) + " to " + std::to_string(request.last)
                + " are not within the movie's 0 to " + std::to_string(doc.m_nLength - 1);
+    if (request.format == EMovieFormat::WebPage)
+        return "a web page is written whole (WriteWebPage), not frame by frame";
     const CMovieFormatInfo& info = MovieFormatInfo(request.format);
     if (request.bTransparent && !info.bCarriesAlpha)
         return std::string(info.name) + " cannot carry a transparent background";

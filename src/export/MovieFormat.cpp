@@ -18,6 +18,7 @@ const std::vector<CMovieFormatInfo>& MovieFormats()
         {EMovieFormat::ProRes, "ProRes video (MOV)", ".mov", true, false},
         {EMovieFormat::SpriteSheet, "Sprite sheet (PNG + JSON)", ".png", true, false},
         {EMovieFormat::PngSequence, "PNG pictures in a folder", "", true, false},
+        {EMovieFormat::WebPage, "Web page", "", false, true},
     };
     return formats;
 }
@@ -56,5 +57,7 @@ std::optional<EMovieFormat> MovieFormatOfTarget(const std::string& target)
 
 const char* SuggestedNameSuffix(EMovieFormat format)
 {
-    return format == EMovieFormat::SpriteSheet ? "-sheet" : "";
+    if (format == EMovieFormat::SpriteSheet)
+        return "-sheet";
+    return format == EMovieFormat::WebPage ? "-web" : "";
 }

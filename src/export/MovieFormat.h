@@ -23,13 +23,14 @@ enum class EMovieFormat
     Apng,
     ProRes,
     SpriteSheet,
+    WebPage, // a folder with a page that plays the scene itself (WebPage.h)
 };
 
 struct CMovieFormatInfo
 {
     EMovieFormat format;
     const char* name;      // as the export dialog lists it
-    const char* extension; // with its dot; empty for a folder
+    const char* extension; // with its dot; empty for a folder (PNGs, a web page)
     bool bCarriesAlpha;    // can show the movie over other footage
     bool bVector;          // written from the scene, not from rendered pictures
 };
@@ -38,7 +39,8 @@ struct CMovieFormatInfo
 const std::vector<CMovieFormatInfo>& MovieFormats();
 const CMovieFormatInfo& MovieFormatInfo(EMovieFormat format);
 // What a suggested file name adds for the format before its extension: "-sheet" for a
-// sprite sheet, whose description NAME.json would else take a Lottie export's name.
+// sprite sheet, whose description NAME.json would else take a Lottie export's name;
+// "-web" for a web page's folder, apart from a folder of PNGs.
 const char* SuggestedNameSuffix(EMovieFormat format);
 
 // Whether an export may choose the format's frame rate: the vector formats keep the

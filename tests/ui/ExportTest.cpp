@@ -1,5 +1,8 @@
 #include "export/MovieFormat.h"
 #include "export/SwfReader.h"
+#include "model/DocumentFile.h"
+#include "model/Reporter.h"
+#include "model/TalvexDoc.h"
 #include "support/DialogDriver.h"
 #include "support/EditorTest.h"
 
@@ -260,4 +263,38 @@ TEST_F(Export, ASpriteSheetNeverTakesAnotherFilesNameUnasked)
     Command(ID_EXPORT_MOVIE);
     EXPECT_EQ(m_prompts->m_questions.last(),
               "doc-sheet.png and doc-sheet.json already exist. Replace them with the sprite sheet?");
+}
+
+TEST_F(Export, AWebPageIsAFolderThatPlaysTheWholeMovie)
+{
+    const QString target = m_dir.filePath("doc-web");
+    m_prompts->m_runDialog = [&](QDialog& dialog) {
+        auto* format = dialog.findChild<QComboBox*>("combo1100");
+        auto* edit = dialog.findChild<QLineEdit*>("edit1101");
+        ASSERT_TRUE(format && edit);
+        format->setCurrentText("Web page");
+        EXPECT_EQ(edit->text(), QDir::home().filePath("Untitled-web"));
+        // The page plays every frame at the size the page gives it.
+        for (const char* name : {"edit1103", "edit1104", "combo1108"})
+            EXPECT_FALSE(dialog.findChild<QWidget*>(name)->isEnabled()) << name;
+        format->setCurrentText("Animated GIF");
+        EXPECT_EQ(edit->text(), QDir::home().filePath("Untitled.gif"));
+        EXPECT_TRUE(dialog.findChild<QWidget*>("edit1104")->isEnabled());
+        format->setCurrentText("Web page");
+        edit->setText(target);
+        ::Press(dialog, 1);
+    };
+    Command(ID_EXPORT_MOVIE);
+    ASSERT_TRUE(m_prompts->m_notices.empty()) << m_prompts->m_notices.front();
+    QDir page(target);
+    EXPECT_EQ(page.entryList(QDir::Files),
+              (QStringList {"index.html", "scene.tlvx", "talvex-player.js", "talvex-player.wasm"}));
+    QFile wasm(page.filePath("talvex-player.wasm"));
+    ASSERT_TRUE(wasm.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(wasm.readAll().startsWith(QByteArray("\0asm", 4)));
+    CTalvexDoc scene;
+    CSilentReporter reporter;
+    ASSERT_EQ(LoadDocumentFile(scene, page.filePath("scene.tlvx").toStdString(), reporter), ELoadResult::Loaded);
+    EXPECT_EQ(scene.m_nLength, 30);
+    EXPECT_EQ(scene.m_objects.size(), Doc().m_objects.size());
 }
