@@ -23,8 +23,11 @@ function compileModule(url) {
     compiled.set(url, fetch(url).then((response) => {
       if (!response.ok)
         throw new Error(`The player's WebAssembly could not be loaded (${response.status}).`);
-      return response.arrayBuffer();
-    }).then((bytes) => WebAssembly.compile(bytes)));
+      // Compiled while it downloads, where the server names its type; else once it is in.
+      return response.headers.get('Content-Type') === 'application/wasm'
+        ? WebAssembly.compileStreaming(response)
+        : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+    }));
   }
   return compiled.get(url);
 }
@@ -206,7 +209,7 @@ class CanvasDrawing {
 }
 
 class TalvexPlayer extends EventTarget {
-  constructor(canvas, engine, options) {
+  constructor(canvas, engine, drawing, options) {
     super();
     this.canvas = canvas;
     this.engine = engine;
@@ -216,7 +219,7 @@ class TalvexPlayer extends EventTarget {
     this.fps = options.fps > 0 ? options.fps : kMovieFps;
     this.loop = options.loop ?? true;
     this.background = engine.talvex_background();
-    this.drawing = new CanvasDrawing(canvas, Boolean(options.transparent));
+    this.drawing = drawing;
     this.time = Math.min(Math.max(Number(options.frame) || 0, 0), this.frames - 1);
     this.playing = false;
     this.fitCanvas();
@@ -298,18 +301,29 @@ class TalvexPlayer extends EventTarget {
 
 export async function createPlayer(canvas, options = {}) {
   const wasm = options.wasm ?? new URL('./talvex-player.wasm', import.meta.url).href;
-  let bytes = options.bytes;
-  if (!bytes) {
+  // The scene and the engine load side by side.
+  const loadScene = async () => {
+    if (options.bytes)
+      return options.bytes;
     const response = await fetch(options.src);
     if (!response.ok)
       throw new Error(`The scene could not be loaded (${response.status}).`);
-    bytes = await response.arrayBuffer();
+    return response.arrayBuffer();
+  };
+  const loading = Promise.all([loadScene(), startEngine(wasm)]);
+  // WebGL and its programs are made meanwhile: on a software renderer that takes as long.
+  let drawing;
+  try {
+    drawing = new CanvasDrawing(canvas, Boolean(options.transparent));
+  } catch (error) {
+    loading.catch(() => {});
+    throw error;
   }
-  bytes = bytes instanceof ArrayBuffer ? new Uint8Array(bytes)
-        : new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  const engine = await startEngine(wasm);
+  const [scene, engine] = await loading;
+  const bytes = scene instanceof ArrayBuffer ? new Uint8Array(scene)
+              : new Uint8Array(scene.buffer, scene.byteOffset, scene.byteLength);
   new Uint8Array(engine.memory.buffer, engine.talvex_input(bytes.length), bytes.length).set(bytes);
   if (!engine.talvex_load())
     throw new Error(readText(engine, engine.talvex_message()));
-  return new TalvexPlayer(canvas, engine, options);
+  return new TalvexPlayer(canvas, engine, drawing, options);
 }

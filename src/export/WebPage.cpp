@@ -45,6 +45,7 @@ std::string PageText(const CTalvexDoc& doc, const std::string& title)
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>)" + name + R"(</title>
+<link rel="modulepreload" href="talvex-player.js">
 <style>
   html, body { margin: 0; background: )" + HexColor(doc) + R"(; }
   canvas { display: block; width: min(100vw, )" + width + R"(px); aspect-ratio: )" + width + " / " + height + R"(; }
