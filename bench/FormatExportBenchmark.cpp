@@ -4,7 +4,9 @@
 // built in memory for three scenes of 200 frames: the default object on a three-point
 // path, 5 objects of 200 seeds, and 20 objects of 1,000 seeds; their sizes in bytes
 // (Lottie as JSON and zipped as dotLottie). The busy scene as an MP4 of 1920x1080 is
-// split into its two halves: rendering (with reading back) and encoding.
+// split into its two halves: rendering (with reading back) and encoding. For each sample,
+// the scene a web page carries and the player's script and WebAssembly, gzipped, against
+// the sample's dotLottie.
 #include "app/HeadlessRender.h"
 #include "export/FrameSinkFactory.h"
 #include "export/LottieMovie.h"
@@ -23,8 +25,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <zlib.h>
+
 #include <chrono>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -117,6 +123,52 @@ void VectorMovie(benchmark::State& state, EMovieFormat format, EVectorScene scen
         bytes = zip ? zip->size() : json ? json->size() : 0;
     }
     state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// Bytes as a web server sends them gzipped (level 9).
+std::size_t GzippedSize(const std::vector<std::uint8_t>& bytes)
+{
+    z_stream stream {};
+    deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::vector<std::uint8_t> out(deflateBound(&stream, bytes.size()));
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    const std::size_t size = stream.total_out;
+    deflateEnd(&stream);
+    return size;
+}
+
+std::vector<std::uint8_t> SourceFile(const std::string& path)
+{
+    std::ifstream in(std::string(TALVEX_SOURCE_DIR) + "/" + path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WebPageSizes(benchmark::State& state, const char* sample)
+{
+    CTalvexDoc doc;
+    CSilentReporter reporter;
+    const std::string scene = std::string("src/app/resources/samples/") + sample + ".tlvx";
+    if (ReadDocumentBytes(doc, SourceFile(scene), reporter) != ELoadResult::Loaded) {
+        state.SkipWithError(("cannot read " + scene).c_str());
+        return;
+    }
+    std::size_t sceneBytes = 0, dotLottieBytes = 0;
+    for (auto _ : state) {
+        sceneBytes = GzippedSize(WriteDocumentBytes(doc));
+        std::string error;
+        const auto json = BuildLottieMovie(doc, 0, doc.m_nLength - 1, false, {}, error);
+        const auto zip = json ? PackDotLottie(*json, error) : std::nullopt;
+        dotLottieBytes = zip ? zip->size() : 0;
+    }
+    state.counters["scene_gz"] = static_cast<double>(sceneBytes);
+    state.counters["dotlottie"] = static_cast<double>(dotLottieBytes);
+    state.counters["times_smaller"] = static_cast<double>(dotLottieBytes) / static_cast<double>(sceneBytes);
+    state.counters["player_gz"] = static_cast<double>(GzippedSize(SourceFile("web/talvex-player.js"))
+                                                      + GzippedSize(SourceFile("web/talvex-player.wasm")));
 }
 
 constexpr int kHdWidth = 1920, kHdHeight = 1080;
@@ -234,5 +286,14 @@ BENCHMARK_CAPTURE(HdMp4, movie_rate, "", "", "")->Iterations(2)->UseManualTime()
 BENCHMARK_CAPTURE(HdMp4, fps30_held, "30", "hold", "")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HdMp4, fps30_between, "30", "", "")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HdMp4, fps30_blur180, "30", "", "180")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WebPageSizes, comet, "comet")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WebPageSizes, confetti, "confetti")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WebPageSizes, fireworks, "fireworks")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WebPageSizes, heart, "heart")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WebPageSizes, logo, "logo")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WebPageSizes, smoke, "smoke")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WebPageSizes, snowfall, "snowfall")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WebPageSizes, sparkles, "sparkles")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WebPageSizes, text, "text")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(HdRenderPart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(HdEncodePart)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
