@@ -1,7 +1,8 @@
 // Plays the web pages that `talvex --export-web` writes in headless Chromium: every
 // sample at five frames against the stage's own (--export-png), a frame reached by
-// playing against the same frame shown at once, and hostile scenes, which must end in
-// a message on the page. Prints the time to the first frame and per frame.
+// playing against the same frame shown at once, two players on one page, and hostile
+// scenes, which must end in a message on the page. Prints the time to the first frame
+// and per frame.
 //
 //   node webplayer.mjs --talvex BIN --chromium BIN --samples DIR --modules DIR --work DIR [--sample NAME]
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
@@ -46,8 +47,8 @@ async function openPage(url, width, height) {
 }
 
 // The canvas's own pixels, as a PNG.
-async function canvasPicture(page) {
-  const url = await page.evaluate(() => document.getElementById('movie').toDataURL('image/png'));
+async function canvasPicture(page, id = 'movie') {
+  const url = await page.evaluate((canvas) => document.getElementById(canvas).toDataURL('image/png'), id);
   return PNG.sync.read(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
 }
 
@@ -124,6 +125,31 @@ async function checkPlayingAgainstSeeking(name, frame) {
   await played.page.close();
 }
 
+// Two players on one page, each with a scene of its own, draw what each draws alone.
+async function checkTwoPlayersOnAPage() {
+  const movies = [['confetti', 40], ['fireworks', 60]];
+  mkdirSync(join(work, 'two'), { recursive: true });
+  writeFileSync(join(work, 'two', 'index.html'), `<!doctype html>
+<canvas id="a" style="width: 550px; height: 400px"></canvas><canvas id="b" style="width: 550px; height: 400px"></canvas>
+<script type="module">
+  import { createPlayer } from '/confetti/page/talvex-player.js';
+  await Promise.all(${JSON.stringify(movies)}.map(([name, frame], i) =>
+    createPlayer(document.getElementById('ab'[i]), { src: '/' + name + '/page/scene.tlvx', autoplay: false, frame })));
+  document.body.dataset.state = 'ready';
+</script>`);
+  const both = await openPage(`${origin}/two/index.html`, 1100, 400);
+  for (const [i, [name, frame]] of movies.entries()) {
+    const alone = await openPage(`${origin}/${name}/page/index.html?frame=${frame}&paused=1`, 550, 400);
+    const { mean } = comparePictures(PNG, await canvasPicture(both.page, 'ab'[i]), await canvasPicture(alone.page), 0);
+    if (mean !== 0)
+      fail(`two players on a page: ${name} frame ${frame} differs from the same frame alone (mean ${mean})`);
+    else
+      console.log(`two players on a page: ${name} frame ${frame} is the same frame alone`);
+    await alone.page.close();
+  }
+  await both.page.close();
+}
+
 // A truncated scene and bytes that are no scene: the page says so, and does not hang.
 async function checkHostileScenes() {
   const scene = readFileSync(join(options.samples, 'logo.tlvx'));
@@ -158,6 +184,8 @@ try {
     }
   }
   await checkPlayingAgainstSeeking(names.includes('confetti') ? 'confetti' : names[0], 40);
+  if (['confetti', 'fireworks'].every((name) => names.includes(name)))
+    await checkTwoPlayersOnAPage();
   await checkHostileScenes();
 } finally {
   await browser.close();
