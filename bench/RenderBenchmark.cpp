@@ -136,6 +136,22 @@ void SmoothVectorSeedsWithHalo(benchmark::State& state)
 void TexturedSeeds(benchmark::State& state) { RenderStage(state, true, EEdges::Exact); }
 void SmoothTexturedSeeds(benchmark::State& state) { RenderStage(state, true, EEdges::Smooth); }
 
+// Clears with `clear`, then draws `vertices` (of `components` floats each) in one
+// glDrawArrays call, every iteration; the scene's seeds are the items.
+void TimeOneDrawCall(benchmark::State& state, GLbitfield clear, GLenum mode, GLint components,
+                     const std::vector<float>& vertices)
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(components, GL_FLOAT, 0, vertices.data());
+    for (auto _ : state) {
+        glClear(clear);
+        glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / static_cast<std::size_t>(components)));
+        glFinish();
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
+}
+
 // The seed triangles of the vector scene, made once, cleared and drawn in one call.
 void OneDrawCallKernel(benchmark::State& state)
 {
@@ -156,15 +172,7 @@ void OneDrawCallKernel(benchmark::State& state)
     for (const std::uint32_t i : mesh.m_indices)
         triangles.insert(triangles.end(), &mesh.m_vertices[i * 3], &mesh.m_vertices[i * 3 + 3]);
     glColor4ub(255, 0, 0, 255);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, triangles.data());
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size() / 3));
-        glFinish();
-    }
-    glDisableClientState(GL_VERTEX_ARRAY);
-    state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
+    TimeOneDrawCall(state, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_TRIANGLES, 3, triangles);
 }
 
 // The machine's limit for smooth circles: the vector scene's circles as point sprites of
@@ -208,17 +216,9 @@ void PointSpriteLimit(benchmark::State& state)
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glPointSize(diameter);
     glColor4ub(200, 40, 40, 255);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, points.data());
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 2));
-        glFinish();
-    }
-    glDisableClientState(GL_VERTEX_ARRAY);
+    TimeOneDrawCall(state, GL_COLOR_BUFFER_BIT, GL_POINTS, 2, points);
     glUseProgram(0);
     glDeleteProgram(program);
-    state.SetItemsProcessed(state.iterations() * state.range(0) * kSeeds);
 }
 
 } // namespace
