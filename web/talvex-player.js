@@ -12,7 +12,7 @@
 // scene cannot be played.
 
 const kMovieFps = 50 / 3;
-const kBatchFields = 16;
+const kBatchFields = 10;
 const kFill = { disc: 0, ellipse: 1, mask: 2, picture: 3, halo: 4 };
 const kBlend = { normal: 0, add: 1, screen: 2 };
 
@@ -188,7 +188,7 @@ class CanvasDrawing {
     gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, this.indices);
     const fields = new Float32Array(memory, engine.talvex_batches(), batches * kBatchFields);
     for (let b = 0; b < batches; ++b) {
-      const [fill, blend, stretchX, stretchY, pixel, texture, side, coverage, , , , , , firstQuad, count] =
+      const [fill, blend, stretchX, stretchY, pixel, texture, side, coverage, firstQuad, count] =
         fields.subarray(b * kBatchFields, (b + 1) * kBatchFields);
       const program = this.programs[fill];
       gl.useProgram(program.program);

@@ -113,8 +113,8 @@ std::string CheckCliOptions(
     return {};
 }
 
-const char* const kHeadlessOptions[] = {"--info", "--export-json", "--snapshot", "--export-png", "--export", "--export-web", "--help", "-h",
-                                        "--help-all", "--version", "-v"};
+const char* const kHeadlessOptions[] = {"--info",     "--export-json", "--snapshot", "--export-png", "--export",
+                                        "--export-web", "--help",   "-h",         "--help-all",   "--version", "-v"};
 
 bool WantsHeadless(int argc, char* argv[])
 {

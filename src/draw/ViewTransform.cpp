@@ -1,5 +1,7 @@
 #include "draw/ViewTransform.h"
 
+#include "engine/MovieFit.h"
+
 CViewTransform::CProjection CViewTransform::GetProjection() const
 {
     const double halfWidth = m_nOuterWidth * m_dZoom * 0.5;
@@ -18,6 +20,13 @@ CViewTransform CViewTransform::OfSize(int width, int height)
     CViewTransform transform;
     transform.m_nOuterWidth = transform.m_nClientWidth = width;
     transform.m_nOuterHeight = transform.m_nClientHeight = height;
+    return transform;
+}
+
+CViewTransform CViewTransform::OfMovieFit(const CMovieFit& fit)
+{
+    CViewTransform transform = OfSize(fit.width, fit.height);
+    transform.m_dZoom = 1 / fit.Scale();
     return transform;
 }
 

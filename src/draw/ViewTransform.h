@@ -1,5 +1,7 @@
 #pragma once
 
+struct CMovieFit;
+
 // How the stage maps the scene to the window: zoom (scene units per window pixel) and
 // pan (the window centre shows scene point (-m_dPanX, -m_dPanY)). W and H are the view's
 // outer size (client area plus border); they set the viewport and the pointer mapping.
@@ -30,6 +32,8 @@ public:
 
     // A view of width x height pixels at zoom 1 and pan 0.
     static CViewTransform OfSize(int width, int height);
+    // The output picture of `fit`, showing the movie fitted into it (no pan).
+    static CViewTransform OfMovieFit(const CMovieFit& fit);
 };
 
 // The resize rule: the size notifications that arrive while the window first appears

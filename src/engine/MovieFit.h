@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 // The movie scaled uniformly to fit an output picture and centred in it; where the
@@ -22,4 +23,11 @@ struct CMovieFit
     double OffsetX() const { return (width - movieWidth * Scale()) * 0.5; }
     double OffsetY() const { return (height - movieHeight * Scale()) * 0.5; }
     bool IsWhole() const { return width == movieWidth && height == movieHeight; }
+    // The movie's rectangle in whole output pixels, rows counted from the bottom (GL's
+    // scissor box): left, bottom, width, height.
+    std::array<int, 4> MovieBox() const
+    {
+        const auto left = static_cast<int>(std::lround(OffsetX())), bottom = static_cast<int>(std::lround(OffsetY()));
+        return {left, bottom, width - 2 * left, height - 2 * bottom};
+    }
 };

@@ -8,7 +8,7 @@
 #include "model/Reporter.h"
 #include "model/TalvexDoc.h"
 
-#include <cmath>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,8 +31,8 @@ struct CPlayerState
     std::string message;
     // One record a batch, as floats: see talvex_batches.
     std::vector<float> batches;
-    double projection[4] = {0, 0, 0, 0};
-    int scissor[4] = {0, 0, 0, 0};
+    std::array<double, 4> projection {};
+    std::array<int, 4> scissor {};
 };
 
 CPlayerState& State()
@@ -41,7 +41,7 @@ CPlayerState& State()
     return state;
 }
 
-constexpr int kBatchFields = 16;
+constexpr int kBatchFields = 10;
 
 } // namespace
 
@@ -91,15 +91,9 @@ int talvex_frame(double time, int width, int height)
     if (!state.bLoaded || width <= 0 || height <= 0 || state.doc.m_nWidth <= 0 || state.doc.m_nHeight <= 0)
         return 0;
     const CMovieFit fit {state.doc.m_nWidth, state.doc.m_nHeight, width, height};
-    CViewTransform transform = CViewTransform::OfSize(width, height);
-    transform.m_dZoom = 1 / fit.Scale();
-    const auto projection = transform.GetProjection();
-    state.projection[0] = projection.left, state.projection[1] = projection.right;
-    state.projection[2] = projection.bottom, state.projection[3] = projection.top;
-    const auto left = static_cast<int>(std::lround(fit.OffsetX()));
-    const auto bottom = static_cast<int>(std::lround(fit.OffsetY()));
-    state.scissor[0] = left, state.scissor[1] = bottom;
-    state.scissor[2] = width - 2 * left, state.scissor[3] = height - 2 * bottom;
+    const auto projection = CViewTransform::OfMovieFit(fit).GetProjection();
+    state.projection = {projection.left, projection.right, projection.bottom, projection.top};
+    state.scissor = fit.MovieBox();
 
     CSmoothView view;
     view.pixelsX = width / (projection.right - projection.left);
@@ -113,16 +107,15 @@ int talvex_frame(double time, int width, int height)
                              {static_cast<float>(batch.fill), static_cast<float>(batch.blend), batch.stretchX,
                               batch.stretchY, batch.pixel, static_cast<float>(batch.texture),
                               texture ? static_cast<float>(texture->side) : 0.0f,
-                              texture && texture->bCoverage ? 1.0f : 0.0f, batch.bVertexColors ? 1.0f : 0.0f,
-                              batch.color[0], batch.color[1], batch.color[2], batch.color[3],
-                              static_cast<float>(batch.firstQuad), static_cast<float>(batch.quads), 0.0f});
+                              texture && texture->bCoverage ? 1.0f : 0.0f, static_cast<float>(batch.firstQuad),
+                              static_cast<float>(batch.quads)});
     }
     return static_cast<int>(state.frame.Batches().size());
 }
 
 // Per batch, kBatchFields floats: fill, blend, stretch x and y, pixel, texture (-1: none),
-// its side, 1 for a one-byte coverage texture, 1 when quads carry colours, colour r g b
-// a (premultiplied), first quad, quads, and one field unused.
+// its side, 1 for a one-byte coverage texture, first quad, quads. Every quad carries its
+// colours (talvex_quad_colors); the web draws no point sprites.
 const float* talvex_batches() { return State().batches.data(); }
 const std::uint8_t* talvex_texture(int index) { return State().frame.Texture(index).texels.data(); }
 const float* talvex_quad_vertices() { return State().frame.Arrays().quadVertices.data(); }
@@ -131,6 +124,6 @@ const float* talvex_quad_colors() { return State().frame.Arrays().quadColors.dat
 int talvex_quad_count() { return static_cast<int>(State().frame.Arrays().QuadCount()); }
 // The last frame's orthographic projection (left, right, bottom, top in scene units) and
 // the movie's rectangle in the output (left, bottom, width, height in pixels from the bottom).
-const double* talvex_projection() { return State().projection; }
-const int* talvex_scissor() { return State().scissor; }
+const double* talvex_projection() { return State().projection.data(); }
+const int* talvex_scissor() { return State().scissor.data(); }
 }

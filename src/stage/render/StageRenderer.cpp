@@ -90,13 +90,10 @@ void CStageRenderer::UpdateMovieProjection(int width, int height)
 
 void CStageRenderer::UpdateMovieProjection(const CMovieFit& fit)
 {
-    CViewTransform transform = CViewTransform::OfSize(fit.width, fit.height);
-    transform.m_dZoom = 1 / fit.Scale();
-    UpdateProjection(transform);
-    // Seeds outside the movie stay out of the margins (GL counts rows from the bottom).
-    const auto left = std::lround(fit.OffsetX()), bottom = std::lround(fit.OffsetY());
-    glScissor(static_cast<GLint>(left), static_cast<GLint>(bottom), static_cast<GLsizei>(fit.width - 2 * left),
-              static_cast<GLsizei>(fit.height - 2 * bottom));
+    UpdateProjection(CViewTransform::OfMovieFit(fit));
+    // Seeds outside the movie stay out of the margins.
+    const auto box = fit.MovieBox();
+    glScissor(box[0], box[1], box[2], box[3]);
 }
 
 void CStageRenderer::ClearStage(const CTalvexDoc& doc)
